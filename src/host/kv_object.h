@@ -1,0 +1,106 @@
+// The host's object library: objects of the project's object store, named by
+// (user instance, name, scope), each with at most one parent, holding named attributes
+// whose values are a number (with an optional units text) or a text. Values are
+// inherited from ancestors: the inheriting read walks the parent chain, nearest first.
+//
+// One CkvGenericObject is one transaction on the process's store (kv_store.h): its
+// writes and deletions become visible together when it is committed, at the latest
+// when it is destroyed; until then nothing of them is in the store file, so a crash
+// or kill leaves the store as it was. A commit the store refuses is rolled back and
+// reported on standard error with the reason.
+#pragma once
+
+#include <memory>
+#include <string>
+
+using KV_SLOT_TYPE = int;
+
+// One attribute value.
+class CkvSlot {
+public:
+    CkvSlot(const char* name = nullptr, KV_SLOT_TYPE type = 0);
+    virtual ~CkvSlot();
+
+    void Clear();
+    // Nonzero when the slot holds a number: a number stored as one, or a text that reads
+    // as a whole decimal number (an empty text is not a number).
+    int IsNumber() const;
+    double Number() const;
+    // Nonzero when the number carries a units text.
+    int HasUnits() const;
+    // The units text; empty when there is none.
+    char* Units();
+    // Nonzero when the slot holds a value at all.
+    int HasValue() const;
+    // The value as text: a text as stored, a number stored as one in its shortest exact
+    // form.
+    const char* Text() const;
+
+    // Fills the slot; used by the object library.
+    void SetNumber(double number, const char* units);
+    void SetText(const char* text);
+
+private:
+    enum class Kind { Empty, Number, Text };
+    Kind kind_ = Kind::Empty;
+    double number_ = 0.0;
+    std::string units_;
+    std::string text_;
+};
+
+class CkvBase {
+public:
+    virtual ~CkvBase();
+    // Nonzero when the object was obtained: a readable store is open and the name is
+    // not empty.
+    int IsValid() const;
+
+protected:
+    bool valid_ = false;
+};
+
+class CkvValueObject : public CkvBase {
+public:
+    ~CkvValueObject() override;
+
+    // Inheriting read: nonzero when the attribute is found on the object or an
+    // ancestor (nearest first), the slot then holding its value. `inherited`, when not
+    // null, is set nonzero when the value came from an ancestor.
+    int GetValueWithInheritance(const char* name, CkvSlot& slot, int* inherited);
+    // Inheriting read of a text into a buffer of 128 characters: at most 127 characters
+    // and the terminator are written.
+    int GetValueWithInheritance(const char* name, char* buffer, int* inherited);
+    // Plain read of the object's own value.
+    int GetValue(const char* name, CkvSlot& slot);
+    // Writes a number with a units text ("" for none); `flags` has no meaning here.
+    int SetValue(const char* name, double number, const char* units, int flags);
+    // Writes a text; `flags` has no meaning here.
+    int SetValue(const char* name, const char* text, int flags);
+    // Removes the object's own value, so that an inheriting read finds an ancestor's.
+    int DeleteAttribute(const char* name);
+
+protected:
+    CkvValueObject();
+
+    // Where the object is and what it has written but not committed; defined by the
+    // object library.
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+class CkvGenericObject : public CkvValueObject {
+public:
+    // Stands for the object (userInstance, name, scope) of the process's store.
+    // `reserved1`, `reserved2` and `reserved3` have no meaning here (0, null, 0).
+    CkvGenericObject(unsigned long userInstance, const char* name, const char* scope,
+                     int reserved1, const char* reserved2, int reserved3);
+    // Commits what was written and not yet committed.
+    ~CkvGenericObject() override;
+
+    // Nonzero when the object is stored.
+    int Exists() const;
+    // Makes the writes and deletions so far visible, in one transaction. True when they
+    // were stored (or there were none); false when the store refused, reported on
+    // standard error, with nothing of them written.
+    bool Commit();
+};

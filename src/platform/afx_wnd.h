@@ -1,0 +1,70 @@
+// CWnd: a window of the framework stand-in. A window has an id, a text, a place in its
+// parent (dialog units for dialog controls), style bits and children. Nothing is drawn
+// here: a window system reads these and puts them on a screen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/afx_string.h"
+#include "platform/afx_types.h"
+
+class CWnd {
+public:
+    CWnd() = default;
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    // Window identity.
+    int GetDlgCtrlID() const { return id_; }
+    void SetDlgCtrlID(int id) { id_ = id; }
+    const std::string& GetClassName() const { return className_; }
+    void SetClassName(std::string name) { className_ = std::move(name); }
+
+    // Text.
+    void SetWindowText(const char* text);
+    void GetWindowText(CString& text) const { text = text_.c_str(); }
+    CString GetWindowText() const { return CString(text_); }
+
+    // Place, in the parent's units (dialog units for the controls of a dialog).
+    const CRect& GetWindowRect() const { return rect_; }
+    void MoveWindow(const CRect& rect);
+    // The client area, from (0, 0) to the window's size.
+    void GetClientRect(CRect* rect) const;
+
+    // Style bits.
+    DWORD GetStyle() const { return style_; }
+    DWORD GetExStyle() const { return exStyle_; }
+    // Clears the bits of `remove`, then sets those of `add`; nothing is moved.
+    void ModifyStyle(DWORD remove, DWORD add);
+    void ModifyStyleEx(DWORD remove, DWORD add);
+    bool IsWindowVisible() const { return (style_ & WS_VISIBLE) != 0; }
+    bool IsWindowEnabled() const { return (style_ & WS_DISABLED) == 0; }
+    void ShowWindow(bool show) { ModifyStyle(show ? 0 : WS_VISIBLE, show ? WS_VISIBLE : 0); }
+    void EnableWindow(bool enable) { ModifyStyle(enable ? WS_DISABLED : 0, enable ? 0 : WS_DISABLED); }
+
+    // The window tree. A parent does not own its children: each child belongs to the
+    // object that declared it (a dialog's member, or the dialog's own list of controls).
+    CWnd* GetParent() const { return parent_; }
+    void SetParent(CWnd* parent);
+    const std::vector<CWnd*>& Children() const { return children_; }
+    // The child with the id, or null.
+    CWnd* GetDlgItem(int id) const;
+
+    // Asks the window system to redraw this window; `erase` has no meaning here.
+    void Invalidate(BOOL erase = TRUE);
+
+private:
+    void RemoveChild(CWnd* child);
+
+    int id_ = 0;
+    std::string className_;
+    std::string text_;
+    CRect rect_;
+    DWORD style_ = 0;
+    DWORD exStyle_ = 0;
+    CWnd* parent_ = nullptr;
+    std::vector<CWnd*> children_;
+};

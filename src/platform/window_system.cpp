@@ -1,0 +1,21 @@
+// The process-wide window system and the application message box.
+#include "platform/window_system.h"
+
+#include <cstdio>
+
+namespace {
+CWindowSystem* currentWindowSystem = nullptr;
+}
+
+void AfxSetWindowSystem(CWindowSystem* system) { currentWindowSystem = system; }
+
+CWindowSystem* AfxGetWindowSystem() { return currentWindowSystem; }
+
+int AfxMessageBox(const char* text, UINT type, UINT helpContext) {
+    (void)helpContext;
+    if (currentWindowSystem != nullptr) {
+        return currentWindowSystem->ShowMessageBox(text ? text : "", type);
+    }
+    std::fprintf(stderr, "%s\n", text ? text : "");
+    return IDOK;
+}
