@@ -1,0 +1,53 @@
+// The criteria of one object bound to the object store: the range table a criteria
+// dialog edits, with the operations that load it (stored ranges or default ranges),
+// save it and reset the object's own ranges. A criteria dialog owns one and calls these.
+#pragma once
+
+#include <memory>
+
+#include "criteria/criteria_kind.h"
+#include "criteria/criteria_object_ref.h"
+#include "criteria/range_table.h"
+#include "host/kv_object.h"
+
+// Shown when the criteria object cannot be obtained.
+inline constexpr const char* ObjectErrorMessage =
+    "Error obtaining object name. Please contact KORVEN.";
+
+class CriteriaBinding {
+public:
+    explicit CriteriaBinding(CriteriaKind kind) : kind(kind) {}
+
+    const CriteriaKind kind;
+    CriteriaObjectRef objectRef;
+    UnitsSystem unitsSystem = English;
+    RangeTable table;
+
+    // True while the table holds generated default ranges, which OK must store as they
+    // are shown: otherwise the next load would find the count and show blank cells.
+    bool tableFromDefaults = false;
+    // Set by the dialog when the user changed a cell since the table was last shown (an
+    // emptied cell included), so that OK stores the ranges the user sees.
+    bool rangesChangedByUser = false;
+
+    // The object-store handle for the object reference; the scope "Design Criteria"
+    // stands in for an empty or blank scope.
+    std::unique_ptr<CkvGenericObject> OpenCriteriaObject() const;
+
+    // Fills the table with the five stored ranges, or the default ranges when no object
+    // of the inheritance holds the count attribute. 0, after the message box, when the
+    // object is not obtained; the table is then unchanged.
+    int LoadCriteria();
+    // Writes the count and, when some cell is edited or own (or the table shows the
+    // defaults or changes of the user), the base units and the twenty per-range
+    // attributes. 0, after the message box, when the object is not obtained or stored.
+    int SaveCriteria();
+    // Removes the object's own twenty per-range attributes.
+    void ResetCriteria();
+    // 1 when some cell of ranges 1 to 5 is Edited or Own.
+    int HasEditedCells() const;
+
+private:
+    void ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot);
+    void GenerateDefaultRanges(CkvGenericObject& object, CkvSlot& slot);
+};
