@@ -75,7 +75,7 @@ constexpr KindTraits TemperatureTraits{
     .limitsCheckedAgainstLowest = true,
 };
 
-}  // namespace
+} // namespace
 
 const KindTraits& KindTable(CriteriaKind kind) {
     return kind == CriteriaKind::Pressure ? PressureTraits : TemperatureTraits;

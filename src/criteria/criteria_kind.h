@@ -41,9 +41,9 @@ struct KindTraits {
     // Stored attributes.
     const char* countAttribute;
     const char* baseUnitsAttribute;
-    std::array<const char*, 4> rangePrefixes;  // by RangeColumn; each ends in one blank
-    const char* blankParameterText;            // stored for a blank parameter A or B
-    bool convertsStoredLimits;                 // stored limits converted to the shown units
+    std::array<const char*, 4> rangePrefixes; // by RangeColumn; each ends in one blank
+    const char* blankParameterText;           // stored for a blank parameter A or B
+    bool convertsStoredLimits;                // stored limits converted to the shown units
 
     // Sources of the default ranges.
     const char* slopeAttribute;
@@ -51,16 +51,16 @@ struct KindTraits {
     const char* minimumAttribute;
     double minimumWhenAbsent;
     const char* minimumUnitsWhenAbsent;
-    bool slopeIsMultiplier;        // pressure: parameter A is (multiplier - 1) * 100
-    const char* firstLowerFixed;   // the first lower limit's text; null: the bottom value
-    double bottomEnglish;          // the first lower limit when it is not fixed
+    bool slopeIsMultiplier;      // pressure: parameter A is (multiplier - 1) * 100
+    const char* firstLowerFixed; // the first lower limit's text; null: the bottom value
+    double bottomEnglish;        // the first lower limit when it is not fixed
     double bottomMetric;
-    const char* firstParamA;       // parameter A of the first default range
+    const char* firstParamA; // parameter A of the first default range
 
     // Validation.
-    double blankValue;        // the cell value of an empty or unreadable text
-    double noNeighbourValue;  // the value of a missing neighbour limit
-    bool limitsCheckedAgainstLowest;  // missing limits judged against the lowest value
+    double blankValue;               // the cell value of an empty or unreadable text
+    double noNeighbourValue;         // the value of a missing neighbour limit
+    bool limitsCheckedAgainstLowest; // missing limits judged against the lowest value
 };
 
 const KindTraits& KindTable(CriteriaKind kind);

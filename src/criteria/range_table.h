@@ -10,11 +10,11 @@
 // Where a cell's value comes from; kept in each list entry's data word and, in the
 // grid, as decimal text in the cell's origin attribute.
 enum class CellOrigin : std::uint32_t {
-    None = 0,        // a default value, or no value stored
-    Edited = 2002,   // the user changed the cell to a non-empty text
-    Inherited = 2003,  // found through inheritance; shown grey
-    Local = 2004,    // neither inherited nor marked edited
-    Own = 2005,      // stored on the object itself
+    None = 0,         // a default value, or no value stored
+    Edited = 2002,    // the user changed the cell to a non-empty text
+    Inherited = 2003, // found through inheritance; shown grey
+    Local = 2004,     // neither inherited nor marked edited
+    Own = 2005,       // stored on the object itself
 };
 
 // Load, save and reset always handle ranges 1 to 5.

@@ -1,0 +1,57 @@
+// Saving criteria on OK and removing the object's own ranges on Reset. Both run in one
+// object-store transaction: the store holds all of a save or none of it.
+#include "criteria/criteria_binding.h"
+#include "criteria/number_text.h"
+#include "platform/window_system.h"
+
+namespace {
+
+bool IsParameter(RangeColumn column) {
+    return column == RangeColumn::ParamA || column == RangeColumn::ParamB;
+}
+
+} // namespace
+
+int CriteriaBinding::SaveCriteria() {
+    const KindTraits& traits = KindTable(kind);
+    const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
+    if (!object->IsValid() || !object->Exists()) {
+        AfxMessageBox(ObjectErrorMessage, MB_OK);
+        return 0;
+    }
+    object->SetValue(traits.countAttribute, static_cast<double>(table.rangeCount), "", 0);
+
+    // Ranges are stored when the user edited a cell or the table holds the object's own
+    // values, and also when it shows defaults or changes that the origins do not mark.
+    const bool storeRanges = HasEditedCells() != 0 || tableFromDefaults || rangesChangedByUser;
+    if (storeRanges) {
+        object->SetValue(traits.baseUnitsAttribute, UnitsText(kind, unitsSystem), 0);
+        for (int range = 1; range <= StoredRangeSlots; ++range) {
+            const bool inTable = static_cast<unsigned>(range) <= table.rangeCount;
+            for (RangeColumn column : AllRangeColumns) {
+                // A range the table does not have is stored blank.
+                CStrList& list = const_cast<CStrList&>(table.Column(column));
+                const CString text = ToUSForm(inTable ? list.GetTextAt(range - 1, nullptr) : "");
+                const bool blankParameter = IsParameter(column) && text.IsEmpty();
+                const std::string name = RangeAttributeName(kind, column, range);
+                object->SetValue(name.c_str(),
+                                 blankParameter ? traits.blankParameterText : text.GetString(), 0);
+            }
+        }
+    }
+    return object->Commit() ? 1 : 0;
+}
+
+void CriteriaBinding::ResetCriteria() {
+    const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
+    if (!object->IsValid() || !object->Exists()) {
+        AfxMessageBox(ObjectErrorMessage, MB_OK);
+        return;
+    }
+    for (int range = 1; range <= StoredRangeSlots; ++range) {
+        for (RangeColumn column : AllRangeColumns) {
+            object->DeleteAttribute(RangeAttributeName(kind, column, range).c_str());
+        }
+    }
+    object->Commit();
+}

@@ -1,0 +1,15 @@
+// Number text of the range table: a number enters the table as its "%f" text (fixed
+// notation, six decimals, "." as the decimal point) put into the user's locale form.
+#pragma once
+
+#include "platform/afx_string.h"
+
+// The "%f" text of a value of any magnitude, whatever the C library's locale says.
+CString FormatFixed(double value);
+// FormatFixed, then put into the locale's form.
+CString LocalizedFixed(double value);
+// A text put into the locale's form, as every text entering the table is.
+CString Localized(const char* usText);
+// A cell's text put back into US form: digit-group symbols removed, the locale's
+// decimal symbol translated.
+CString ToUSForm(const char* cellText);
