@@ -34,4 +34,9 @@ public:
     char* GetTextAt(int index, std::uint64_t* data);
     // Adds an entry at the end with a copy of the text (null as empty) and the data word.
     virtual void AppendText(const char* text, std::uint64_t data);
+
+private:
+    // The empty text handed out for an index outside the list; writable, as the result type
+    // allows, and reset before each such read.
+    char outsideText_[1] = {'\0'};
 };
