@@ -13,5 +13,6 @@ void units_close();
 // conversion across kinds (a pressure into a temperature), leaves the value unchanged:
 // `*result` = `*value`, and the result is nonzero. `scratch`, `reserved` and `mode` are
 // accepted and have no meaning here; `scratch` is not written. Returns 0 when converted.
+// A null `value` or `result` is refused (nonzero) and nothing is written.
 int units_adjust(const char* fromUnits, const char* toUnits, double* value, double* result,
                  char* scratch, const char* reserved, const char* mode);
