@@ -92,8 +92,8 @@ class CkvGenericObject : public CkvValueObject {
 public:
     // Stands for the object (userInstance, name, scope) of the process's store.
     // `reserved1`, `reserved2` and `reserved3` have no meaning here (0, null, 0).
-    CkvGenericObject(unsigned long userInstance, const char* name, const char* scope,
-                     int reserved1, const char* reserved2, int reserved3);
+    CkvGenericObject(unsigned long userInstance, const char* name, const char* scope, int reserved1,
+                     const char* reserved2, int reserved3);
     // Commits what was written and not yet committed.
     ~CkvGenericObject() override;
 

@@ -4,22 +4,41 @@
 // processes share it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-// Opens an existing store file, closing any store that was open. False with a reason
-// when the file is missing, unreadable, not a store, corrupt or of a newer version;
-// such a file is not changed.
+// The schema version this library writes and the newest it reads.
+inline constexpr int KvStore_SchemaVersion = 1;
+// How long a store waits for another process's write to end before it gives up.
+inline constexpr int KvStore_DefaultBusyTimeoutMs = 5000;
+// How far up the parent chain an object looks for inherited values; ancestors further
+// up are not seen, and a chain that comes back on itself ends where it would repeat.
+inline constexpr std::size_t KvStore_MaxAncestors = 256;
+
+// Opens an existing store file, closing any store that was open (also when this open
+// fails). False with a reason when the file is missing, unreadable, not a store,
+// corrupt or of a newer version; such a file is not changed.
 bool KvStore_Open(const char* path, std::string* error);
 // Creates a new, empty store file and opens it. False with a reason when the file
 // exists already (an existing store is opened with KvStore_Open) or cannot be made.
 bool KvStore_Create(const char* path, std::string* error);
-// Closes the store of the process; nothing when none is open.
+// Opens an existing store file for reading only: reads work, every commit is refused
+// (reported as any refused commit). Checks and failures as KvStore_Open.
+bool KvStore_OpenReadOnly(const char* path, std::string* error);
+// Closes the store of the process; nothing when none is open. Objects made on it still
+// read and commit on it until they are destroyed.
 void KvStore_Close();
 // True while a store is open.
 bool KvStore_IsOpen();
 // The path of the open store; empty when none.
 std::string KvStore_Path();
+// Sets how long (milliseconds) the store waits for another writer, for the open store
+// and every store opened later; KvStore_DefaultBusyTimeoutMs until set.
+void KvStore_SetBusyTimeout(int milliseconds);
+// True when the open store holds no object. False with a reason when no store is open
+// or it cannot be read; `empty` is then untouched.
+bool KvStore_IsEmpty(bool* empty, std::string* error);
 
 // Adds an object, with the parent (userInstance, parentName, parentScope) when
 // parentName is not null. False with a reason when the object exists already, the
@@ -30,12 +49,12 @@ bool KvStore_AddObject(unsigned long userInstance, const char* name, const char*
 // One attribute as an object sees it, own or inherited (the nearest wins).
 struct KvSeenAttribute {
     std::string name;
-    bool isNumber = false;   // stored as a number
+    bool isNumber = false; // stored as a number
     double number = 0.0;
     std::string units;
-    std::string text;        // the stored text; a number in its shortest exact form
+    std::string text; // the stored text; a number in its shortest exact form
     bool inherited = false;
-    std::string sourceName;  // the object that holds the value
+    std::string sourceName; // the object that holds the value
     std::string sourceScope;
 };
 // Every attribute the object sees, sorted by name. False with a reason when the object
@@ -43,7 +62,8 @@ struct KvSeenAttribute {
 bool KvStore_ListSeenAttributes(unsigned long userInstance, const char* name, const char* scope,
                                 std::vector<KvSeenAttribute>* attributes, std::string* error);
 
-// The store's current project and scenario (CkvZemLib reads them).
+// The store's current project and scenario (CkvZemLib reads them). An empty project
+// clears them: the store then has none.
 bool KvStore_SetCurrentProjectScenario(const char* project, const char* scenario,
                                        std::string* error);
 // False when the store holds none.

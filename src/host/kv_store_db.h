@@ -1,0 +1,172 @@
+// The store file underneath the object library: one SQLite connection with its cached
+// statements, the schema and the checks that decide whether a file is a store, the
+// store the process has open, and the object lookups that the object library and the
+// host API share. Nothing outside src/host includes this.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kvstore {
+
+// The statements the store runs; each is prepared once per open store.
+enum class Query {
+    Begin,
+    Commit,
+    Rollback,
+    FindObject,
+    ObjectLink,
+    ObjectStillStored,
+    InsertObject,
+    CountObjects,
+    NearestValue,
+    OwnValue,
+    ObjectAttributes,
+    PutAttribute,
+    DeleteAttribute,
+    GetMeta,
+    PutMeta,
+    DeleteMeta,
+};
+inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::DeleteMeta) + 1;
+
+// One stored attribute value.
+struct StoredValue {
+    bool isNumber = false;
+    double number = 0.0;
+    std::string units;
+    std::string text; // a text value as stored
+};
+
+// One object of an inheritance chain.
+struct ObjectLink {
+    std::int64_t id = 0;
+    std::string name;
+    std::string scope;
+};
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    // Opens an existing store after checking, without writing, that the file is one.
+    static std::shared_ptr<Database> Open(const std::string& path, Mode mode, std::string* error);
+    // Makes a new store file; refuses a file that exists.
+    static std::shared_ptr<Database> Create(const std::string& path, std::string* error);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::string& path() const { return path_; }
+    sqlite3* handle() const { return handle_; }
+    // The reason SQLite gives for the last failure on this connection.
+    std::string LastError() const;
+    void SetBusyTimeout(int milliseconds);
+
+    // The cached statement for `query`, prepared on first use; null when SQLite refused
+    // to prepare it (LastError says why).
+    sqlite3_stmt* Prepared(Query query);
+
+private:
+    Database(std::string path, sqlite3* handle);
+    bool Configure(Mode mode, std::string* error);
+
+    std::string path_;
+    sqlite3* handle_ = nullptr;
+    std::array<sqlite3_stmt*, QueryCount> statements_{};
+};
+
+// A cached statement in use: bound, stepped, and reset with its bindings cleared when
+// it goes out of scope, so that the next user finds it fresh.
+class Statement {
+public:
+    Statement(Database& database, Query query);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // False when the statement could not be prepared.
+    explicit operator bool() const { return statement_ != nullptr; }
+
+    void Bind(int index, std::int64_t value);
+    void Bind(int index, double value);
+    void Bind(int index, std::string_view text);
+    void BindNull(int index);
+
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step();
+
+    bool IsNull(int column) const;
+    std::int64_t Int(int column) const;
+    double Real(int column) const;
+    std::string Text(int column) const;
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// A write transaction (BEGIN IMMEDIATE): rolled back when it goes out of scope without
+// Commit.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Database& database);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    // False with SQLite's reason when the store would not start or finish it.
+    bool Begin(std::string* error);
+    bool Commit(std::string* error);
+
+private:
+    Database& database_;
+    bool open_ = false;
+};
+
+// The store the process has open; null when none. Objects keep the store they were
+// made on alive, so that closing it under them loses nothing they have written.
+std::shared_ptr<Database> CurrentStore();
+void SetCurrentStore(std::shared_ptr<Database> store);
+
+// The busy timeout given to every store opened from now on (and to the open one).
+int BusyTimeout();
+void SetBusyTimeout(int milliseconds);
+
+// The object (userInstance, name, scope) of `database`: its link and its parent's id.
+enum class Lookup { Found, Missing, Failed };
+Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
+                  std::string_view scope, ObjectLink* link, std::optional<std::int64_t>* parentId,
+                  std::string* error);
+
+// The inheritance chain of a found object, nearest first, the object itself at the
+// front: at most MaxAncestors ancestors, ending at an object without a parent, at a
+// missing parent, or where the chain would come back to an object already on it.
+bool ResolveChain(Database& database, const ObjectLink& object,
+                  std::optional<std::int64_t> parentId, std::vector<ObjectLink>* chain,
+                  std::string* error);
+
+// The ids of `chain[first...]` as a JSON array, the form the nearest-value read binds.
+std::string ChainIds(const std::vector<ObjectLink>& chain, std::size_t first);
+
+// Reads one row of the attributes table laid out as kind, number, units, text from
+// `column` on.
+StoredValue ReadStoredValue(const Statement& statement, int column);
+
+// The text a stored value reads as: a text as stored, a number in its shortest form.
+std::string ValueText(const StoredValue& value);
+
+// Reports on standard error, in one line, a save the store refused.
+void ReportSaveFailure(const std::string& path, const std::string& reason);
+// Reports on standard error, in one line, a read the store refused.
+void ReportReadFailure(const std::string& path, const std::string& reason);
+
+} // namespace kvstore

@@ -1,0 +1,62 @@
+// The global options of tolvex-host and the common ways of failing.
+#include "host_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "host/kv_inter_util.h"
+#include "host/kv_store.h"
+
+void AddHostOptions(CLI::App& app, HostOptions& options) {
+    app.add_option("--store", options.store, "The store file")
+        ->envname("TOLVEX_STORE")
+        ->type_name("FILE");
+    app.add_option("--locale", options.locale,
+                   "The locale of number texts, e.g. de_DE (default: "
+                   "LC_ALL, LC_NUMERIC, LANG, else en_US)")
+        ->envname("TOLVEX_LOCALE")
+        ->type_name("NAME");
+    app.add_option("--print-dir", options.printDir,
+                   "The folder that receives printouts "
+                   "(default: the current folder)")
+        ->envname("TOLVEX_PRINT_DIR")
+        ->type_name("DIR");
+}
+
+int ApplyHostOptions(const HostOptions& options) {
+    if (options.locale.empty()) {
+        return ExitDone;
+    }
+    std::string error;
+    if (!KvInterUtil_SetLocale(options.locale.c_str(), &error)) {
+        return Fail(error + "; pass a locale name such as en_US or de_DE");
+    }
+    return ExitDone;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tolvex-host: %s\n", message.c_str());
+    std::fflush(stderr);
+    return ExitFailure;
+}
+
+bool RequireStorePath(const HostOptions& options) {
+    if (!options.store.empty()) {
+        return true;
+    }
+    Fail("no store given; pass --store FILE or set TOLVEX_STORE");
+    return false;
+}
+
+bool OpenStoreOrFail(const HostOptions& options) {
+    if (!RequireStorePath(options)) {
+        return false;
+    }
+    std::string error;
+    if (!KvStore_Open(options.store.c_str(), &error)) {
+        Fail(error + "; make a store with 'store init' or 'store demo'");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,138 @@
+// "store show": what an object sees, own or inherited, as tab-separated lines for
+// scripts or as an aligned table for people.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "host/kv_store.h"
+#include "host_options.h"
+#include "object_args.h"
+
+namespace {
+
+constexpr std::size_t ColumnCount = 4;
+using Row = std::array<std::string, ColumnCount>;
+
+// A backslash, tab, line feed or carriage return inside a field is written as \\, \t,
+// \n or \r, so that each attribute stays one line of four fields.
+std::string EscapeField(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string SourceText(const KvSeenAttribute& attribute) {
+    if (!attribute.inherited) {
+        return "own";
+    }
+    return "inherited:" + attribute.sourceName + "@" + attribute.sourceScope;
+}
+
+Row RowOf(const KvSeenAttribute& attribute) {
+    return Row{EscapeField(attribute.name), EscapeField(attribute.text),
+               EscapeField(attribute.units), EscapeField(SourceText(attribute))};
+}
+
+// The width of a text on a terminal, counted in characters (UTF-8 lead bytes).
+std::size_t DisplayWidth(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }));
+}
+
+void WriteTsv(const std::vector<KvSeenAttribute>& attributes) {
+    for (const KvSeenAttribute& attribute : attributes) {
+        const Row row = RowOf(attribute);
+        std::printf("%s\t%s\t%s\t%s\n", row[0].c_str(), row[1].c_str(), row[2].c_str(),
+                    row[3].c_str());
+    }
+}
+
+void WriteTable(const std::vector<KvSeenAttribute>& attributes) {
+    std::vector<Row> rows{Row{"NAME", "VALUE", "UNITS", "SOURCE"}};
+    for (const KvSeenAttribute& attribute : attributes) {
+        rows.push_back(RowOf(attribute));
+    }
+    std::array<std::size_t, ColumnCount> widths{};
+    for (const Row& row : rows) {
+        for (std::size_t column = 0; column < ColumnCount; ++column) {
+            widths[column] = std::max(widths[column], DisplayWidth(row[column]));
+        }
+    }
+    for (const Row& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column < ColumnCount; ++column) {
+            line += row[column];
+            if (column + 1 < ColumnCount) {
+                line.append(widths[column] - DisplayWidth(row[column]) + 2, ' ');
+            }
+        }
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+struct ShowArgs {
+    ObjectArgs object;
+    std::string format;
+};
+
+int RunShow(const HostOptions& options, const ShowArgs& args) {
+    if (!OpenStoreOrFail(options)) {
+        return ExitFailure;
+    }
+    std::vector<KvSeenAttribute> attributes;
+    std::string error;
+    if (!KvStore_ListSeenAttributes(args.object.user, args.object.name.c_str(),
+                                    args.object.scope.c_str(), &attributes, &error)) {
+        return Fail(error + " in " + options.store);
+    }
+    if (args.format == "tsv") {
+        WriteTsv(attributes);
+    } else {
+        WriteTable(attributes);
+    }
+    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+}
+
+} // namespace
+
+void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun& run) {
+    CLI::App* show = store.add_subcommand(
+        "show", "Show every attribute the object sees, own or inherited (the nearest wins), "
+                "sorted by name, as an aligned table. With --format tsv: one line per "
+                "attribute, NAME<TAB>VALUE<TAB>UNITS<TAB>SOURCE, where VALUE is the stored "
+                "text (a number in its shortest exact form), UNITS may be empty and SOURCE "
+                "is 'own' or 'inherited:NAME@SCOPE'. A backslash, tab, line feed or carriage "
+                "return inside a field is written as \\\\, \\t, \\n or \\r");
+    auto args = std::make_shared<ShowArgs>();
+    AddObjectArgs(*show, args->object);
+    show->add_option("--format", args->format, "tsv: tab-separated lines for scripts")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"tsv"}));
+    show->callback(
+        [&options, &run, args] { run = [&options, args] { return RunShow(options, *args); }; });
+}
