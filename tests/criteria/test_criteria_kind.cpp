@@ -1,0 +1,88 @@
+// The table of kinds: attribute names, units texts and lowest values by kind and units.
+#include <gtest/gtest.h>
+
+#include "criteria/criteria_kind.h"
+#include "criteria/number_text.h"
+
+struct AttributeNameCase {
+    CriteriaKind kind;
+    RangeColumn column;
+    int range;
+    const char* name;
+};
+
+class AttributeNames : public testing::TestWithParam<AttributeNameCase> {};
+
+TEST_P(AttributeNames, PrefixEndsInOneBlankBeforeTheRangeNumber) {
+    const AttributeNameCase& c = GetParam();
+    EXPECT_EQ(RangeAttributeName(c.kind, c.column, c.range), c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKinds, AttributeNames,
+    testing::Values(AttributeNameCase{CriteriaKind::Pressure, RangeColumn::Lower, 3,
+                                      "DESIGN PRESSURE LOWER LIMIT RANGE 3"},
+                    AttributeNameCase{CriteriaKind::Pressure, RangeColumn::Upper, 1,
+                                      "DESIGN PRESSURE UPPER LIMIT RANGE 1"},
+                    AttributeNameCase{CriteriaKind::Pressure, RangeColumn::ParamA, 5,
+                                      "DESIGN PRESSURE PARAMETER A RANGE 5"},
+                    AttributeNameCase{CriteriaKind::Pressure, RangeColumn::ParamB, 10,
+                                      "DESIGN PRESSURE PARAMETER B RANGE 10"},
+                    AttributeNameCase{CriteriaKind::Temperature, RangeColumn::Lower, 2,
+                                      "DESIGN TEMPERATURE LOWER LIMIT RANGE 2"},
+                    AttributeNameCase{CriteriaKind::Temperature, RangeColumn::Upper, 4,
+                                      "DESIGN TEMPERATURE UPPER LIMIT RANGE 4"},
+                    AttributeNameCase{CriteriaKind::Temperature, RangeColumn::ParamA, 1,
+                                      "DESIGN TEMPERATURE PARAMETER A RANGE 1"},
+                    AttributeNameCase{CriteriaKind::Temperature, RangeColumn::ParamB, 5,
+                                      "DESIGN TEMPERATURE PARAMETER B RANGE 5"}));
+
+struct UnitsCase {
+    CriteriaKind kind;
+    UnitsSystem units;
+    const char* text;
+    double lowest;
+};
+
+class UnitsByCode : public testing::TestWithParam<UnitsCase> {};
+
+TEST_P(UnitsByCode, AnyNonzeroCodeSelectsTheMetricTexts) {
+    const UnitsCase& c = GetParam();
+    EXPECT_STREQ(UnitsText(c.kind, c.units), c.text);
+    EXPECT_EQ(LowestValue(c.kind, c.units), c.lowest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, UnitsByCode,
+                         testing::Values(UnitsCase{CriteriaKind::Pressure, 0, "PSIA", 0.0},
+                                         UnitsCase{CriteriaKind::Pressure, 1, "KPA", 0.0},
+                                         UnitsCase{CriteriaKind::Pressure, 2, "KPA", 0.0},
+                                         UnitsCase{CriteriaKind::Temperature, 0, "DEG F", -459.67},
+                                         UnitsCase{CriteriaKind::Temperature, 1, "DEG C", -273.15},
+                                         UnitsCase{CriteriaKind::Temperature, 2, "DEG C", -273.15},
+                                         UnitsCase{CriteriaKind::Temperature, -1, "DEG C",
+                                                   -273.15}));
+
+struct FixedCase {
+    double value;
+    const char* text;
+};
+
+class FixedText : public testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedText, IsThePrintfFixedFormWithSixDecimals) {
+    EXPECT_EQ(FormatFixed(GetParam().value).str(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, FixedText,
+                         testing::Values(FixedCase{15.0, "15.000000"},
+                                         FixedCase{-459.67, "-459.670000"},
+                                         FixedCase{0.0, "0.000000"}, FixedCase{29.696, "29.696000"},
+                                         FixedCase{1e-7, "0.000000"},
+                                         FixedCase{1e20, "100000000000000000000.000000"}));
+
+TEST(FixedText, ValuesOfAnyMagnitudeFormatWhole) {
+    const CString text = FormatFixed(1e300);
+    EXPECT_EQ(text.GetLength(), 301 + 7);
+    EXPECT_EQ(text.str().substr(0, 2), "10");
+    EXPECT_EQ(text.str().substr(text.str().size() - 7), ".000000");
+}
