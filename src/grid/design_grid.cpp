@@ -1,0 +1,133 @@
+// CDesignGrid: construction, the styles it registers, and the layout of its header row,
+// row labels and data cells.
+#include "grid/design_grid.h"
+
+#include <utility>
+
+#include "criteria/number_text.h"
+#include "host/kv_inter_util.h"
+
+namespace {
+
+// The font of every cell of the grid.
+CGXFont GridFont() {
+    return CGXFont().SetSize(-11.0).SetBold(TRUE).SetFaceName("Courier New");
+}
+
+} // namespace
+
+CDesignGrid::CDesignGrid(unsigned rangeCount_, CGXGridHandleWnd* handle, CkvString unitsText_,
+                         double minimumValue_)
+    : rangeCount(rangeCount_), unitsText(std::move(unitsText_)), minimumValue(minimumValue_) {
+    SetHandleWnd(handle);
+}
+
+CDesignGrid::~CDesignGrid() = default;
+
+void CDesignGrid::OnGridInitialUpdate() {
+    CGXGridCore::OnGridInitialUpdate();
+    CGXStylesMap* stylesMap = GetParam()->GetStylesMap();
+
+    CGXStyle standard = StandardStyle();
+    standard.SetFont(GridFont(), GxModifyReplace)
+        .SetIncludeBorders(FALSE)
+        .SetUserAttribute(TypeAttribute, NumberEntryType);
+    ChangeStandardStyle(standard, GxModifyReplace, GxUpdateRedraw, GxCommandNormal);
+
+    CGXStyle spinStyle = StandardStyle();
+    spinStyle.SetFont(GridFont(), GxModifyReplace).SetIncludeBorders(FALSE);
+    spinStyleId = stylesMap->RegisterStyle(SpinStyleNameResource, spinStyle, FALSE);
+
+    stylesMap->AddUserAttribute(GxAttrSpinMinimum, &standard);
+    stylesMap->AddUserAttribute(GxAttrSpinMaximum, &standard);
+    stylesMap->AddUserAttribute(TypeAttribute, &standard);
+
+    // The spin buttons step numbers written in the user's form.
+    GetParam()->SetNumberSymbols(
+        CGXNumberSymbols{KvInterUtil_DecimalSymbol(), KvInterUtil_DigitGroupSymbol()});
+}
+
+void CDesignGrid::LayoutGrid(CRect rect) {
+    SetColCount(4, GxUpdateRedraw);
+    SetRowCount(rangeCount, GxUpdateRedraw);
+
+    rect.NormalizeRect();
+    const LONG width = rect.right - rect.left;
+    SetColWidth(0, 4, static_cast<int>(width / 5), nullptr, GxUpdateRedraw, GxCommandNormal);
+    const int headerHeight = GetRowHeight(0);
+    SetRowHeight(0, 0, 2 * headerHeight, nullptr, GxUpdateRedraw, GxCommandNormal);
+
+    CGXStyle header = ColHeaderStyle();
+    CGXStyle label = RowHeaderStyle();
+    for (CGXStyle* style : {&header, &label}) {
+        style->SetDraw3dFrame(GxFrameNormal).SetControl(GxControlStatic);
+    }
+    header.SetFont(GridFont(), GxModifyReplace)
+        .SetHorizontalAlignment(GxAlignCenter)
+        .SetInterior(CGXBrush().SetColor(HeaderBackground))
+        .SetReadOnly(TRUE)
+        .SetIncludeBorders(FALSE)
+        .SetEnabled(FALSE);
+    label.SetFont(GridFont(), GxModifyReplace)
+        .SetHorizontalAlignment(GxAlignCenter)
+        .SetInterior(CGXBrush().SetColor(HeaderBackground))
+        .SetIncludeBorders(FALSE)
+        .SetEnabled(FALSE)
+        .SetVerticalAlignment(GxAlignVCenter);
+    ChangeRowHeaderStyle(label, GxModifyReplace, GxUpdateRedraw, GxCommandNormal);
+
+    SetRowLabels();
+    SetColumnHeaders(header);
+    SetCellStyles();
+}
+
+void CDesignGrid::SetRowLabels() {
+    for (unsigned i = 0; i < rangeCount; ++i) {
+        CString label;
+        label.Format("Range %d", static_cast<int>(i + 1));
+        SetValueRange(CGXRange(i + 1, 0), label, GxModifyReplace, 0, GxUpdateRedraw);
+    }
+}
+
+void CDesignGrid::SetColumnHeaders(CGXStyle headerStyle) {
+    const CString units(unitsText.Text());
+    SetStyleRange(CGXRange(0, 0), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
+    const CString texts[] = {"Lower Limit (" + units + ")", "Upper Limit (" + units + ")",
+                             CString("Param A"), "Param B \n(" + units + ")"};
+    ROWCOL col = 1;
+    for (const CString& text : texts) {
+        headerStyle.SetValue(text);
+        SetStyleRange(CGXRange(0, col++), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
+    }
+}
+
+int CDesignGrid::SetCellStyles() {
+    const CString boundText = FormatFixed(minimumValue);
+    CGXStyle style;
+    for (unsigned i = 1; i <= rangeCount; ++i) {
+        style.Free();
+        GetStyleRowCol(i, 1, style, GxFetchOwn, 0);
+        style.SetControl(GxControlSpinEdit)
+            .SetValue("")
+            .SetUserAttribute(GxAttrSpinMinimum, boundText)
+            .SetUserAttribute(TypeAttribute, NumberEntryType);
+        SetStyleRange(CGXRange(i, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
+        SetStyleRange(CGXRange(i, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+        if (i == 1) {
+            style.SetEnabled(FALSE).SetValue(boundText);
+            SetStyleRange(CGXRange(1, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
+        } else if (i == rangeCount) {
+            style.SetEnabled(FALSE);
+            SetStyleRange(CGXRange(i, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+        }
+
+        style.Free();
+        GetStyleRowCol(i, 3, style, GxFetchOwn, 0);
+        style.SetControl(GxControlEdit)
+            .SetUserAttribute(TypeAttribute, NumberEntryType)
+            .SetValue("");
+        SetStyleRange(CGXRange(i, 3), style, GxModifyReplace, 0, GxUpdateRedraw);
+        SetStyleRange(CGXRange(i, 4), style, GxModifyReplace, 0, GxUpdateRedraw);
+    }
+    return 1;
+}

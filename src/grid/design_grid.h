@@ -1,0 +1,106 @@
+// CDesignGrid: the grid that shows a range table in a criteria dialog, one row per
+// range with its lower limit, upper limit, parameter A and parameter B. One class serves
+// both criteria kinds through the units text and the lowest value it is given.
+//
+// Layout: row 0 the headers, column 0 the labels "Range n"; row n holds range n, which
+// is entry n - 1 of each column of the range table. Columns 1 and 2 (limits) are spin
+// edit cells bounded below by minimumValue, columns 3 and 4 (parameters) edit cells.
+// The first lower limit and the last upper limit are disabled. Every data cell carries
+// the type attribute (user attribute 2, value 1: entries must be numbers); the origin
+// attribute (user attribute 138) holds the cell's CellOrigin as decimal text.
+#pragma once
+
+#include "criteria/range_table.h"
+#include "host/kv_string.h"
+#include "host/str_list.h"
+#include "platform/afx_string.h"
+#include "platform/gx_grid_wnd.h"
+
+// Attributes and style names of the criteria grid, by their resource numbers.
+inline constexpr WORD TypeAttribute = 2;         // "Type Specifier for Style"
+inline constexpr WORD OriginAttribute = 138;     // "Location Information"
+inline constexpr UINT SpinStyleNameResource = 1; // "Spin Control Style"
+inline constexpr int NumberEntryType = 1;        // type attribute value: a number
+inline constexpr COLORREF InheritedTextColor = RGB(192, 192, 192);
+inline constexpr COLORREF HeaderBackground = RGB(255, 255, 191);
+
+class CDesignGrid : public CGXGridWnd {
+public:
+    // rangeCount: the number of ranges (data rows); handle: the dialog's handle window
+    // (may be null), kept by the grid core; unitsText: shown in the column headers;
+    // minimumValue: the lowest value of the limit columns.
+    CDesignGrid(unsigned rangeCount, CGXGridHandleWnd* handle, CkvString unitsText,
+                double minimumValue);
+    ~CDesignGrid() override;
+
+    // ---- construction, styles and layout ----
+    // Registers the grid's styles: the standard style's font and type attribute, the
+    // spin control style, the user attributes.
+    void OnGridInitialUpdate() override;
+    // Sizes the grid for the client rectangle of the handle window and sets up the
+    // header row, the row labels and the controls of the data cells.
+    void LayoutGrid(CRect rect);
+    // Writes "Range n" into the label cell of rows 1 to rangeCount.
+    void SetRowLabels();
+    // Writes the header style, with each column's header text, into row 0.
+    void SetColumnHeaders(CGXStyle headerStyle);
+    // Gives every data cell its control, bounds, type attribute and enabled state, and
+    // empties it but for the first lower limit, which shows the bound text. Returns 1.
+    int SetCellStyles();
+
+    // ---- cell editing hooks ----
+    // Columns are never dragged, and no selection is started by a click.
+    BOOL OnSelDragColsStart(ROWCOL firstCol, ROWCOL lastCol) override;
+    BOOL OnStartSelection(ROWCOL row, ROWCOL col, UINT flags, CPoint point) override;
+    // Refuses an entry of a number cell that is not a number in the user's form, with
+    // the warning text; shows an accepted entry with digit groups and no trailing zeros.
+    BOOL OnValidateCell(ROWCOL row, ROWCOL col) override;
+    // Records the edit; an empty upper limit starts from the range's lower limit.
+    BOOL OnStartEditing(ROWCOL row, ROWCOL col) override;
+    // Marks a changed cell Edited (Local when emptied) and copies a limit's text into
+    // the adjoining limit of the neighbouring range.
+    BOOL OnEndEditing(ROWCOL row, ROWCOL col) override;
+    // Commits the cell at once after a click on one of its buttons.
+    void OnClickedButtonRowCol(ROWCOL row, ROWCOL col) override;
+
+    // ---- grid transfer ----
+    // Writes the range table into the data cells (see grid_transfer.cpp). Returns 1 when
+    // written, 0 when the table was refused.
+    int FillGrid(unsigned rangeCount, const CStrList& lowerLimits, const CStrList& upperLimits,
+                 const CStrList& paramA, const CStrList& paramB);
+    // Rebuilds the range table from the grid; the lists are emptied and refilled. Returns
+    // 1 when read, 0 when refused (the lists then stay empty).
+    int ReadGrid(unsigned* rangeCount, CStrList& lowerLimits, CStrList& upperLimits,
+                 CStrList& paramA, CStrList& paramB);
+    // Sets the style's text colour and origin attribute for a cell of the given origin.
+    void ApplyOriginStyle(CellOrigin origin, CGXStyle& style);
+
+    // ---- adding and deleting ranges ----
+    // Inserts a range before the last; writes the new range count. 1 when added, 0 when
+    // nothing changed (10 ranges already, fewer than 2, or the insertion refused).
+    int AddRange(int* newRangeCount);
+    // Removes range `rangeNumber` (1 to rangeCount) and closes the gap. Nonzero when
+    // removed, 0 when nothing changed.
+    int DeleteRange(int rangeNumber);
+
+    // True once an edit counted as a change, or a range was added or deleted, since the
+    // last FillGrid that wrote the cells.
+    bool CellsChangedSinceFill() const { return cellsChanged_; }
+
+    // ---- fields ----
+    unsigned rangeCount;
+    WORD spinStyleId = 0;
+    CkvString unitsText;
+    double minimumValue;
+    BOOL valueChanged = FALSE;
+    CString startValue;
+    CString endValue;
+    unsigned editRow = 0;
+    unsigned editCol = 0;
+
+private:
+    // Makes the rows of the grid match rangeCount, laid out as LayoutGrid lays them out.
+    void MatchRowsToRangeCount();
+
+    bool cellsChanged_ = false;
+};

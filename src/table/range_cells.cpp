@@ -1,0 +1,21 @@
+// Reading the range table's texts.
+#include "table/range_cells.h"
+
+#include "criteria/number_text.h"
+#include "host/util32.h"
+
+CString ListEntryText(const CStrList& list, unsigned index, std::uint64_t* data) {
+    // The list's reader is not const, though it changes nothing for an index inside it.
+    return CString(const_cast<CStrList&>(list).GetTextAt(static_cast<int>(index), data));
+}
+
+double CellNumber(const char* text, double blankValue) {
+    if (text == nullptr || *text == '\0') {
+        return blankValue;
+    }
+    double number = 0.0;
+    if (convert_to_double(ToUSForm(text), &number) != 0) {
+        return blankValue;
+    }
+    return number;
+}

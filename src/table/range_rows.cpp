@@ -1,0 +1,83 @@
+// Adding and deleting ranges: a grid row inserted before the last range or removed, the
+// row labels renumbered, and the neighbouring limits adjusted so that the ranges stay
+// contiguous. Only the grid changes; the range table follows when it is read back.
+#include "criteria/number_text.h"
+#include "grid/design_grid.h"
+#include "table/range_cells.h"
+
+int CDesignGrid::AddRange(int* newRangeCount) {
+    const unsigned n = rangeCount;
+    // With fewer than 2 ranges there is no previous range to start the new one from.
+    if (n >= MaximumRangeCount || n < 2) {
+        return 0;
+    }
+    if (!InsertRows(n, 1, nullptr, GxUpdateRedraw, GxCommandNormal)) {
+        return 0;
+    }
+    rangeCount = n + 1;
+    if (newRangeCount != nullptr) {
+        *newRangeCount = static_cast<int>(n + 1);
+    }
+    SetRowLabels();
+
+    // The new row's cells get the controls, bound and type attribute of every data cell,
+    // so that their entries are checked as numbers like all others.
+    const CString minimumText = FormatFixed(minimumValue);
+    CGXStyle style;
+    GetStyleRowCol(n, 1, style, GxFetchOwn, 0);
+    style.SetControl(GxControlSpinEdit)
+        .SetUserAttribute(GxAttrSpinMinimum, minimumText)
+        .SetUserAttribute(TypeAttribute, NumberEntryType);
+    SetStyleRange(CGXRange(n, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
+    SetStyleRange(CGXRange(n, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+    style.Free();
+    GetStyleRowCol(n, 3, style, GxFetchOwn, 0);
+    style.SetControl(GxControlEdit).SetUserAttribute(TypeAttribute, NumberEntryType);
+    SetStyleRange(CGXRange(n, 3), style, GxModifyReplace, 0, GxUpdateRedraw);
+    SetStyleRange(CGXRange(n, 4), style, GxModifyReplace, 0, GxUpdateRedraw);
+
+    // The new range runs from the previous upper limit to one above the last range's
+    // lower limit, where the last range now starts; it takes the last range's parameters.
+    SetValueRange(CGXRange(n, 1), GetValueRowCol(n - 1, 2), GxModifyReplace, 0, GxUpdateRedraw);
+    const double lastLower = CellNumber(GetValueRowCol(n + 1, 1), 0.0);
+    const CString boundary = LocalizedFixed(lastLower + 1.0);
+    SetValueRange(CGXRange(n, 2), boundary, GxModifyReplace, 0, GxUpdateRedraw);
+    SetValueRange(CGXRange(n + 1, 1), boundary, GxModifyReplace, 0, GxUpdateRedraw);
+    SetValueRange(CGXRange(n, 3), GetValueRowCol(n + 1, 3), GxModifyReplace, 0, GxUpdateRedraw);
+    SetValueRange(CGXRange(n, 4), GetValueRowCol(n + 1, 4), GxModifyReplace, 0, GxUpdateRedraw);
+
+    cellsChanged_ = true;
+    return 1;
+}
+
+int CDesignGrid::DeleteRange(int rangeNumber) {
+    const unsigned n = rangeCount;
+    if (rangeNumber < 1 || static_cast<unsigned>(rangeNumber) > n) {
+        return 0;
+    }
+    const auto k = static_cast<ROWCOL>(rangeNumber);
+    const BOOL removed = RemoveRows(k, k, GxUpdateRedraw, GxCommandNormal);
+    if (!removed) {
+        return 0;
+    }
+    rangeCount = n - 1;
+    SetRowLabels();
+
+    CGXStyle style;
+    if (k == 1) {
+        // The new first range starts at "0.0" for both kinds; its lower limit is disabled.
+        GetStyleRowCol(1, 1, style, GxFetchOwn, 0);
+        style.SetValue("0.0").SetEnabled(FALSE);
+        SetStyleRange(CGXRange(1, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
+    } else if (k == n) {
+        // The new last range is open upwards.
+        GetStyleRowCol(n - 1, 2, style, GxFetchOwn, 0);
+        style.SetValue("").SetEnabled(FALSE);
+        SetStyleRange(CGXRange(n - 1, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+    } else {
+        // The following range grows downward to meet the previous one.
+        SetValueRange(CGXRange(k, 1), GetValueRowCol(k - 1, 2), GxModifyReplace, 0, GxUpdateRedraw);
+    }
+    cellsChanged_ = true;
+    return removed;
+}
