@@ -2,12 +2,15 @@
 // (user instance, name, scope), each with at most one parent, holding named attributes
 // whose values are a number (with an optional units text) or a text. Values are
 // inherited from ancestors: the inheriting read walks the parent chain, nearest first.
+// An object resolves its chain once, when it is made: at most KvStore_MaxAncestors
+// ancestors, ending where a chain would come back on itself.
 //
 // One CkvGenericObject is one transaction on the process's store (kv_store.h): its
 // writes and deletions become visible together when it is committed, at the latest
 // when it is destroyed; until then nothing of them is in the store file, so a crash
-// or kill leaves the store as it was. A commit the store refuses is rolled back and
-// reported on standard error with the reason.
+// or kill leaves the store as it was. A commit the store refuses (locked past the busy
+// timeout, read-only, full, the object deleted meanwhile) is rolled back and reported on
+// standard error in one line with the reason; its writes are dropped.
 #pragma once
 
 #include <memory>
@@ -67,16 +70,20 @@ public:
     // ancestor (nearest first), the slot then holding its value. `inherited`, when not
     // null, is set nonzero when the value came from an ancestor.
     int GetValueWithInheritance(const char* name, CkvSlot& slot, int* inherited);
-    // Inheriting read of a text into a buffer of 128 characters: at most 127 characters
-    // and the terminator are written.
+    // Inheriting read of a text into a buffer of 128 characters: at most 127 bytes, cut
+    // at a UTF-8 character boundary, and the terminator are written (a number as its
+    // shortest text). The buffer is untouched when nothing is found.
     int GetValueWithInheritance(const char* name, char* buffer, int* inherited);
     // Plain read of the object's own value.
     int GetValue(const char* name, CkvSlot& slot);
     // Writes a number with a units text ("" for none); `flags` has no meaning here.
+    // 0, and nothing kept, when the object is not valid or not stored, the name is
+    // empty, or the number is not finite (the store could not keep it).
     int SetValue(const char* name, double number, const char* units, int flags);
-    // Writes a text; `flags` has no meaning here.
+    // Writes a text; `flags` has no meaning here. 0 as for the number form.
     int SetValue(const char* name, const char* text, int flags);
     // Removes the object's own value, so that an inheriting read finds an ancestor's.
+    // 0 when the object is not valid or not stored.
     int DeleteAttribute(const char* name);
 
 protected:

@@ -160,9 +160,38 @@ std::string ReadFailure(const std::string& path, sqlite3* handle, int rc) {
     return "cannot read " + path + ": " + sqlite3_errmsg(handle);
 }
 
-// Checks, through a read-only connection, that `path` is a store of a version we know
-// and that it is sound. Writes nothing.
-bool CheckStoreFile(const std::string& path, std::string* error) {
+// The fields of the 100-byte SQLite file header that tell a store of ours.
+constexpr std::size_t HeaderSize = 100;
+constexpr char HeaderMagic[] = "SQLite format 3";
+constexpr std::size_t UserVersionOffset = 60;
+constexpr std::size_t ApplicationIdOffset = 68;
+
+std::int32_t BigEndian32(const unsigned char* bytes) {
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+        static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]));
+}
+
+// Why the application id and version of a file do not make it a store we can open;
+// nothing when they do.
+std::optional<std::string> VersionFailure(const std::string& path, std::int64_t applicationId,
+                                          std::int64_t version) {
+    if (applicationId != ApplicationId) {
+        return path + " is not a Tolvex store (a database of another kind)";
+    }
+    if (version > KvStore_SchemaVersion) {
+        return path + " was made by a newer Tolvex (store version " + std::to_string(version) +
+               "; this one reads up to version " + std::to_string(KvStore_SchemaVersion) + ")";
+    }
+    if (version < 1) {
+        return path + " is a Tolvex store of unknown version " + std::to_string(version);
+    }
+    return std::nullopt;
+}
+
+// Checks, by reading the file's header and without SQLite (which would make side files
+// next to it), that `path` can be a store of a version we know.
+bool CheckStoreHeader(const std::string& path, std::string* error) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         *error = "cannot open store " + path + ": " + std::strerror(errno);
@@ -172,29 +201,48 @@ bool CheckStoreFile(const std::string& path, std::string* error) {
         *error = path + " is a folder, not a Tolvex store";
         return false;
     }
-    if (::access(path.c_str(), R_OK) != 0) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         *error = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    if (info.st_size == 0) {
+    unsigned char header[HeaderSize] = {};
+    std::size_t got = 0;
+    while (got < HeaderSize) {
+        const ssize_t now = ::read(fd, header + got, HeaderSize - got);
+        if (now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (now <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(now);
+    }
+    ::close(fd);
+    if (got == 0) {
         *error = path + " is an empty file, not a Tolvex store";
         return false;
     }
-
-    std::string reason;
-    const Connection check = OpenConnection(path, SQLITE_OPEN_READONLY, &reason);
-    if (!check) {
-        *error = "cannot read " + path + ": " + reason;
+    if (got < HeaderSize || std::memcmp(header, HeaderMagic, sizeof HeaderMagic) != 0) {
+        *error = path + " is not a Tolvex store (not a database file)";
         return false;
     }
-    sqlite3* const handle = check.get();
+    const std::optional<std::string> failure = VersionFailure(
+        path, BigEndian32(header + ApplicationIdOffset), BigEndian32(header + UserVersionOffset));
+    if (failure) {
+        *error = *failure;
+        return false;
+    }
+    return true;
+}
+
+// Checks, through SQLite and without writing, what the header cannot show: the version
+// as SQLite sees it (a newer writer may have changed it in the log), that the store is
+// sound, and that its tables are there.
+bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* error) {
     const ScalarResult application = Scalar(handle, "PRAGMA application_id");
     if (application.rc != SQLITE_OK) {
         *error = ReadFailure(path, handle, application.rc);
-        return false;
-    }
-    if (application.number != ApplicationId) {
-        *error = path + " is not a Tolvex store (a database of another kind)";
         return false;
     }
     const ScalarResult version = Scalar(handle, "PRAGMA user_version");
@@ -202,14 +250,10 @@ bool CheckStoreFile(const std::string& path, std::string* error) {
         *error = ReadFailure(path, handle, version.rc);
         return false;
     }
-    if (version.number > KvStore_SchemaVersion) {
-        *error = path + " was made by a newer Tolvex (store version " +
-                 std::to_string(version.number) + "; this one reads up to version " +
-                 std::to_string(KvStore_SchemaVersion) + ")";
-        return false;
-    }
-    if (version.number < 1) {
-        *error = path + " is a Tolvex store of unknown version " + std::to_string(version.number);
+    const std::optional<std::string> failure =
+        VersionFailure(path, application.number, version.number);
+    if (failure) {
+        *error = *failure;
         return false;
     }
     const ScalarResult integrity = Scalar(handle, "PRAGMA quick_check(1)");
@@ -267,14 +311,23 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
         *error = "no store file given";
         return nullptr;
     }
-    if (!CheckStoreFile(path, error)) {
+    if (!CheckStoreHeader(path, error)) {
         return nullptr;
     }
+    const bool logExisted = FileExists(path + "-wal");
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     std::string reason;
     Connection connection = OpenConnection(path, flags, &reason);
     if (!connection) {
         *error = "cannot open store " + path + ": " + reason;
+        return nullptr;
+    }
+    if (!CheckStoreContents(connection.get(), path, error)) {
+        // Closing would fold a log left by an earlier session into the file; leave the
+        // file and its log as they are.
+        if (logExisted) {
+            sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
         return nullptr;
     }
     std::shared_ptr<Database> database(new Database(path, connection.release()));
@@ -316,9 +369,12 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
     const std::string header = "PRAGMA application_id = " + std::to_string(ApplicationId) +
                                "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) +
                                ";";
-    const bool made = Exec(handle, "PRAGMA journal_mode = WAL", &reason) &&
-                      Exec(handle, "BEGIN IMMEDIATE", &reason) && Exec(handle, Schema, &reason) &&
-                      Exec(handle, header.c_str(), &reason) && Exec(handle, "COMMIT", &reason);
+    // The schema and the header fields are written before the write-ahead log is
+    // switched on, so that they stand in the file itself, where a second process's
+    // header check reads them.
+    const bool made = Exec(handle, "BEGIN IMMEDIATE", &reason) && Exec(handle, Schema, &reason) &&
+                      Exec(handle, header.c_str(), &reason) && Exec(handle, "COMMIT", &reason) &&
+                      Exec(handle, "PRAGMA journal_mode = WAL", &reason);
     if (!made) {
         connection.reset();
         RemoveUnfinishedStore(path);

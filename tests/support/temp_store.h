@@ -1,9 +1,11 @@
 // A fresh store file in a temporary folder, opened as the process's store for the
-// life of a test, with short ways to build objects and look at what they see.
+// life of a test, with short ways to build objects and look at what they see; a second
+// connection to a store file; and a way to run the host program on it.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/kv_store.h"
@@ -38,7 +40,50 @@ public:
                                          const std::string& scope = DefaultScope,
                                          unsigned long user = 1) const;
 
+    // Closes the process's store and opens this file again (as a later run would).
+    void Reopen();
+
 private:
     std::string dir_;
     std::string path_;
 };
+
+// A connection of its own to a store file, beside the process's store: another writer
+// that holds a transaction, or a way to change a file behind the store's back. The test
+// programs do not link SQLite themselves; the host library has it in the process.
+class RawStoreConnection {
+public:
+    // Opens `path` for reading and writing; `create` makes the file when it is missing.
+    explicit RawStoreConnection(const std::string& path, bool create = false);
+    ~RawStoreConnection();
+    RawStoreConnection(const RawStoreConnection&) = delete;
+    RawStoreConnection& operator=(const RawStoreConnection&) = delete;
+
+    bool IsOpen() const { return handle_ != nullptr; }
+    // Runs SQL statements; fails the test with SQLite's reason when they are refused,
+    // unless `error` takes the reason.
+    bool Exec(const std::string& sql, std::string* error = nullptr);
+    // The first column of the first row of a query, as text; nothing when no row.
+    std::optional<std::string> QueryText(const std::string& sql);
+
+private:
+    void* handle_ = nullptr; // sqlite3*
+};
+
+// What a run of the host program gave.
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs tolvex-host with `args`, in an environment without the TOLVEX_ settings of the
+// test's own, plus `environment`.
+ProgramResult
+RunHostProgram(const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Writes a file whole; fails the test when it cannot.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
