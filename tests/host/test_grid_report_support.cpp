@@ -1,0 +1,111 @@
+// Helpers of the report service tests: scratch folders, and pdftotext and pdfinfo run
+// as child processes.
+#include "test_grid_report_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Runs a program found on PATH with `arguments` (the program's name first) and gives
+// what it wrote to standard output; `ok` tells whether it exited with 0.
+std::string RunProgram(const std::vector<std::string>& arguments, bool& ok) {
+    ok = false;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeEnds[0]);
+    if (spawned != 0) {
+        return {};
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return output;
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tolvex-report-XXXXXX").string();
+    const char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr) << "cannot make a scratch folder";
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> ScratchFolder::Names() const {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string PdfText(const std::string& path) {
+    bool ok = false;
+    std::string text = RunProgram({"pdftotext", "-enc", "UTF-8", path, "-"}, ok);
+    EXPECT_TRUE(ok) << "pdftotext could not read " << path;
+    return ok ? text : std::string();
+}
+
+int PdfPageCount(const std::string& path) {
+    bool ok = false;
+    const std::string info = RunProgram({"pdfinfo", path}, ok);
+    if (!ok) {
+        return -1;
+    }
+    const std::size_t at = info.find("Pages:");
+    if (at == std::string::npos) {
+        return -1;
+    }
+    return std::atoi(info.c_str() + at + 6);
+}
+
+std::string WithoutWhitespace(const std::string& text) {
+    std::string kept;
+    for (const char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f') {
+            kept += c;
+        }
+    }
+    return kept;
+}
