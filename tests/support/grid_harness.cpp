@@ -49,7 +49,9 @@ std::vector<std::uint64_t> ListData(const CStrList& list) {
 GridHarness::GridHarness(CriteriaKind kind, UnitsSystem units, unsigned rangeCount,
                          CRect clientRect) {
     handle_.SetDlgCtrlID(1000);
-    handle_.MoveWindow(CRect(7, 66, 7 + clientRect.Width(), 66 + clientRect.Height()));
+    CRect place = clientRect;
+    place.NormalizeRect();
+    handle_.MoveWindow(CRect(7, 66, 7 + place.Width(), 66 + place.Height()));
     auto grid = std::make_unique<CDesignGrid>(
         rangeCount, &handle_, CkvString(UnitsText(kind, units)), LowestValue(kind, units));
     grid_ = grid.get();
