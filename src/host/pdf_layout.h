@@ -19,7 +19,7 @@ struct PdfPageGeometry {
     double pageHeight = 841.89;
     double margin = 36.0;
     double titleSize = 14.0;
-    double cellSize = 9.0;
+    double cellSize = 8.5;            // "Lower Limit (DEG C)" in bold fits a fifth of the width
     double lineSpacing = 1.25;        // line height as a multiple of the font size
     double cellPadding = 3.0;         // inside each ruled cell, on every side
     double titleGap = 10.0;           // between the title and the table

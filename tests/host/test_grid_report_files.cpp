@@ -230,3 +230,25 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+namespace {
+
+// The colours reach the page: the header background, and a text colour unlike black.
+TEST(PrintoutFiles, CellsAreDrawnInTheirColours) {
+    ScratchFolder folder;
+    ScratchFolder renders;
+    Printout printout = SmallGrid("Colours");
+    printout.rows[0][0].background = RGB(255, 255, 191);
+    printout.rows[1][1].text = "MMMMMMMMMM";
+    printout.rows[1][1].textColour = RGB(255, 0, 0);
+    printout.rows[1][2].background = RGB(0, 0, 255);
+    const SavedPrintout saved = SavePrintoutPdf(printout, folder.path());
+    ASSERT_TRUE(saved.ok()) << saved.reason;
+    const PageRaster page = RenderFirstPage(saved.path, renders.path());
+    EXPECT_GT(page.CountNear(255, 255, 191, 2), 100) << "header background";
+    EXPECT_GT(page.CountNear(0, 0, 255, 2), 100) << "cell background";
+    EXPECT_GT(page.CountNear(255, 0, 0, 40), 10) << "red text";
+    EXPECT_EQ(page.CountNear(191, 255, 255, 2), 0) << "colour channels swapped";
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,39 @@ int PdfPageCount(const std::string& path) {
         return -1;
     }
     return std::atoi(info.c_str() + at + 6);
+}
+
+int PageRaster::CountNear(int r, int g, int b, int tolerance) const {
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        if (std::abs(rgb[i] - r) <= tolerance && std::abs(rgb[i + 1] - g) <= tolerance &&
+            std::abs(rgb[i + 2] - b) <= tolerance) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+PageRaster RenderFirstPage(const std::string& path, const std::string& scratchFolder) {
+    const std::string prefix = scratchFolder + "/rendered";
+    bool ok = false;
+    RunProgram({"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-singlefile", path, prefix}, ok);
+    EXPECT_TRUE(ok) << "pdftoppm could not render " << path;
+    PageRaster raster;
+    std::ifstream image(prefix + ".ppm", std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    image >> magic >> raster.width >> raster.height >> maximum;
+    image.get(); // the single blank after the header
+    if (!ok || magic != "P6" || maximum != 255 || raster.width <= 0 || raster.height <= 0) {
+        ADD_FAILURE() << "no readable image of " << path;
+        return PageRaster{};
+    }
+    raster.rgb.resize(static_cast<std::size_t>(raster.width) * raster.height * 3);
+    image.read(reinterpret_cast<char*>(raster.rgb.data()),
+               static_cast<std::streamsize>(raster.rgb.size()));
+    std::filesystem::remove(prefix + ".ppm");
+    return raster;
 }
 
 std::string WithoutWhitespace(const std::string& text) {

@@ -30,6 +30,17 @@ std::string PdfText(const std::string& path);
 // The number of pages `pdfinfo` reports, or -1.
 int PdfPageCount(const std::string& path);
 
+// The first page of a PDF as pixels, as `pdftoppm` renders it; empty with a test failure
+// when it cannot.
+struct PageRaster {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // three bytes a pixel, row by row
+    // Pixels whose colour lies within `tolerance` of (r, g, b) in every channel.
+    int CountNear(int r, int g, int b, int tolerance = 0) const;
+};
+PageRaster RenderFirstPage(const std::string& path, const std::string& scratchFolder);
+
 // The text with every blank, tab and line break taken out.
 std::string WithoutWhitespace(const std::string& text);
 
