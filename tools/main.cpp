@@ -22,10 +22,22 @@ const CLI::App& ReachedCommand(const CLI::App& app) {
     }
 }
 
+// The command words that lead to `command`, without its own: "tolvex-host store" for
+// "set"; the usage line adds the command's own word.
+std::string ParentPath(const CLI::App& command) {
+    std::string path;
+    for (const CLI::App* parent = command.get_parent(); parent != nullptr;
+         parent = parent->get_parent()) {
+        path = path.empty() ? parent->get_name() : parent->get_name() + " " + path;
+    }
+    return path;
+}
+
 // Bad usage: one line saying what is wrong, then the usage of the command concerned.
 int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
     std::fprintf(stderr, "tolvex-host: %s\n", error.what());
-    std::cerr << ReachedCommand(app).help() << std::flush;
+    const CLI::App& command = ReachedCommand(app);
+    std::cerr << command.help(ParentPath(command)) << std::flush;
     return ExitUsage;
 }
 

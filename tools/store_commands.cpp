@@ -178,7 +178,8 @@ void AddInit(CLI::App& store, const HostOptions& options, CommandRun& run) {
 void AddDemo(CLI::App& store, const HostOptions& options, CommandRun& run) {
     CLI::App* demo = store.add_subcommand(
         "demo", "Put the demo project into a store: creates the file when it is missing, "
-                "fills an existing store only when it holds no object (and fails otherwise). "
+                "or fills an existing empty store (one that holds no object); fails on a "
+                "store that holds objects. "
                 "The demo: project \"Demo\", scenario \"Base\"; Plant (scope Global) with "
                 "pressure and temperature criteria; Area 100 inheriting from Plant; vessels "
                 "V-101 (own pressure ranges 1 and 2) and V-102 inheriting from the area; "
