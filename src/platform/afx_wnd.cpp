@@ -14,6 +14,11 @@ CWnd::~CWnd() {
     }
 }
 
+const CMessageMap* CWnd::GetMessageMap() const {
+    static const CMessageMap map{CCmdTarget::GetMessageMap(), {}};
+    return &map;
+}
+
 void CWnd::SetWindowText(const char* text) {
     text_ = text ? text : "";
     Invalidate();
@@ -35,7 +40,9 @@ void CWnd::ModifyStyle(DWORD remove, DWORD add) {
     Invalidate();
 }
 
-void CWnd::ModifyStyleEx(DWORD remove, DWORD add) { exStyle_ = (exStyle_ & ~remove) | add; }
+void CWnd::ModifyStyleEx(DWORD remove, DWORD add) {
+    exStyle_ = (exStyle_ & ~remove) | add;
+}
 
 void CWnd::SetParent(CWnd* parent) {
     if (parent_ == parent) {
@@ -59,6 +66,33 @@ CWnd* CWnd::GetDlgItem(int id) const {
     return nullptr;
 }
 
+BOOL CWnd::SubclassDlgItem(int id, CWnd* parent) {
+    if (parent == nullptr) {
+        return FALSE;
+    }
+    CWnd* placeholder = parent->GetDlgItem(id);
+    if (placeholder == this) {
+        return TRUE;
+    }
+    if (placeholder == nullptr) {
+        return FALSE;
+    }
+    id_ = placeholder->id_;
+    text_ = placeholder->text_;
+    rect_ = placeholder->rect_;
+    style_ = placeholder->style_;
+    exStyle_ = placeholder->exStyle_;
+    if (className_.empty()) {
+        className_ = placeholder->className_;
+    }
+    if (parent_ != nullptr) {
+        parent_->RemoveChild(this);
+    }
+    parent->ReplaceChild(placeholder, this);
+    Invalidate();
+    return TRUE;
+}
+
 void CWnd::Invalidate(BOOL erase) {
     (void)erase;
     if (CWindowSystem* system = AfxGetWindowSystem()) {
@@ -68,4 +102,14 @@ void CWnd::Invalidate(BOOL erase) {
 
 void CWnd::RemoveChild(CWnd* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+void CWnd::ReplaceChild(CWnd* old, CWnd* replacement) {
+    const auto place = std::find(children_.begin(), children_.end(), old);
+    if (place == children_.end()) {
+        return;
+    }
+    *place = replacement;
+    old->parent_ = nullptr;
+    replacement->parent_ = this;
 }

@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx_message_map.h"
 #include "platform/afx_string.h"
 #include "platform/afx_types.h"
 
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     CWnd() = default;
-    virtual ~CWnd();
+    ~CWnd() override;
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
+
+    const CMessageMap* GetMessageMap() const override;
 
     // Window identity.
     int GetDlgCtrlID() const { return id_; }
@@ -43,7 +46,9 @@ public:
     bool IsWindowVisible() const { return (style_ & WS_VISIBLE) != 0; }
     bool IsWindowEnabled() const { return (style_ & WS_DISABLED) == 0; }
     void ShowWindow(bool show) { ModifyStyle(show ? 0 : WS_VISIBLE, show ? WS_VISIBLE : 0); }
-    void EnableWindow(bool enable) { ModifyStyle(enable ? WS_DISABLED : 0, enable ? 0 : WS_DISABLED); }
+    void EnableWindow(bool enable) {
+        ModifyStyle(enable ? WS_DISABLED : 0, enable ? 0 : WS_DISABLED);
+    }
 
     // The window tree. A parent does not own its children: each child belongs to the
     // object that declared it (a dialog's member, or the dialog's own list of controls).
@@ -53,11 +58,21 @@ public:
     // The child with the id, or null.
     CWnd* GetDlgItem(int id) const;
 
+    // Makes this window take the place of `parent`'s child `id` (as a dialog's member
+    // window takes over a control its template created): it gets that control's id,
+    // text, place, style bits and, when it has none of its own, its window class, and
+    // stands where the control stood among `parent`'s children, so that resource order
+    // and tab order stay. The replaced control leaves the window tree; its owner still
+    // destroys it. TRUE when this window stands there afterwards (also when it already
+    // did); FALSE when `parent` is null or has no child `id`.
+    BOOL SubclassDlgItem(int id, CWnd* parent);
+
     // Asks the window system to redraw this window; `erase` has no meaning here.
     void Invalidate(BOOL erase = TRUE);
 
 private:
     void RemoveChild(CWnd* child);
+    void ReplaceChild(CWnd* old, CWnd* replacement);
 
     int id_ = 0;
     std::string className_;
