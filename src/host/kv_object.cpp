@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -93,10 +94,8 @@ struct CkvValueObject::State {
     std::string scope;
     bool exists = false;
     std::int64_t id = 0;
-    // The ids of the inheritance chain as the nearest-value read binds them: the whole
-    // chain, and the ancestors alone (for a name whose own value is being deleted).
-    std::string chainIds;
-    std::string ancestorIds;
+    // The ids of the inheritance chain, nearest first, the object itself at the front.
+    std::vector<std::int64_t> chain;
     // Written but not committed: a value, or nothing for a deletion.
     std::map<std::string, std::optional<kvstore::StoredValue>> pending;
 };
@@ -118,20 +117,37 @@ struct FoundValue {
     bool inherited = false;
 };
 
-// The nearest stored value of `name` over the chain `ids` (a JSON array of ids).
-std::optional<FoundValue> ReadNearest(kvstore::Database& store, const std::string& ids,
-                                      const char* name, bool allInherited) {
-    kvstore::Statement read(store, kvstore::Query::NearestValue);
-    read.Bind(1, std::string_view(ids));
-    read.Bind(2, std::string_view(name));
-    const int rc = read.Step();
-    if (rc == SQLITE_ROW) {
-        return FoundValue{kvstore::ReadStoredValue(read, 1), allInherited || read.Int(0) > 0};
+// The nearest stored value of `name` over the chain from `chain[first]` on, in one
+// statement: every link that holds the name answers, the nearest is kept.
+std::optional<FoundValue> ReadNearest(kvstore::Database& store,
+                                      const std::vector<std::int64_t>& chain, std::size_t first,
+                                      const char* name) {
+    if (first >= chain.size()) {
+        return std::nullopt;
+    }
+    kvstore::Statement read(store.PreparedChainRead(chain.size() - first));
+    read.Bind(1, std::string_view(name));
+    for (std::size_t index = first; index < chain.size(); ++index) {
+        read.Bind(static_cast<int>(index - first + 2), chain[index]);
+    }
+    std::optional<FoundValue> nearest;
+    std::size_t nearestDepth = chain.size();
+    int rc = SQLITE_ROW;
+    while ((rc = read.Step()) == SQLITE_ROW) {
+        const std::int64_t holder = read.Int(0);
+        const auto at =
+            std::find(chain.begin() + static_cast<std::ptrdiff_t>(first), chain.end(), holder);
+        const auto depth = static_cast<std::size_t>(at - chain.begin());
+        if (depth < nearestDepth) {
+            nearestDepth = depth;
+            nearest = FoundValue{kvstore::ReadStoredValue(read, 1), depth > 0};
+        }
     }
     if (rc != SQLITE_DONE) {
         kvstore::ReportReadFailure(store.path(), store.LastError());
+        return std::nullopt;
     }
-    return std::nullopt;
+    return nearest;
 }
 
 std::optional<kvstore::StoredValue> ReadOwn(kvstore::Database& store, std::int64_t id,
@@ -194,18 +210,16 @@ int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
-    std::string ids = state_->chainIds;
-    bool allInherited = false;
+    std::size_t first = 0;
     const auto pending = state_->pending.find(name);
     if (pending != state_->pending.end()) {
         if (pending->second) {
             FillSlot(*pending->second, slot);
             return 1;
         }
-        ids = state_->ancestorIds; // the own value is being deleted
-        allInherited = true;
+        first = 1; // the own value is being deleted: only the ancestors count
     }
-    const std::optional<FoundValue> found = ReadNearest(*state_->store, ids, name, allInherited);
+    const std::optional<FoundValue> found = ReadNearest(*state_->store, state_->chain, first, name);
     if (!found) {
         return 0;
     }
@@ -292,10 +306,9 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
     }
 
     std::string reason;
-    kvstore::ObjectLink link;
-    std::optional<std::int64_t> parentId;
-    const kvstore::Lookup found = kvstore::FindObject(*state.store, userInstance, state.name,
-                                                      state.scope, &link, &parentId, &reason);
+    std::vector<kvstore::ObjectLink> chain;
+    const kvstore::Lookup found =
+        kvstore::FindChain(*state.store, userInstance, state.name, state.scope, &chain, &reason);
     if (found == kvstore::Lookup::Failed) {
         kvstore::ReportReadFailure(state.store->path(), reason);
         return;
@@ -304,16 +317,12 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
     if (found == kvstore::Lookup::Missing) {
         return;
     }
-    std::vector<kvstore::ObjectLink> chain;
-    if (!kvstore::ResolveChain(*state.store, link, parentId, &chain, &reason)) {
-        kvstore::ReportReadFailure(state.store->path(), reason);
-        valid_ = false;
-        return;
-    }
     state.exists = true;
-    state.id = link.id;
-    state.chainIds = kvstore::ChainIds(chain, 0);
-    state.ancestorIds = kvstore::ChainIds(chain, 1);
+    state.id = chain.front().id;
+    state.chain.reserve(chain.size());
+    for (const kvstore::ObjectLink& link : chain) {
+        state.chain.push_back(link.id);
+    }
 }
 
 CkvGenericObject::~CkvGenericObject() {

@@ -148,10 +148,9 @@ bool KvStore_AddObject(unsigned long userInstance, const char* name, const char*
         SetError(error, "could not save to " + store->path() + ": " + reason);
         return false;
     }
-    kvstore::ObjectLink link;
-    std::optional<std::int64_t> ignoredParent;
-    const kvstore::Lookup existing = kvstore::FindObject(
-        *store, userInstance, objectName, objectScope, &link, &ignoredParent, &reason);
+    std::int64_t existingId = 0;
+    const kvstore::Lookup existing =
+        kvstore::FindObject(*store, userInstance, objectName, objectScope, &existingId, &reason);
     if (existing == kvstore::Lookup::Failed) {
         SetError(error, "cannot read " + store->path() + ": " + reason);
         return false;
@@ -164,10 +163,9 @@ bool KvStore_AddObject(unsigned long userInstance, const char* name, const char*
     std::optional<std::int64_t> parentId;
     if (parentName != nullptr) {
         const std::string parentScopeText = Text(parentScope);
-        kvstore::ObjectLink parent;
-        const kvstore::Lookup found =
-            kvstore::FindObject(*store, userInstance, Text(parentName), parentScopeText, &parent,
-                                &ignoredParent, &reason);
+        std::int64_t parent = 0;
+        const kvstore::Lookup found = kvstore::FindObject(*store, userInstance, Text(parentName),
+                                                          parentScopeText, &parent, &reason);
         if (found == kvstore::Lookup::Failed) {
             SetError(error, "cannot read " + store->path() + ": " + reason);
             return false;
@@ -178,7 +176,7 @@ bool KvStore_AddObject(unsigned long userInstance, const char* name, const char*
                                 " is not stored");
             return false;
         }
-        parentId = parent.id;
+        parentId = parent;
     }
 
     kvstore::Statement insert(*store, kvstore::Query::InsertObject);
@@ -206,18 +204,18 @@ bool KvStore_ListSeenAttributes(unsigned long userInstance, const char* name, co
     if (!store) {
         return false;
     }
+    // One read transaction, so that the chain and its attributes are one state of the
+    // store even while another process commits.
+    kvstore::ReadTransaction snapshot(*store);
     std::string reason;
-    kvstore::ObjectLink object;
-    std::optional<std::int64_t> parentId;
-    const kvstore::Lookup found = kvstore::FindObject(*store, userInstance, Text(name), Text(scope),
-                                                      &object, &parentId, &reason);
+    std::vector<kvstore::ObjectLink> chain;
+    const kvstore::Lookup found =
+        kvstore::FindChain(*store, userInstance, Text(name), Text(scope), &chain, &reason);
     if (found == kvstore::Lookup::Missing) {
         SetError(error, ObjectLabel(userInstance, Text(name), Text(scope)) + " is not stored");
         return false;
     }
-    std::vector<kvstore::ObjectLink> chain;
-    if (found == kvstore::Lookup::Failed ||
-        !kvstore::ResolveChain(*store, object, parentId, &chain, &reason)) {
+    if (found == kvstore::Lookup::Failed) {
         SetError(error, "cannot read " + store->path() + ": " + reason);
         return false;
     }

@@ -49,6 +49,8 @@ const char* QueryText(Query query) {
     switch (query) {
     case Query::Begin:
         return "BEGIN IMMEDIATE";
+    case Query::BeginRead:
+        return "BEGIN DEFERRED";
     case Query::Commit:
         return "COMMIT";
     case Query::Rollback:
@@ -56,8 +58,19 @@ const char* QueryText(Query query) {
     case Query::FindObject:
         return "SELECT id, parent_id FROM objects"
                " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
-    case Query::ObjectLink:
-        return "SELECT name, scope, parent_id FROM objects WHERE id = ?1";
+    case Query::ObjectChain:
+        // The object, then its parent, its parent's parent...: one row per link, nearest
+        // first (the queue is ordered by depth), at most ?4 steps up (a loop repeats until
+        // then; the reader stops at the first object seen twice).
+        return "WITH RECURSIVE chain (depth, id, name, scope, parent_id) AS ("
+               " SELECT 0, id, name, scope, parent_id FROM objects"
+               "  WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
+               " UNION ALL"
+               " SELECT chain.depth + 1, objects.id, objects.name, objects.scope,"
+               "  objects.parent_id"
+               "  FROM chain JOIN objects ON objects.id = chain.parent_id"
+               "  WHERE chain.depth < ?4 ORDER BY 1)"
+               " SELECT depth, id, name, scope FROM chain";
     case Query::ObjectStillStored:
         return "SELECT 1 FROM objects"
                " WHERE id = ?1 AND user_instance = ?2 AND name = ?3 AND scope = ?4";
@@ -66,13 +79,6 @@ const char* QueryText(Query query) {
                " VALUES (?1, ?2, ?3, ?4)";
     case Query::CountObjects:
         return "SELECT count(*) FROM objects";
-    case Query::NearestValue:
-        // The chain is a JSON array of object ids, nearest first; CROSS JOIN keeps it the
-        // outer loop, so that each link costs one lookup by primary key.
-        return "SELECT chain.key, a.kind, a.number, a.units, a.text"
-               " FROM json_each(?1) AS chain CROSS JOIN attributes AS a"
-               " ON a.object_id = chain.value AND a.name = ?2"
-               " ORDER BY chain.key LIMIT 1";
     case Query::OwnValue:
         return "SELECT kind, number, units, text FROM attributes"
                " WHERE object_id = ?1 AND name = ?2";
@@ -303,6 +309,10 @@ Database::~Database() {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
+    for (auto& [length, statement] : chainReads_) {
+        sqlite3_finalize(statement);
+    }
+    chainReads_.clear();
     sqlite3_close_v2(handle_);
 }
 
@@ -426,7 +436,32 @@ sqlite3_stmt* Database::Prepared(Query query) {
     return statement;
 }
 
+sqlite3_stmt* Database::PreparedChainRead(std::size_t length) {
+    sqlite3_stmt*& statement = chainReads_[length];
+    if (statement != nullptr) {
+        return statement;
+    }
+    // One probe of the primary key (object_id, name) per object of the chain.
+    std::string sql = "SELECT object_id, kind, number, units, text FROM attributes"
+                      " WHERE name = ?1 AND object_id IN (";
+    for (std::size_t index = 0; index < length; ++index) {
+        sql += index == 0 ? "?" : ", ?";
+        sql += std::to_string(index + 2);
+    }
+    sql += ")";
+    if (sqlite3_prepare_v3(handle_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        chainReads_.erase(length);
+        return nullptr;
+    }
+    return statement;
+}
+
 Statement::Statement(Database& database, Query query) : statement_(database.Prepared(query)) {}
+
+Statement::Statement(sqlite3_stmt* statement) : statement_(statement) {}
 
 Statement::~Statement() {
     if (statement_ != nullptr) {
@@ -507,6 +542,18 @@ bool WriteTransaction::Commit(std::string* error) {
     return true;
 }
 
+ReadTransaction::ReadTransaction(Database& database) : database_(database) {
+    Statement begin(database_, Query::BeginRead);
+    open_ = begin.Step() == SQLITE_DONE;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (open_) {
+        Statement commit(database_, Query::Commit);
+        commit.Step();
+    }
+}
+
 std::shared_ptr<Database> CurrentStore() {
     return g_currentStore;
 }
@@ -527,8 +574,7 @@ void SetBusyTimeout(int milliseconds) {
 }
 
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
-                  std::string_view scope, ObjectLink* link, std::optional<std::int64_t>* parentId,
-                  std::string* error) {
+                  std::string_view scope, std::int64_t* id, std::string* error) {
     Statement find(database, Query::FindObject);
     find.Bind(1, static_cast<std::int64_t>(userInstance));
     find.Bind(2, name);
@@ -541,49 +587,33 @@ Lookup FindObject(Database& database, unsigned long userInstance, std::string_vi
         *error = database.LastError();
         return Lookup::Failed;
     }
-    link->id = find.Int(0);
-    link->name = std::string(name);
-    link->scope = std::string(scope);
-    *parentId = find.IsNull(1) ? std::nullopt : std::optional<std::int64_t>(find.Int(1));
+    *id = find.Int(0);
     return Lookup::Found;
 }
 
-bool ResolveChain(Database& database, const ObjectLink& object,
-                  std::optional<std::int64_t> parentId, std::vector<ObjectLink>* chain,
-                  std::string* error) {
+Lookup FindChain(Database& database, unsigned long userInstance, std::string_view name,
+                 std::string_view scope, std::vector<ObjectLink>* chain, std::string* error) {
     chain->clear();
-    chain->push_back(object);
-    std::unordered_set<std::int64_t> seen{object.id};
-    while (parentId && chain->size() <= KvStore_MaxAncestors) {
-        if (!seen.insert(*parentId).second) {
+    Statement walk(database, Query::ObjectChain);
+    walk.Bind(1, static_cast<std::int64_t>(userInstance));
+    walk.Bind(2, name);
+    walk.Bind(3, scope);
+    walk.Bind(4, static_cast<std::int64_t>(KvStore_MaxAncestors));
+    std::unordered_set<std::int64_t> seen;
+    int rc = SQLITE_ROW;
+    while ((rc = walk.Step()) == SQLITE_ROW) {
+        const std::int64_t id = walk.Int(1);
+        if (!seen.insert(id).second) {
             break; // a loop: the chain has come back to an object already on it
         }
-        Statement parent(database, Query::ObjectLink);
-        parent.Bind(1, *parentId);
-        const int rc = parent.Step();
-        if (rc == SQLITE_DONE) {
-            break;
-        }
-        if (rc != SQLITE_ROW) {
-            *error = database.LastError();
-            return false;
-        }
-        chain->push_back(ObjectLink{*parentId, parent.Text(0), parent.Text(1)});
-        parentId = parent.IsNull(2) ? std::nullopt : std::optional<std::int64_t>(parent.Int(2));
+        chain->push_back(ObjectLink{id, walk.Text(2), walk.Text(3)});
     }
-    return true;
-}
-
-std::string ChainIds(const std::vector<ObjectLink>& chain, std::size_t first) {
-    std::string ids = "[";
-    for (std::size_t index = first; index < chain.size(); ++index) {
-        if (index > first) {
-            ids += ',';
-        }
-        ids += std::to_string(chain[index].id);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        *error = database.LastError();
+        chain->clear();
+        return Lookup::Failed;
     }
-    ids += ']';
-    return ids;
+    return chain->empty() ? Lookup::Missing : Lookup::Found;
 }
 
 StoredValue ReadStoredValue(const Statement& statement, int column) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,14 +21,14 @@ namespace kvstore {
 // The statements the store runs; each is prepared once per open store.
 enum class Query {
     Begin,
+    BeginRead,
     Commit,
     Rollback,
     FindObject,
-    ObjectLink,
+    ObjectChain,
     ObjectStillStored,
     InsertObject,
     CountObjects,
-    NearestValue,
     OwnValue,
     ObjectAttributes,
     PutAttribute,
@@ -75,6 +76,10 @@ public:
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
     sqlite3_stmt* Prepared(Query query);
+    // The cached read of one attribute over a chain of `length` objects, whose ids are
+    // bound as ?2 to ?(length + 1) after the name (?1); it gives object_id, kind,
+    // number, units, text for each object of the chain that holds the attribute.
+    sqlite3_stmt* PreparedChainRead(std::size_t length);
 
 private:
     Database(std::string path, sqlite3* handle);
@@ -83,6 +88,7 @@ private:
     std::string path_;
     sqlite3* handle_ = nullptr;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
+    std::map<std::size_t, sqlite3_stmt*> chainReads_;
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when
@@ -90,6 +96,9 @@ private:
 class Statement {
 public:
     Statement(Database& database, Query query);
+    // A statement the database keeps otherwise (PreparedChainRead); null when it could
+    // not be prepared.
+    explicit Statement(sqlite3_stmt* statement);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -132,6 +141,20 @@ private:
     bool open_ = false;
 };
 
+// A read transaction (BEGIN ... COMMIT) for reads that must see one state of the store;
+// without it each statement sees the latest commit. Ended when it goes out of scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& database);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& database_;
+    bool open_ = false;
+};
+
 // The store the process has open; null when none. Objects keep the store they were
 // made on alive, so that closing it under them loses nothing they have written.
 std::shared_ptr<Database> CurrentStore();
@@ -141,21 +164,16 @@ void SetCurrentStore(std::shared_ptr<Database> store);
 int BusyTimeout();
 void SetBusyTimeout(int milliseconds);
 
-// The object (userInstance, name, scope) of `database`: its link and its parent's id.
+// Looks up the object (userInstance, name, scope) of `database`.
 enum class Lookup { Found, Missing, Failed };
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
-                  std::string_view scope, ObjectLink* link, std::optional<std::int64_t>* parentId,
-                  std::string* error);
+                  std::string_view scope, std::int64_t* id, std::string* error);
 
-// The inheritance chain of a found object, nearest first, the object itself at the
-// front: at most MaxAncestors ancestors, ending at an object without a parent, at a
-// missing parent, or where the chain would come back to an object already on it.
-bool ResolveChain(Database& database, const ObjectLink& object,
-                  std::optional<std::int64_t> parentId, std::vector<ObjectLink>* chain,
-                  std::string* error);
-
-// The ids of `chain[first...]` as a JSON array, the form the nearest-value read binds.
-std::string ChainIds(const std::vector<ObjectLink>& chain, std::size_t first);
+// Looks up the object and its inheritance chain in one read, nearest first, the object
+// itself at the front: at most KvStore_MaxAncestors ancestors, ending at an object
+// without a parent or where the chain would come back to an object already on it.
+Lookup FindChain(Database& database, unsigned long userInstance, std::string_view name,
+                 std::string_view scope, std::vector<ObjectLink>* chain, std::string* error);
 
 // Reads one row of the attributes table laid out as kind, number, units, text from
 // `column` on.
