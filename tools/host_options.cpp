@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "host/grid_report.h"
 #include "host/kv_inter_util.h"
 #include "host/kv_store.h"
 
@@ -25,6 +26,9 @@ void AddHostOptions(CLI::App& app, HostOptions& options) {
 }
 
 int ApplyHostOptions(const HostOptions& options) {
+    if (!options.printDir.empty()) {
+        GRSetPrintFolder(options.printDir.c_str());
+    }
     if (options.locale.empty()) {
         return ExitDone;
     }

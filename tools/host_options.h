@@ -23,7 +23,8 @@ struct HostOptions {
 // Declares the global options on the program's top command.
 void AddHostOptions(CLI::App& app, HostOptions& options);
 
-// Puts the options that concern the whole process into force (the number locale).
+// Puts the options that concern the whole process into force: the print folder and the
+// number locale.
 // ExitDone, or ExitFailure after one line on standard error.
 int ApplyHostOptions(const HostOptions& options);
 

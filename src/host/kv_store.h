@@ -20,8 +20,10 @@ inline constexpr std::size_t KvStore_MaxAncestors = 256;
 // fails). False with a reason when the file is missing, unreadable, not a store,
 // corrupt or of a newer version; such a file is not changed.
 bool KvStore_Open(const char* path, std::string* error);
-// Creates a new, empty store file and opens it. False with a reason when the file
-// exists already (an existing store is opened with KvStore_Open) or cannot be made.
+// Creates a new, empty store file and opens it, closing any store that was open. False
+// with a reason when the file exists already (an existing store is opened with
+// KvStore_Open), a write-ahead log of an earlier file of that name is left next to it,
+// or the file cannot be made.
 bool KvStore_Create(const char* path, std::string* error);
 // Opens an existing store file for reading only: reads work, every commit is refused
 // (reported as any refused commit). Checks and failures as KvStore_Open.

@@ -143,6 +143,35 @@ TEST(OpenStoreFile, MissingFileOrFolderIsRefusedAndNothingIsMade) {
     EXPECT_EQ(error, "no store file given");
 }
 
+TEST(OpenStoreFile, UnreadableFileIsRefused) {
+    TempStore store;
+    KvStore_Close();
+    ASSERT_EQ(::chmod(store.path().c_str(), 0), 0);
+    if (::access(store.path().c_str(), R_OK) == 0) {
+        ::chmod(store.path().c_str(), 0644);
+        GTEST_SKIP() << "this user may read a file with mode 0 (root)";
+    }
+    std::string error;
+    EXPECT_FALSE(KvStore_Open(store.path().c_str(), &error));
+    EXPECT_EQ(error, "cannot read " + store.path() + ": Permission denied");
+    ::chmod(store.path().c_str(), 0644);
+}
+
+TEST(OpenStoreFile, StoreThatCannotBeReadAnyMoreGivesNoValidObject) {
+    TempStore store;
+    store.AddObject("V-101");
+    {
+        RawStoreConnection other(store.path());
+        other.Exec("DROP TABLE attributes; DROP TABLE objects;");
+    }
+    ::testing::internal::CaptureStderr();
+    CkvGenericObject object(1, "V-101", DefaultScope, 0, nullptr, 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(object.IsValid());
+    EXPECT_FALSE(object.Exists());
+    EXPECT_EQ(said, "tolvex store: could not read " + store.path() + ": no such table: objects\n");
+}
+
 TEST(OpenStoreFile, AStoreOpensAndKeepsWhatWasCommitted) {
     TempStore store;
     store.AddObject("Plant", "Global");
