@@ -29,8 +29,26 @@ CStatic::CStatic() {
     SetClassName(AfxStaticClass);
 }
 
+void CStatic::TakeOverControlState(const CWnd& replaced) {
+    if (const auto* picture = dynamic_cast<const CStatic*>(&replaced)) {
+        bitmapId_ = picture->bitmapId_;
+    }
+}
+
 CSpinButtonCtrl::CSpinButtonCtrl() {
     SetClassName(AfxUpDownClass);
+}
+
+void CSpinButtonCtrl::TakeOverControlState(const CWnd& replaced) {
+    const auto* spin = dynamic_cast<const CSpinButtonCtrl*>(&replaced);
+    if (spin == nullptr) {
+        return;
+    }
+    lower_ = spin->lower_;
+    upper_ = spin->upper_;
+    position_ = spin->position_;
+    buddyId_ = spin->buddyId_;
+    hasBuddy_ = spin->hasBuddy_;
 }
 
 DWORD CSpinButtonCtrl::PackRange(int lower, int upper) {

@@ -42,6 +42,9 @@ public:
     void SetBitmapId(int id) { bitmapId_ = id; }
     bool IsPicture() const { return (GetStyle() & 0xF) == SS_BITMAP; }
 
+protected:
+    void TakeOverControlState(const CWnd& replaced) override;
+
 private:
     int bitmapId_ = 0;
 };
@@ -85,6 +88,9 @@ public:
     // A click on an arrow: the position starts from the buddy's integer text when it
     // holds one (else from the position kept), steps by one and is held within the range.
     void ClickArrow(bool up);
+
+protected:
+    void TakeOverControlState(const CWnd& replaced) override;
 
 private:
     int HeldInRange(int position) const;

@@ -85,6 +85,7 @@ BOOL CWnd::SubclassDlgItem(int id, CWnd* parent) {
     if (className_.empty()) {
         className_ = placeholder->className_;
     }
+    TakeOverControlState(*placeholder);
     if (parent_ != nullptr) {
         parent_->RemoveChild(this);
     }

@@ -64,11 +64,18 @@ public:
     // stands where the control stood among `parent`'s children, so that resource order
     // and tab order stay. The replaced control leaves the window tree; its owner still
     // destroys it. TRUE when this window stands there afterwards (also when it already
-    // did); FALSE when `parent` is null or has no child `id`.
+    // did); FALSE when `parent` is null or has no child `id`. What the control kept of
+    // its own kind (a spin's range and buddy, a picture's bitmap) comes along through
+    // TakeOverControlState.
     BOOL SubclassDlgItem(int id, CWnd* parent);
 
     // Asks the window system to redraw this window; `erase` has no meaning here.
     void Invalidate(BOOL erase = TRUE);
+
+protected:
+    // Called by SubclassDlgItem with the control this window replaces: a control class
+    // copies the state of its kind from a control of the same kind. Nothing by default.
+    virtual void TakeOverControlState(const CWnd& replaced) { (void)replaced; }
 
 private:
     void RemoveChild(CWnd* child);
