@@ -14,14 +14,6 @@
 
 extern char** environ;
 
-// Fontconfig, which cairo asks for the printout's font, keeps its configuration for the
-// life of the process and never frees it; the leak checker of sanitized builds would
-// count that one-time cache (the same few allocations however many printouts are made)
-// as a leak of every test that prints.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 // Runs a program found on PATH with `arguments` (the program's name first) and gives
