@@ -1,7 +1,8 @@
 // The store file underneath the object library: one SQLite connection with its cached
-// statements, the schema and the checks that decide whether a file is a store, the
-// store the process has open, and the object lookups that the object library and the
-// host API share. Nothing outside src/host includes this.
+// statements and transactions, and the store the process has open (kv_store_db.cpp);
+// the schema and the checks that decide whether a file is a store (kv_store_file.cpp);
+// the object lookups that the object library and the host API share
+// (kv_store_lookup.cpp). Nothing outside src/host includes this.
 #pragma once
 
 #include <array>
@@ -154,6 +155,9 @@ private:
     Database& database_;
     bool open_ = false;
 };
+
+// Runs SQL statements on a connection; false with SQLite's reason when refused.
+bool ExecSql(sqlite3* handle, const char* sql, std::string* error);
 
 // The store the process has open; null when none. Objects keep the store they were
 // made on alive, so that closing it under them loses nothing they have written.
