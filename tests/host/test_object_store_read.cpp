@@ -71,7 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                       InheritedCase{"Vessel", "nowhere", false, "", false}));
 
 TEST_F(ChainStore, InheritedNumberKeepsItsUnits) {
-    CkvGenericObject area(1, "Area", DefaultScope, 0, nullptr, 0);
     store.SetNumber("Area", "pressure", 4.5, "KPA");
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     CkvSlot slot(nullptr, 0);
