@@ -58,6 +58,9 @@ void CDesignGrid::MatchRowsToRangeCount() {
 int CDesignGrid::FillGrid(unsigned rangeCount_, const CStrList& lowerLimits,
                           const CStrList& upperLimits, const CStrList& paramA,
                           const CStrList& paramB) {
+    // The cells are written anew: an entry still being typed would later be committed
+    // over the values shown, so it is discarded.
+    CancelEditing();
     rangeCount = rangeCount_;
     const unsigned long length = lowerLimits.GetLength();
     if (upperLimits.GetLength() != length || paramA.GetLength() != length ||

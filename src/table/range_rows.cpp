@@ -11,6 +11,8 @@ int CDesignGrid::AddRange(int* newRangeCount) {
     if (n >= MaximumRangeCount || n < 2) {
         return 0;
     }
+    // The rows move under the cell being edited: an entry still being typed is discarded.
+    CancelEditing();
     if (!InsertRows(n, 1, nullptr, GxUpdateRedraw, GxCommandNormal)) {
         return 0;
     }
@@ -56,6 +58,7 @@ int CDesignGrid::DeleteRange(int rangeNumber) {
         return 0;
     }
     const auto k = static_cast<ROWCOL>(rangeNumber);
+    CancelEditing();
     const BOOL removed = RemoveRows(k, k, GxUpdateRedraw, GxCommandNormal);
     if (!removed) {
         return 0;
