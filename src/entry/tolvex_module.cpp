@@ -1,0 +1,48 @@
+// The library's module state and the frame of its exports.
+#include "entry/tolvex_module.h"
+
+#include <exception>
+#include <string>
+
+#include "dialogs/library_resources.h"
+#include "platform/window_system.h"
+
+namespace {
+
+constexpr const char* NotStartedMessage =
+    "The design criteria forms could not be started. Please contact KORVEN.";
+
+// A message box that never throws: it is the last resort of an export.
+void ReportQuietly(const std::string& text) {
+    try {
+        AfxMessageBox(text.c_str(), MB_OK);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+CModuleState& TolvexModuleState() {
+    static CModuleState state("Tolvex");
+    static const bool registered = [] {
+        AddTolvexResources(state.GetResources());
+        return true;
+    }();
+    (void)registered;
+    return state;
+}
+
+void RunInTolvexModule(const std::function<void()>& body) {
+    const CModuleStateScope scope(TolvexModuleState());
+    if (!TolvexModuleState().IsRunning()) {
+        ReportQuietly(NotStartedMessage);
+        return;
+    }
+    try {
+        body();
+    } catch (const std::exception& error) {
+        ReportQuietly(std::string("The design criteria forms stopped: ") + error.what());
+    } catch (...) {
+        ReportQuietly("The design criteria forms stopped on an unexpected error.");
+    }
+}
