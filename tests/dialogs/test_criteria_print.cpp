@@ -1,0 +1,158 @@
+// Printing from a criteria dialog: the title from the current project, scenario and
+// caption, the printout's texts, and what printing leaves alone.
+#include <gtest/gtest.h>
+
+#include "dialog_test_support.h"
+#include "dialogs/criteria_print.h"
+#include "dialogs/design_criteria_dlg.h"
+#include "dialogs/dialog_ids.h"
+#include "host/grid_report.h"
+#include "host/kv_store.h"
+#include "pdf_text.h"
+
+namespace {
+
+class CriteriaPrint : public DialogTest {
+protected:
+    CriteriaPrint() {
+        GRInit();
+        GRSetPrintFolder(store.dir().c_str());
+        store.AddObject("Plant");
+        store.AddObject("V-1", DefaultScope, "Plant");
+    }
+    ~CriteriaPrint() override {
+        GRTerminate();
+        GRSetPrintFolder(nullptr);
+    }
+
+    void SetProject(const std::string& project, const std::string& scenario) {
+        std::string error;
+        ASSERT_TRUE(KvStore_SetCurrentProjectScenario(project.c_str(), scenario.c_str(), &error))
+            << error;
+    }
+
+    int Run(CriteriaKind kind) {
+        if (kind == CriteriaKind::Pressure) {
+            CDesignPresDlg dialog(CkvString("V-1"), 1, English, CkvString(), nullptr);
+            return dialog.DoModal();
+        }
+        CDesignTempDlg dialog(CkvString("V-1"), 1, English, CkvString(), nullptr);
+        return dialog.DoModal();
+    }
+
+    // The paths of the printouts the user was told of.
+    std::vector<std::string> Printouts() const {
+        std::vector<std::string> paths;
+        for (const std::string& notice : user.Lines("notice: print: ")) {
+            paths.push_back(notice);
+        }
+        return paths;
+    }
+};
+
+struct TitleCase {
+    const char* name;
+    CriteriaKind kind;
+    const char* project; // null: no current project
+    const char* scenario;
+    const char* title;
+};
+
+class PrintTitle : public CriteriaPrint, public testing::WithParamInterface<TitleCase> {};
+
+TEST_P(PrintTitle, IsProjectScenarioAndCaptionOrTheCaptionAlone) {
+    const TitleCase& c = GetParam();
+    if (c.project != nullptr) {
+        SetProject(c.project, c.scenario);
+    }
+    StoreCriteria("Plant", c.kind, StoredFiveRanges());
+    std::string titleSet;
+    user.Click(PrintButtonId).Do([&](CDialog&) { titleSet = GRCurrentTitle(); });
+    user.Click(IDCANCEL);
+
+    EXPECT_EQ(Run(c.kind), IDCANCEL);
+
+    EXPECT_EQ(titleSet, c.title);
+    const std::vector<std::string> printouts = Printouts();
+    ASSERT_EQ(printouts.size(), 1u) << testing::PrintToString(user.Log());
+    const std::string text = PdfText(printouts[0]);
+    EXPECT_NE(Squeezed(text).find(Squeezed(c.title)), std::string::npos) << text;
+    for (const char* cell : {"Range 1", "Range 5", "115.000000", "315.000000", "10.000000"}) {
+        EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    }
+    EXPECT_TRUE(user.Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, PrintTitle,
+    testing::Values(TitleCase{"PressureWithProject", CriteriaKind::Pressure, "P1", "Base",
+                              "P1(Base) - Design Pressure Specifications"},
+                    TitleCase{"TemperatureWithProject", CriteriaKind::Temperature, "Unit 7",
+                              "Winter", "Unit 7(Winter) - Design Temperature Specifications"},
+                    TitleCase{"PressureAlone", CriteriaKind::Pressure, nullptr, nullptr,
+                              "Design Pressure Specifications"},
+                    TitleCase{"TemperatureAlone", CriteriaKind::Temperature, nullptr, nullptr,
+                              "Design Temperature Specifications"}),
+    [](const testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CriteriaPrint, ALongTitleIsKeptWhole) {
+    const std::string project(255, 'P');
+    const std::string scenario(255, 'S');
+    SetProject(project, scenario);
+
+    const CString title = CriteriaPrintTitle("Design Pressure Specifications");
+
+    EXPECT_EQ(title.str(), project + "(" + scenario + ") - Design Pressure Specifications");
+    EXPECT_GT(title.GetLength(), 511);
+}
+
+TEST_F(CriteriaPrint, PrintingTwicePrintsTwiceAndChangesNothing) {
+    SetProject("P1", "Base");
+    StoreCriteria("Plant", CriteriaKind::Pressure, StoredFiveRanges());
+    GridRows before;
+    GridRows after;
+    user.Do([&](CDialog& dialog) { before = RowsOf(*DialogGrid(dialog)); });
+    user.Click(PrintButtonId).Click(PrintButtonId);
+    user.Do([&](CDialog& dialog) { after = RowsOf(*DialogGrid(dialog)); });
+    user.Click(IDOK);
+
+    EXPECT_EQ(Run(CriteriaKind::Pressure), IDOK);
+
+    const std::vector<std::string> printouts = Printouts();
+    ASSERT_EQ(printouts.size(), 2u);
+    EXPECT_NE(printouts[0], printouts[1]);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(OwnAttributes("V-1"),
+              (std::map<std::string, std::string>{{"Number of Design Pressure Ranges", "5"}}));
+}
+
+TEST_F(CriteriaPrint, TheCellBeingEditedIsNeitherCommittedNorPrinted) {
+    StoreCriteria("Plant", CriteriaKind::Pressure, StoredFiveRanges());
+    bool stillEditing = false;
+    user.Type(2, 3, "77").Click(PrintButtonId);
+    user.Do([&](CDialog& dialog) { stillEditing = DialogGrid(dialog)->IsEditing(); });
+    user.Escape().Click(IDCANCEL);
+
+    EXPECT_EQ(Run(CriteriaKind::Pressure), IDCANCEL);
+
+    EXPECT_TRUE(stillEditing);
+    const std::vector<std::string> printouts = Printouts();
+    ASSERT_EQ(printouts.size(), 1u);
+    const std::string text = PdfText(printouts[0]);
+    EXPECT_EQ(text.find("77"), std::string::npos) << text;
+    EXPECT_NE(text.find("10.000000"), std::string::npos) << text;
+}
+
+TEST_F(CriteriaPrint, ADialogWithoutObjectSetsTheTitleAndPrintsNothing) {
+    SetProject("P1", "Base");
+    CDesignPresDlg dialog(CkvString(""), 1, English, CkvString(), nullptr);
+    user.Click(PrintButtonId).Click(IDCANCEL);
+
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+
+    EXPECT_EQ(GRCurrentTitle(), "P1(Base) - Design Pressure Specifications");
+    EXPECT_TRUE(Printouts().empty());
+    EXPECT_TRUE(GRLastPrintoutPath().empty());
+}
+
+} // namespace
