@@ -142,6 +142,10 @@ struct UnitsServiceCase {
     bool openAfter;
 };
 
+void PrintTo(const UnitsServiceCase& c, std::ostream* out) {
+    *out << (c.openBefore ? "open before" : "closed before");
+}
+
 class UnitsService : public CriteriaDialogTest,
                      public testing::WithParamInterface<UnitsServiceCase> {
 protected:
@@ -265,6 +269,10 @@ struct EmptiedParameterCase {
     ROWCOL col;
     const char* warning;
 };
+
+void PrintTo(const EmptiedParameterCase& c, std::ostream* out) {
+    *out << "ranges on " << c.rangesOn << ", column " << c.col;
+}
 
 class EmptiedParameter : public CriteriaDialogTest,
                          public testing::WithParamInterface<EmptiedParameterCase> {};

@@ -58,6 +58,10 @@ struct TitleCase {
     const char* title;
 };
 
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PrintTitle : public CriteriaPrint, public testing::WithParamInterface<TitleCase> {};
 
 TEST_P(PrintTitle, IsProjectScenarioAndCaptionOrTheCaptionAlone) {

@@ -75,6 +75,10 @@ struct CountCase {
     bool deleteEnabled;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.adds << " adds, " << c.deletes << " deletes";
+}
+
 class RangeButtons : public CriteriaRanges, public testing::WithParamInterface<CountCase> {};
 
 TEST_P(RangeButtons, FollowTheRangeCountAndStayHidden) {
@@ -136,6 +140,10 @@ struct DeleteCase {
     unsigned rangeCount;
     std::vector<std::string> upperLimits; // stored after OK
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DeleteAnswer : public CriteriaRanges, public testing::WithParamInterface<DeleteCase> {};
 

@@ -41,6 +41,10 @@ struct ArrowCase {
     const char* shown;
 };
 
+void PrintTo(const ArrowCase& c, std::ostream* out) {
+    *out << c.clicks << (c.up ? " up" : " down") << " of " << c.rangeCount;
+}
+
 class SpinArrows : public DeleteRangeDialog, public testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(SpinArrows, StayWithinOneAndTheRangeCount) {

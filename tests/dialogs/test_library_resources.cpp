@@ -16,6 +16,10 @@ struct DialogCase {
     std::vector<int> controlOrder;
 };
 
+void PrintTo(const DialogCase& c, std::ostream* out) {
+    *out << "dialog " << c.id;
+}
+
 class DialogHeaders : public DialogTest, public testing::WithParamInterface<DialogCase> {};
 
 TEST_P(DialogHeaders, HaveCaptionSizeFontStyleAndControlsInResourceOrder) {
@@ -158,6 +162,10 @@ struct BitmapCase {
     int width;
     const char* formulaLine;
 };
+
+void PrintTo(const BitmapCase& c, std::ostream* out) {
+    *out << "bitmap " << c.id;
+}
 
 class FormulaBitmaps : public DialogTest, public testing::WithParamInterface<BitmapCase> {};
 

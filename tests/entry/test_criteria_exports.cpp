@@ -56,6 +56,10 @@ struct UnitsCase {
     const char* header;
 };
 
+void PrintTo(const UnitsCase& c, std::ostream* out) {
+    *out << (c.temperature ? "temperature" : "pressure") << " units " << c.units;
+}
+
 class UnitsTexts : public ExportTest, public testing::WithParamInterface<UnitsCase> {};
 
 TEST_P(UnitsTexts, FollowTheUnitsCode) {
@@ -114,6 +118,10 @@ struct RoadCase {
     std::vector<std::string> lines; // seen in the transcript, in this order
     Attributes own;                 // V-1's own attributes afterwards
 };
+
+void PrintTo(const RoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Roads : public CriteriaExports, public testing::WithParamInterface<RoadCase> {};
 

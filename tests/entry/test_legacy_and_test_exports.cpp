@@ -102,6 +102,10 @@ struct DeleteRangeCase {
     const char* shown; // the edit box in the last dump
 };
 
+void PrintTo(const DeleteRangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PresGuiTest : public LegacyExports, public testing::WithParamInterface<DeleteRangeCase> {};
 
 TEST_P(PresGuiTest, OpensDeleteRangeWithTheSpinFromOneToTwo) {
