@@ -18,3 +18,7 @@ void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run
 
 // The "store show" subcommand (its own file: the output formats).
 void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
+
+// "open" and its forms, and the global --library option and --version flag, whose work
+// is left in `run` before the parse stops with CLI::CallForVersion.
+void AddOpenCommands(CLI::App& app, const HostOptions& options, CommandRun& run);

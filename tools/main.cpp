@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     AddHostOptions(app, options);
     CommandRun run;
     AddStoreCommands(app, options, run);
+    AddOpenCommands(app, options, run);
 
     try {
         app.parse(argc, argv);
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help);
+    } catch (const CLI::CallForVersion&) {
+        return run();
     } catch (const CLI::ParseError& error) {
         return ReportUsageError(app, error);
     }

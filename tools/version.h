@@ -1,0 +1,16 @@
+// `tolvex-host --version`: the program's version, and the file description, internal
+// name and version that the design criteria library's version information gives.
+#pragma once
+
+#include <string>
+
+#ifdef TOLVEX_VERSION
+inline constexpr const char* HostProgramVersion = TOLVEX_VERSION;
+#else
+inline constexpr const char* HostProgramVersion = "1.0.0";
+#endif
+
+// Writes the versions on standard output, the program's first. ExitDone, or ExitFailure
+// with one line on standard error when the library (LibraryPath of `configuredLibrary`)
+// cannot be loaded or gives no version information.
+int RunVersion(const std::string& configuredLibrary);
