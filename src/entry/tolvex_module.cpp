@@ -2,9 +2,9 @@
 #include "entry/tolvex_module.h"
 
 #include <exception>
-#include <string>
 
 #include "dialogs/library_resources.h"
+#include "platform/afx_string.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -12,10 +12,11 @@ namespace {
 constexpr const char* NotStartedMessage =
     "The design criteria forms could not be started. Please contact KORVEN.";
 
-// A message box that never throws: it is the last resort of an export.
-void ReportQuietly(const std::string& text) {
+// A message box that never throws: it is the last resort of an export. (Texts are built
+// in CString: a standard-library template made here would be exported with the library.)
+void ReportQuietly(const CString& text) {
     try {
-        AfxMessageBox(text.c_str(), MB_OK);
+        AfxMessageBox(text.GetString(), MB_OK);
     } catch (...) {
     }
 }
@@ -41,7 +42,9 @@ void RunInTolvexModule(const std::function<void()>& body) {
     try {
         body();
     } catch (const std::exception& error) {
-        ReportQuietly(std::string("The design criteria forms stopped: ") + error.what());
+        CString text("The design criteria forms stopped: ");
+        text += error.what();
+        ReportQuietly(text);
     } catch (...) {
         ReportQuietly("The design criteria forms stopped on an unexpected error.");
     }
