@@ -3,16 +3,26 @@
 #include "platform/afx_module_state.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/afx_app.h"
 
 namespace {
 thread_local CModuleState* currentState = nullptr;
+
+// Every module state that exists, so that a host can find a loaded library's by name.
+std::vector<CModuleState*>& LiveModuleStates() {
+    static std::vector<CModuleState*> states;
+    return states;
+}
+} // namespace
+
+CModuleState::CModuleState(std::string name) : name_(std::move(name)) {
+    LiveModuleStates().push_back(this);
 }
 
-CModuleState::CModuleState(std::string name) : name_(std::move(name)) {}
-
 CModuleState::~CModuleState() {
+    std::erase(LiveModuleStates(), this);
     if (app_ != nullptr) {
         app_->ForgetModuleState(this);
     }
@@ -61,4 +71,13 @@ BOOL AfxLoadString(UINT id, CString& text) {
     }
     text = found->c_str();
     return TRUE;
+}
+
+CModuleState* AfxFindModuleState(const char* name) {
+    for (CModuleState* state : LiveModuleStates()) {
+        if (name != nullptr && state->GetName() == name) {
+            return state;
+        }
+    }
+    return nullptr;
 }

@@ -56,6 +56,10 @@ CModuleState& AfxGetModuleState();
 // The host program's own module state, current when no library's state was entered.
 CModuleState& AfxGetProcessModuleState();
 
+// The module state of that name among those that exist (a loaded library's, say); null
+// when there is none. A host reads a library's version information through it.
+CModuleState* AfxFindModuleState(const char* name);
+
 // Makes a module state current for the lifetime of the scope and restores the one that
 // was current before on every way out, an exception included. Scopes nest.
 class CModuleStateScope {

@@ -136,3 +136,14 @@ TEST(ModuleState, ADialogWhoseTemplateTheCurrentModuleLacksDoesNotOpen) {
 }
 
 } // namespace
+
+TEST(FindModuleState, FindsALiveStateByNameAndForgetsItWhenItGoes) {
+    EXPECT_EQ(AfxFindModuleState("Lookup Library"), nullptr);
+    {
+        CModuleState state("Lookup Library");
+        EXPECT_EQ(AfxFindModuleState("Lookup Library"), &state);
+        EXPECT_EQ(AfxFindModuleState("lookup library"), nullptr);
+    }
+    EXPECT_EQ(AfxFindModuleState("Lookup Library"), nullptr);
+    EXPECT_EQ(AfxFindModuleState(nullptr), nullptr);
+}
