@@ -1,0 +1,242 @@
+// The fixture of the `tolvex-host open` tests, and running the program with input.
+#include "test_open_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "host/kv_store.h"
+
+extern char** environ;
+
+namespace {
+
+// Exactly what the process keeps open while the child runs: the three files it reads
+// and writes, made before fork so that the child only rewires and executes.
+struct ChildFiles {
+    int input = -1;
+    int output = -1;
+    int errors = -1;
+    ~ChildFiles() {
+        for (const int fd : {input, output, errors}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+};
+
+std::string TempFolder() {
+    std::string pattern = "/tmp/tolvex-open-XXXXXX";
+    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+} // namespace
+
+ProgramResult RunHostProgramWithInput(const std::vector<std::string>& args,
+                                      const std::string& input, const Environment& env) {
+    ProgramResult result;
+    const std::string folder = TempFolder();
+    if (folder.empty()) {
+        ADD_FAILURE() << "cannot make a temporary folder";
+        return result;
+    }
+    const std::string inPath = folder + "/in";
+    const std::string outPath = folder + "/out";
+    const std::string errPath = folder + "/err";
+    WriteFileBytes(inPath, input);
+
+    std::vector<std::string> argText{TOLVEX_HOST_PROGRAM};
+    argText.insert(argText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argText) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "TOLVEX_", 7) != 0) {
+            envText.emplace_back(*entry);
+        }
+    }
+    for (const auto& [name, value] : env) {
+        envText.push_back(name + "=" + value);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : envText) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    {
+        ChildFiles files;
+        files.input = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+        files.output = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        files.errors = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (files.input < 0 || files.output < 0 || files.errors < 0) {
+            ADD_FAILURE() << "cannot make the files of the child in " << folder;
+            return result;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::dup2(files.input, STDIN_FILENO);
+            ::dup2(files.output, STDOUT_FILENO);
+            ::dup2(files.errors, STDERR_FILENO);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        if (child < 0) {
+            ADD_FAILURE() << "cannot start " << TOLVEX_HOST_PROGRAM;
+            return result;
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    result.out = ReadFileBytes(outPath);
+    result.err = ReadFileBytes(errPath);
+    for (const std::string& path : {inPath, outPath, errPath}) {
+        ::unlink(path.c_str());
+    }
+    ::rmdir(folder.c_str());
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+testing::AssertionResult HasLinesInOrder(const std::string& text,
+                                         const std::vector<std::string>& prefixes) {
+    const std::vector<std::string> lines = Lines(text);
+    auto line = lines.begin();
+    for (const std::string& prefix : prefixes) {
+        while (line != lines.end() && line->rfind(prefix, 0) != 0) {
+            ++line;
+        }
+        if (line == lines.end()) {
+            return testing::AssertionFailure()
+                   << "no line starting with '" << prefix << "' where expected in:\n"
+                   << text;
+        }
+        ++line;
+    }
+    return testing::AssertionSuccess();
+}
+
+ShownAttributes ParseTsv(const std::string& tsv) {
+    ShownAttributes attributes;
+    for (const std::string& line : Lines(tsv)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');) {
+            fields.push_back(field);
+        }
+        fields.resize(4);
+        attributes[fields[0]] = ShownAttribute{fields[1], fields[2], fields[3]};
+    }
+    return attributes;
+}
+
+std::string PressureAttribute(const char* column, int range) {
+    return std::string("DESIGN PRESSURE ") + column + " RANGE " + std::to_string(range);
+}
+
+OpenProgram::OpenProgram() {
+    temp.AddObject("Plant", "Global");
+    StoreCriteria("Plant", "PRESSURE", "PSIA",
+                  {{"0", "100", "10", "0"},
+                   {"100", "200", "10", "0"},
+                   {"200", "300", "5", "10"},
+                   {"300", "400", "5", "10"},
+                   {"400", "", "5", "10"}},
+                  "Global");
+    StoreCriteria("Plant", "TEMPERATURE", "DEG F",
+                  {{"-20", "150", "0", "50"},
+                   {"150", "400", "0", "50"},
+                   {"400", "650", "0", "40"},
+                   {"650", "900", "0", "30"},
+                   {"900", "", "0", "25"}},
+                  "Global");
+    temp.AddObject("Tank", DefaultScope, "Plant", "Global");
+    temp.AddObject("Site", "Common", "Plant", "Global");
+    temp.AddObject("Design Criteria", DefaultScope, "Plant", "Global");
+    temp.SetText("Design Criteria", PressureAttribute("UPPER LIMIT", 1), "7");
+    temp.AddObject("Design Criteria", DefaultScope, nullptr, DefaultScope, 2);
+    StoreCriteria("Design Criteria", "PRESSURE", "PSIA",
+                  {{"0", "42", "1", "2"},
+                   {"42", "84", "1", "2"},
+                   {"84", "126", "1", "2"},
+                   {"126", "168", "1", "2"},
+                   {"168", "", "1", "2"}},
+                  DefaultScope, 2);
+    KvStore_Close();
+}
+
+void OpenProgram::StoreCriteria(const std::string& name, const std::string& kindWord,
+                                const std::string& baseUnits, const std::vector<RangeTexts>& ranges,
+                                const std::string& scope, unsigned long user) {
+    std::string kind = kindWord == "PRESSURE" ? "Pressure" : "Temperature";
+    temp.SetNumber(name, "Number of Design " + kind + " Ranges", static_cast<double>(ranges.size()),
+                   "", scope, user);
+    temp.SetText(name, "Design " + kind + " Base Units", baseUnits, scope, user);
+    for (std::size_t index = 0; index < ranges.size(); ++index) {
+        const RangeTexts& range = ranges[index];
+        const std::pair<const char*, const std::string*> columns[] = {
+            {"LOWER LIMIT", &range.lower},
+            {"UPPER LIMIT", &range.upper},
+            {"PARAMETER A", &range.paramA},
+            {"PARAMETER B", &range.paramB}};
+        for (const auto& [column, text] : columns) {
+            temp.SetText(
+                name, "DESIGN " + kindWord + " " + column + " RANGE " + std::to_string(index + 1),
+                *text, scope, user);
+        }
+    }
+}
+
+ProgramResult OpenProgram::Open(const std::vector<std::string>& args, const std::string& script,
+                                const std::vector<std::string>& globals, const Environment& env) {
+    std::vector<std::string> full{"--store", temp.path()};
+    full.insert(full.end(), globals.begin(), globals.end());
+    full.push_back("open");
+    full.insert(full.end(), args.begin(), args.end());
+    full.insert(full.end(), {"--script", ScriptFile(script)});
+    return RunHostProgram(full, env);
+}
+
+ProgramResult OpenProgram::OpenWithInput(const std::vector<std::string>& args,
+                                         const std::string& script,
+                                         const std::vector<std::string>& globals) {
+    std::vector<std::string> full{"--store", temp.path()};
+    full.insert(full.end(), globals.begin(), globals.end());
+    full.push_back("open");
+    full.insert(full.end(), args.begin(), args.end());
+    full.insert(full.end(), {"--script", "-"});
+    return RunHostProgramWithInput(full, script);
+}
+
+ShownAttributes OpenProgram::Show(const std::string& name, const std::string& scope,
+                                  const std::string& user) {
+    const ProgramResult result =
+        RunHostProgram({"--store", temp.path(), "store", "show", name, "--scope", scope, "--user",
+                        user, "--format", "tsv"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return ParseTsv(result.out);
+}
+
+std::string OpenProgram::ScriptFile(const std::string& script, const std::string& name) {
+    const std::string path = Path(name);
+    WriteFileBytes(path, script);
+    return path;
+}
