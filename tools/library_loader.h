@@ -8,6 +8,9 @@
 #include <string>
 
 inline constexpr const char* LibraryFileName = "libtolvex.so";
+// The name of the library's framework state (with its version information), which lives
+// while the library is loaded.
+inline constexpr const char* LibraryModuleName = "Tolvex";
 
 // The library file to load: `configured` when not empty (the --library flag, else
 // TOLVEX_LIBRARY), else libtolvex.so in the folder of the running program. A name

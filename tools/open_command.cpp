@@ -13,6 +13,7 @@
 #include "host_options.h"
 #include "library_loader.h"
 #include "open_screen.h"
+#include "platform/afx_module_state.h"
 
 namespace {
 
@@ -183,6 +184,11 @@ int RunOpen(const HostOptions& options, const OpenRequest& request) {
     const std::optional<LoadedLibrary> library = LoadedLibrary::Load(path, &error);
     if (!library) {
         return Fail(error);
+    }
+    // A library whose start failed would only say so in a message box and open nothing.
+    const CModuleState* module = AfxFindModuleState(LibraryModuleName);
+    if (module != nullptr && !module->IsRunning()) {
+        return Fail(path + " did not start; its dialogs cannot be opened");
     }
     const std::unique_ptr<FormCall> call = CallOf(request.form);
     if (!call->Find(*library, &error)) {

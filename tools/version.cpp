@@ -11,10 +11,6 @@
 
 namespace {
 
-// The name under which the library's framework state, and with it its version
-// information, lives while the library is loaded.
-constexpr const char* LibraryModuleName = "Tolvex";
-
 struct VersionEntry {
     const char* key;   // the key of the version information
     const char* label; // how the output names it
