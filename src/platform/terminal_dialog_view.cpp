@@ -1,0 +1,41 @@
+// Carets of texts being edited, and finding a dialog's grids.
+#include "platform/terminal_dialog_view.h"
+
+#include "platform/afx_dialog.h"
+#include "platform/gx_grid_wnd.h"
+#include "platform/terminal_text.h"
+
+std::size_t CTerminalCaret::Place(const std::string& text) const {
+    const std::size_t end = SplitGraphemes(text).size();
+    if (!placed_ || text != text_) {
+        return end;
+    }
+    return place_ < end ? place_ : end;
+}
+
+void CTerminalCaret::Set(const std::string& text, std::size_t place) {
+    text_ = text;
+    place_ = place;
+    placed_ = true;
+}
+
+void CTerminalCaret::SetAtEnd(const std::string& text) {
+    Set(text, SplitGraphemes(text).size());
+}
+
+CGXGridCore* TerminalGridOf(const CWnd& window) {
+    const auto* handle = dynamic_cast<const CGXGridHandleWnd*>(&window);
+    return handle != nullptr ? handle->GetGrid() : nullptr;
+}
+
+CGXGridHandleWnd* TerminalDialogGridHandle(const CDialog& dialog) {
+    if (CWnd* focus = dialog.GetFocusedControl(); focus != nullptr && TerminalGridOf(*focus)) {
+        return dynamic_cast<CGXGridHandleWnd*>(focus);
+    }
+    for (CWnd* child : dialog.Children()) {
+        if (TerminalGridOf(*child) != nullptr) {
+            return dynamic_cast<CGXGridHandleWnd*>(child);
+        }
+    }
+    return nullptr;
+}

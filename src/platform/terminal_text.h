@@ -1,0 +1,32 @@
+// Texts as a terminal shows them: UTF-8 split into graphemes (a character with the
+// marks that combine with it), each with the number of character cells it takes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One grapheme: its UTF-8 bytes and its display width in cells (1, or 2 for an East
+// Asian wide character). Marks that combine (width 0) belong to the grapheme before them.
+struct CTerminalGrapheme {
+    std::string text;
+    int width = 1;
+    bool operator==(const CTerminalGrapheme&) const = default;
+};
+
+// The display width of one code point, as wcwidth gives it in a UTF-8 locale: 0 for a
+// combining mark or a zero-width character, 2 for an East Asian wide one, 1 otherwise;
+// -1 for a control character.
+int TerminalCodePointWidth(char32_t codePoint);
+
+// Decodes UTF-8; a byte that starts no valid sequence reads as U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+std::string EncodeUtf8(char32_t codePoint);
+
+// The graphemes of a text. A control character (a line break included) and an invalid
+// byte show as U+FFFD; a mark with nothing before it stands on a blank of its own.
+std::vector<CTerminalGrapheme> SplitGraphemes(std::string_view text);
+
+// The number of cells the text takes.
+int TerminalTextWidth(std::string_view text);
