@@ -48,7 +48,6 @@ TEST_P(OpenRefusal, ExitsWithItsCodeAndOneLineWhy) {
     const RefusalCase& c = GetParam();
     ScriptFile(c.script);
     WriteFileBytes(Path("notes.txt"), "not a store\n");
-    const ShownAttributes before = Show("Tank");
     std::vector<std::string> args;
     for (const std::string& arg : c.args) {
         args.push_back(Fill(arg));
@@ -64,7 +63,9 @@ TEST_P(OpenRefusal, ExitsWithItsCodeAndOneLineWhy) {
     EXPECT_EQ(result.err.rfind("tolvex-host: ", 0), 0U) << result.err;
     EXPECT_NE(result.err.find(Fill(c.errHas)), std::string::npos) << result.err;
     EXPECT_EQ(result.out.find("dialog: "), std::string::npos) << "a dialog ran:\n" << result.out;
-    EXPECT_EQ(Show("Tank").size(), before.size());
+    for (const auto& [name, attribute] : Show("Tank")) {
+        EXPECT_NE(attribute.source, "own") << name << " was stored";
+    }
 }
 
 const char* const GoodScript = "dump\nedit 3 1 150\nclick OK\n";

@@ -36,6 +36,9 @@ TEST(HostVersion, ShowsTheProgramAndTheLibraryBesideIt) {
 
 // --version touches no store and needs no command.
 TEST(HostVersion, NeedsNoStoreNorCommand) {
+#ifndef TOLVEX_LIBRARY
+    GTEST_SKIP() << "the library is not built";
+#endif
     const ProgramResult result = RunHostProgram({"--store", "/nonexistent/x.db", "--version"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(HasLinesInOrder(result.out, {"tolvex-host ", "  internal name: Tolvex"}));
