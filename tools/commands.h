@@ -18,6 +18,8 @@ void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run
 
 // The "store show" subcommand (its own file: the output formats).
 void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
+// The "store generate" subcommand: large stores for measuring (store_generate.cpp).
+void AddStoreGenerateCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
 
 // "open" and its forms, and the global --library option and --version flag, whose work
 // is left in `run` before the parse stops with CLI::CallForVersion.

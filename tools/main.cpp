@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     AddHostOptions(app, options);
     CommandRun run;
     AddStoreCommands(app, options, run);
+    AddStoreGenerateCommand(*app.get_subcommand("store"), options, run);
     AddOpenCommands(app, options, run);
 
     try {

@@ -70,3 +70,39 @@ bool KvStore_SetCurrentProjectScenario(const char* project, const char* scenario
                                        std::string* error);
 // False when the store holds none.
 bool KvStore_GetCurrentProjectScenario(std::string* project, std::string* scenario);
+
+// ---- large stores, made in bulk -------------------------------------------------------
+
+// One attribute that KvStore_GenerateChains writes on the root of every chain.
+struct KvGeneratedAttribute {
+    std::string name;
+    bool isNumber = false; // a number with units; otherwise a text
+    double number = 0.0;
+    std::string units;
+    std::string text;
+};
+
+// What KvStore_GenerateChains makes: `objectCount` objects of (`userInstance`, `scope`)
+// in parent chains `depth` objects deep (the last chain shorter when the count is not a
+// multiple of the depth). Object i of chain c (both from 1; 1 the root, which has no
+// parent) is named `namePrefix` c "-" i and has object i - 1 of its chain as parent.
+// Only the roots hold attributes.
+struct KvGenerateChainsSpec {
+    unsigned long long objectCount = 0;
+    unsigned long long depth = 1;
+    unsigned long userInstance = 1;
+    std::string scope;
+    std::string namePrefix;
+    std::vector<KvGeneratedAttribute> rootAttributes;
+};
+
+// Told now and then how many of the objects have been written.
+using KvGenerateProgress = void (*)(unsigned long long written, unsigned long long total,
+                                    void* context);
+
+// Fills the open store, which must hold no object, as `spec` says: one transaction, so
+// that the store ends up with all of it or, when it fails, as it was. False with a reason
+// when no store is open, it holds objects, the spec is empty (no object, depth 0, an
+// empty or non-finite attribute), or the store refused.
+bool KvStore_GenerateChains(const KvGenerateChainsSpec& spec, KvGenerateProgress progress,
+                            void* progressContext, std::string* error);
