@@ -4,7 +4,9 @@
 #include "host/kv_string.h"
 
 struct CriteriaObjectRef {
-    unsigned userInstance = 0;
+    // The host's user instance, whole: a legacy caller's unsigned long is never cut down,
+    // so that it cannot name another user's object.
+    unsigned long userInstance = 0;
     CkvString objectName;
     // Empty or blank: the scope "Design Criteria" is used in its place.
     CkvString objectScope;

@@ -11,7 +11,7 @@
 #include "table/range_validation.h"
 
 template <CriteriaKind Kind>
-CDesignCriteriaDlg<Kind>::CDesignCriteriaDlg(CkvString objectName, unsigned userInstance,
+CDesignCriteriaDlg<Kind>::CDesignCriteriaDlg(CkvString objectName, unsigned long userInstance,
                                              UnitsSystem unitsSystem, CkvString objectScope,
                                              CWnd* parent)
     : CDialog(KindTable(Kind).dialogResource, parent) {

@@ -18,7 +18,7 @@ public:
     // Opens the units service when it is not open, creates the grid and loads the
     // criteria of the object; an empty objectName gives a dialog with no grid that loads
     // and stores nothing.
-    CDesignCriteriaDlg(CkvString objectName, unsigned userInstance, UnitsSystem unitsSystem,
+    CDesignCriteriaDlg(CkvString objectName, unsigned long userInstance, UnitsSystem unitsSystem,
                        CkvString objectScope, CWnd* parent = nullptr);
     // Closes the units service when this dialog opened it.
     ~CDesignCriteriaDlg() override;

@@ -55,9 +55,8 @@ extern "C" int design_crit_pres_gui_open_old(void* ignored1, void* ignored2, voi
         if (reportCore == nullptr) {
             return;
         }
-        const auto userInstance = static_cast<unsigned>(reportCore->GetUserInstance());
-        CDesignPresDlg dialog(CkvString("Design Criteria"), userInstance, unitsSystem, CkvString(),
-                              reportCore->GetWindow());
+        CDesignPresDlg dialog(CkvString("Design Criteria"), reportCore->GetUserInstance(),
+                              unitsSystem, CkvString(), reportCore->GetWindow());
         dialog.DoModal();
     });
     return 0;
@@ -67,7 +66,7 @@ void design_crit_gui_open_old(char* objectName, unsigned long userInstance, CkvP
                               unsigned int unitsSystem, CWnd* parent) {
     (void)project;
     RunInTolvexModule([&] {
-        CDesignPresDlg dialog(CkvString(objectName), static_cast<unsigned>(userInstance),
+        CDesignPresDlg dialog(CkvString(objectName), userInstance,
                               static_cast<UnitsSystem>(unitsSystem), CkvString(), parent);
         dialog.DoModal();
         GXTerminate(nullptr);

@@ -425,3 +425,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ResetButton, BothKinds, KindNamer);
 INSTANTIATE_TEST_SUITE_P(Kinds, UnitsOfTheGrid, BothKinds, KindNamer);
 
 } // namespace
+
+namespace {
+
+class WideUserInstance : public DialogTest {};
+
+// A host's unsigned long user instance is kept whole: one above 32 bits must not name
+// the object of the user whose number it would be cut down to.
+TEST_F(WideUserInstance, NamesNoOtherUsersObject) {
+    store.AddObject("V-1");
+    StoreCriteria("V-1", CriteriaKind::Pressure, StoredFiveRanges());
+    const unsigned long wide = (1ul << 32) + 1;
+    CDesignPresDlg dialog(CkvString("V-1"), wide, English, CkvString());
+    EXPECT_EQ(dialog.GetBinding().objectRef.userInstance, wide);
+    EXPECT_TRUE(dialog.GetBinding().tableFromDefaults);
+}
+
+} // namespace
