@@ -38,6 +38,14 @@ constexpr std::pair<const char*, int> AltArrowSequences[] = {
     {"\033[1;3A", AltUpCode},    {"\033[1;3B", AltDownCode}, {"\033\033[A", AltUpCode},
     {"\033\033[B", AltDownCode}, {"\033\033OA", AltUpCode},  {"\033\033OB", AltDownCode},
 };
+// The cursor keys in the form of a terminal that ignores the keypad mode the terminal
+// description asks for.
+constexpr std::pair<const char*, int> PlainCursorSequences[] = {
+    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+    {"\033[H", KEY_HOME}, {"\033[F", KEY_END},  {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},
+    {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+    {"\033OH", KEY_HOME}, {"\033OF", KEY_END},
+};
 // Mouse reports off, in every form a terminal may have been switched to.
 constexpr const char* MouseReportsOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 
@@ -156,6 +164,11 @@ struct CTerminalScreen::Impl {
         meta(stdscr, TRUE);
         set_escdelay(EscapeDelayMilliseconds);
         wtimeout(stdscr, PollMilliseconds);
+        for (const auto& [sequence, code] : PlainCursorSequences) {
+            if (key_defined(sequence) <= 0) {
+                define_key(sequence, code);
+            }
+        }
         for (const auto& [sequence, code] : AltArrowSequences) {
             define_key(sequence, code);
         }

@@ -1,11 +1,7 @@
-// The terminal session: screen and window system, installed for the object's life.
+// The terminal session: the screen and the window system that shows dialogs on it.
 #include "platform/terminal_session.h"
 
 CTerminalSession::CTerminalSession(int inputFd, int outputFd)
-    : screen_(inputFd, outputFd), system_(screen_), previous_(AfxGetWindowSystem()) {
-    AfxSetWindowSystem(&system_);
-}
+    : screen_(inputFd, outputFd), system_(screen_) {}
 
-CTerminalSession::~CTerminalSession() {
-    AfxSetWindowSystem(previous_);
-}
+CTerminalSession::~CTerminalSession() = default;

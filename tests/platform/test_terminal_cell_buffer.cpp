@@ -2,6 +2,7 @@
 // to the buffer and to its room, and what was written reads back by row and by place.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/terminal_cell_buffer.h"
@@ -17,6 +18,7 @@ CCellLook Look(COLORREF foreground, COLORREF background) {
 
 struct PutCase {
     const char* name;
+    friend void PrintTo(const PutCase& c, std::ostream* out) { *out << c.name; }
     int x;
     std::string text;
     int maxWidth;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ CCellBuffer DrawCriteriaDialog(CriteriaLikeDialog& dialog) {
 
 struct ShownCase {
     const char* name;
+    friend void PrintTo(const ShownCase& c, std::ostream* out) { *out << c.name; }
     std::string text;
     int line;
     int firstColumn; // the text starts within these columns
@@ -122,6 +124,7 @@ TEST(CriteriaDialogDrawing, CaptionBarAndFocusOnTheFirstButton) {
 
 struct HiddenCase {
     const char* name;
+    friend void PrintTo(const HiddenCase& c, std::ostream* out) { *out << c.name; }
     bool hideReset;
     std::vector<std::string> absent;
     std::vector<std::string> shown;
@@ -163,6 +166,7 @@ TEST(CriteriaDialogDrawing, DisabledButtonIsDim) {
 
 struct CellLookCase {
     const char* name;
+    friend void PrintTo(const CellLookCase& c, std::ostream* out) { *out << c.name; }
     bool inherited;
     ROWCOL row;
     ROWCOL col;
@@ -216,6 +220,7 @@ TEST(CriteriaGridDrawing, SpinArrowsOnTheLimitCellsOnly) {
 
 struct ValueCase {
     const char* name;
+    friend void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
     std::string value;
     std::string shown; // what the cell's text area of 15 cells shows
 };
@@ -248,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct UnitsCase {
     const char* name;
+    friend void PrintTo(const UnitsCase& c, std::ostream* out) { *out << c.name; }
     std::string units;
     std::vector<std::string> line8;
     std::vector<std::string> line9;

@@ -4,6 +4,7 @@
 // up-down arrows, buttons, clicks, nested dialogs and the end of the terminal's input.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ int FocusId(const CDialog& dialog) {
 
 struct TabCase {
     const char* name;
+    friend void PrintTo(const TabCase& c, std::ostream* out) { *out << c.name; }
     bool hideReset;
     std::vector<TerminalKey> keys;
     std::vector<int> focus; // the focused control after each key
@@ -78,6 +80,7 @@ TEST(TerminalTabOrder, DialogWithoutGridFollowsTheFramework) {
 // grid with the focus, then presses its keys; the dialog is then ended as the case says.
 struct EditCase {
     const char* name;
+    friend void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
     std::function<void(ScriptedTerminal&)> keys;
     int result;
     std::string lowerLimit3; // the text of cell (3, 1) when OK ended the dialog
@@ -195,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MoveCase {
     const char* name;
+    friend void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
     std::vector<TerminalKey> keys;
     ROWCOL row;
     ROWCOL col;
@@ -340,6 +344,7 @@ TEST(TerminalMouse, ClicksCellsAndTheirSpinArrows) {
 
 struct ClickCase {
     const char* name;
+    friend void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
     std::string text; // the text clicked; for a cell, its row label and column header
     std::string header;
     int offset;
@@ -386,6 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct EditBoxCase {
     const char* name;
+    friend void PrintTo(const EditBoxCase& c, std::ostream* out) { *out << c.name; }
     std::function<void(ScriptedTerminal&)> keys;
     int result;
     std::string chosen;

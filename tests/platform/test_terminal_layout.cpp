@@ -2,6 +2,7 @@
 // the criteria dialog is 99 columns by 23 lines and its controls keep their places.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/terminal_layout.h"
@@ -10,6 +11,7 @@ namespace {
 
 struct PlaceCase {
     const char* name;
+    friend void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
     CRect units;
     CCellRect cells;
     int line;
@@ -45,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SizeCase {
     const char* name;
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
     int width;
     int height;
     CCellSize cells;

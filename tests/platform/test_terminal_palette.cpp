@@ -2,6 +2,7 @@
 // pale yellow of headers) and text never comes out in the colour of its background.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/terminal_palette.h"
@@ -10,6 +11,7 @@ namespace {
 
 struct ColorCase {
     const char* name;
+    friend void PrintTo(const ColorCase& c, std::ostream* out) { *out << c.name; }
     COLORREF color;
     int colors;
     int index;
@@ -37,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, TerminalNearestColor,
 
 struct PairCase {
     const char* name;
+    friend void PrintTo(const PairCase& c, std::ostream* out) { *out << c.name; }
     COLORREF foreground;
     COLORREF background;
     int colors;

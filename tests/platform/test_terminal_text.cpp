@@ -3,6 +3,7 @@
 // header texts broken into two lines at a blank.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace {
 
 struct WidthCase {
     const char* name;
+    friend void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.name; }
     std::string text;
     int width;
     std::vector<std::string> graphemes;
@@ -55,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CutCase {
     const char* name;
+    friend void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
     std::string text;
     int width;
     std::string shown;
@@ -81,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LayoutCase {
     const char* name;
+    friend void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
     std::string text;
     int width;
     int lines;
@@ -117,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct WrapCase {
     const char* name;
+    friend void PrintTo(const WrapCase& c, std::ostream* out) { *out << c.name; }
     std::string text;
     int width;
     std::vector<std::string> lines;
