@@ -1,0 +1,206 @@
+// The terminal from end to end: tolvex-host opens the design pressure dialog of V-101
+// in a real terminal (a tmux pane) and a user types into it. What the user did must be
+// in the store afterwards, or nothing at all when the user gave up, and the terminal must
+// be left as it was in every case.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/temp_store.h"
+
+namespace {
+
+// Runs a program with an argument vector; its standard output, or nothing when it
+// could not run or failed.
+std::optional<std::string> RunTool(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char bytes[4096];
+    for (ssize_t got; (got = read(out[0], bytes, sizeof bytes)) > 0;) {
+        text.append(bytes, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool HaveTmux() {
+    return RunTool({"tmux", "-V"}).has_value();
+}
+
+// A text quoted for the shell that tmux runs a pane's command with.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// A tmux server of the test's own with one pane of 110 by 30 cells running a command.
+class TmuxPane {
+public:
+    TmuxPane(const std::string& dir, const std::string& command) : socket_(dir + "/tmux.socket") {
+        started_ = RunTool({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
+                            "110", "-y", "30", "-s", "tolvex", command})
+                       .has_value();
+    }
+    ~TmuxPane() { RunTool({"tmux", "-S", socket_, "kill-server"}); }
+    TmuxPane(const TmuxPane&) = delete;
+    TmuxPane& operator=(const TmuxPane&) = delete;
+
+    bool Started() const { return started_; }
+    // Keys by tmux's names ("BTab", "Down", "Enter") or as literal characters; each waits
+    // a moment, so that an Escape is not read as the start of the next key's sequence.
+    void Keys(const std::vector<std::string>& keys) {
+        for (const std::string& key : keys) {
+            RunTool({"tmux", "-S", socket_, "send-keys", "-t", "tolvex", key});
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+    }
+    std::string Screen() {
+        return RunTool({"tmux", "-S", socket_, "capture-pane", "-p", "-t", "tolvex"}).value_or("");
+    }
+    // Waits until the pane shows the text (`shown`) or no longer shows it.
+    bool WaitFor(const std::string& text, bool shown = true) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            if ((Screen().find(text) != std::string::npos) == shown) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    std::string socket_;
+    bool started_ = false;
+};
+
+// One user's session with the dialog: the keys, each with the screen text to wait for
+// before it is pressed, and what must be stored afterwards.
+struct SessionStep {
+    std::string waitFor; // empty: press at once
+    std::vector<std::string> keys;
+};
+
+struct SessionCase {
+    const char* name;
+    friend void PrintTo(const SessionCase& c, std::ostream* out) { *out << c.name; }
+    std::vector<SessionStep> steps;
+    std::string exitCode;                 // as the shell saw it
+    std::vector<std::string> storedLines; // lines `store show --format tsv` must have; none:
+                                          // the store is as before
+};
+
+class TerminalEndToEnd : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(TerminalEndToEnd, StoresWhatTheUserDidAndLeavesTheTerminalClean) {
+    if (!HaveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const SessionCase& c = GetParam();
+    TempStore scratch;
+    const std::string store = scratch.dir() + "/plant.db";
+    ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
+    const ProgramResult before =
+        RunHostProgram({"--store", store, "store", "show", "V-101", "--format", "tsv"});
+    ASSERT_EQ(before.exitCode, 0);
+
+    // The pane's shell records the terminal's settings before and after the run, and the
+    // run's exit code, then keeps the pane open for the test to look at. It outlives a
+    // Ctrl+C by a trap of its own, which the run does not inherit.
+    const std::string dir = scratch.dir();
+    const std::string command = "trap : INT; stty -g > " + Quoted(dir + "/before") +
+                                "; env -u TOLVEX_STORE -u TOLVEX_LOCALE " + "-u TOLVEX_PRINT_DIR " +
+                                Quoted(TOLVEX_HOST_PROGRAM) + " --store " + Quoted(store) +
+                                " open pressure --object V-101; echo $? > " +
+                                Quoted(dir + "/code") + "; stty -g > " + Quoted(dir + "/after") +
+                                "; echo run-ended; sleep 60";
+    TmuxPane pane(dir, command);
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.WaitFor("Design Pressure Specifications")) << pane.Screen();
+    for (const SessionStep& step : c.steps) {
+        if (!step.waitFor.empty()) {
+            ASSERT_TRUE(pane.WaitFor(step.waitFor)) << step.waitFor << "\n" << pane.Screen();
+        }
+        pane.Keys(step.keys);
+    }
+    ASSERT_TRUE(pane.WaitFor("run-ended")) << pane.Screen();
+
+    EXPECT_EQ(ReadFileBytes(dir + "/code"), c.exitCode + "\n");
+    EXPECT_EQ(ReadFileBytes(dir + "/after"), ReadFileBytes(dir + "/before"));
+    // The dialog has gone with the alternate screen: the shell's own lines show again.
+    EXPECT_EQ(pane.Screen().find("Design Pressure Specifications"), std::string::npos);
+
+    const ProgramResult after =
+        RunHostProgram({"--store", store, "store", "show", "V-101", "--format", "tsv"});
+    ASSERT_EQ(after.exitCode, 0);
+    if (c.storedLines.empty()) {
+        EXPECT_EQ(after.out, before.out);
+    }
+    for (const std::string& line : c.storedLines) {
+        EXPECT_NE(after.out.find(line + "\n"), std::string::npos) << line << "\n" << after.out;
+    }
+}
+
+const std::string Warning = "Value entered is not a valid number.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tmux, TerminalEndToEnd,
+    ::testing::Values(
+        // The grid is the stop before OK: Shift+Tab reaches it, its first editable cell
+        // (range 1's upper limit) is current; two rows down and one left is range 3's
+        // lower limit.
+        SessionCase{"NewLowerLimitThenOk",
+                    {{"", {"BTab", "Down", "Down", "Left", "1", "6", "0"}},
+                     {"160", {"Enter", "Tab", "Enter"}}},
+                    "0",
+                    {"DESIGN PRESSURE LOWER LIMIT RANGE 3\t160\t\town",
+                     "DESIGN PRESSURE UPPER LIMIT RANGE 2\t160\t\town"}},
+        SessionCase{"LettersShowTheWarningThenEscape",
+                    {{"", {"BTab", "Right", "a", "b", "c", "Enter"}},
+                     {Warning, {"Escape"}},
+                     {"abc", {"Escape"}},
+                     {"", {"Escape"}}},
+                    "0",
+                    {}},
+        // Ctrl+C ends the program by SIGINT in the middle of an edit: nothing is stored.
+        SessionCase{"InterruptedWhileEditing",
+                    {{"", {"BTab", "Down", "Down", "Left", "1", "6", "0"}}, {"160", {"C-c"}}},
+                    "130",
+                    {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
