@@ -4,11 +4,8 @@
 
 #include <string>
 
-#ifdef TOLVEX_VERSION
+// TOLVEX_VERSION is the project version the build gives.
 inline constexpr const char* HostProgramVersion = TOLVEX_VERSION;
-#else
-inline constexpr const char* HostProgramVersion = "1.0.0";
-#endif
 
 // Writes the versions on standard output, the program's first. ExitDone, or ExitFailure
 // with one line on standard error when the library (LibraryPath of `configuredLibrary`)

@@ -5,11 +5,8 @@
 #include "platform/afx_resources.h"
 
 // The version number of the library, as its version information gives it.
-#ifdef TOLVEX_VERSION
+// TOLVEX_VERSION is the project version the build gives.
 inline constexpr const char* TolvexVersion = TOLVEX_VERSION;
-#else
-inline constexpr const char* TolvexVersion = "1.0.0";
-#endif
 
 // Adds every resource of the library to `resources`.
 void AddTolvexResources(CResourceSet& resources);
