@@ -8,66 +8,9 @@
 #include "platform/afx_controls.h"
 #include "platform/afx_dialog.h"
 #include "platform/gx_grid_wnd.h"
-#include "platform/terminal_text.h"
+#include "platform/terminal_text_editing.h"
 
 namespace {
-
-// ---- texts being edited ----
-
-// The text with the caret, in graphemes, and what a key makes of them.
-struct EditedText {
-    std::vector<CTerminalGrapheme> graphemes;
-    std::size_t caret = 0;
-
-    std::string Text() const {
-        std::string text;
-        for (const CTerminalGrapheme& grapheme : graphemes) {
-            text += grapheme.text;
-        }
-        return text;
-    }
-};
-
-EditedText Edited(const std::string& text, const CTerminalCaret& caret) {
-    return EditedText{SplitGraphemes(text), caret.Place(text)};
-}
-
-// Applies an editing key; false when the key does not edit text.
-bool ApplyEditKey(EditedText& edited, const CTerminalEvent& event) {
-    switch (event.key) {
-    case TerminalKey::Character: {
-        const std::vector<CTerminalGrapheme> typed = SplitGraphemes(event.text);
-        edited.graphemes.insert(edited.graphemes.begin() + static_cast<long>(edited.caret),
-                                typed.begin(), typed.end());
-        edited.caret += typed.size();
-        return true;
-    }
-    case TerminalKey::Backspace:
-        if (edited.caret > 0) {
-            edited.graphemes.erase(edited.graphemes.begin() + static_cast<long>(--edited.caret));
-        }
-        return true;
-    case TerminalKey::Delete:
-        if (edited.caret < edited.graphemes.size()) {
-            edited.graphemes.erase(edited.graphemes.begin() + static_cast<long>(edited.caret));
-        }
-        return true;
-    case TerminalKey::Left:
-        edited.caret -= edited.caret > 0 ? 1 : 0;
-        return true;
-    case TerminalKey::Right:
-        edited.caret += edited.caret < edited.graphemes.size() ? 1 : 0;
-        return true;
-    case TerminalKey::Home:
-        edited.caret = 0;
-        return true;
-    case TerminalKey::End:
-        edited.caret = edited.graphemes.size();
-        return true;
-    default:
-        return false;
-    }
-}
 
 // ---- the tab order with grids ----
 
@@ -222,8 +165,8 @@ CActionResult EditingKey(CGXGridCore& grid, CTerminalCaret& caret, const CTermin
     default:
         break;
     }
-    EditedText edited = Edited(grid.GetEditText().str(), caret);
-    if (!ApplyEditKey(edited, event)) {
+    CTerminalEditedText edited = CTerminalEditedText::Of(grid.GetEditText().str(), caret);
+    if (!ApplyEditingKey(edited, event)) {
         return CActionResult::Done();
     }
     const std::string text = edited.Text();
@@ -304,8 +247,8 @@ CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
         return clicked;
     }
     const std::string before = edit.GetWindowText().str();
-    EditedText edited = Edited(before, caret);
-    if (!ApplyEditKey(edited, event)) {
+    CTerminalEditedText edited = CTerminalEditedText::Of(before, caret);
+    if (!ApplyEditingKey(edited, event)) {
         return CActionResult::Done();
     }
     const std::string after = edited.Text();
