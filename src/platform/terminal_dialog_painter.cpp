@@ -91,7 +91,8 @@ void PaintButton(const DialogPaint& paint, const CWnd& button) {
     paint.buffer.PutText(rect.left, line, isDefault ? "<" : "[", look);
     paint.buffer.PutText(rect.left + width - 1, line, isDefault ? ">" : "]", look);
 
-    const std::string label = CutToWidth(ShownButtonText(button.GetWindowText().str()), width - 2);
+    const std::string label =
+        CutToWidth(TerminalButtonLabel(button.GetWindowText().str()), width - 2);
     const int labelLeft = rect.left + 1 + (width - 2 - TerminalTextWidth(label)) / 2;
     paint.buffer.PutText(labelLeft, line, label, look);
     paint.hits.Add(CCellRect{rect.left, line, width, 1},
@@ -251,7 +252,7 @@ void PaintGridHost(const DialogPaint& paint, const CWnd& host) {
 
 } // namespace
 
-std::string ShownButtonText(const std::string& text) {
+std::string TerminalButtonLabel(const std::string& text) {
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '&' && i + 1 < text.size()) {

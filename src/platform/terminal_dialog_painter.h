@@ -22,4 +22,4 @@ void PaintDialog(CCellBuffer& buffer, CCellPoint origin, CTerminalDialogView& vi
                  CTerminalHitMap& hits);
 
 // A button's text as a user reads it: the '&' that marks an access key left out.
-std::string ShownButtonText(const std::string& text);
+std::string TerminalButtonLabel(const std::string& text);

@@ -1,7 +1,6 @@
 // Carets of texts being edited, and finding a dialog's grids.
 #include "platform/terminal_dialog_view.h"
 
-#include "platform/afx_dialog.h"
 #include "platform/gx_grid_wnd.h"
 #include "platform/terminal_text.h"
 
@@ -26,16 +25,4 @@ void CTerminalCaret::SetAtEnd(const std::string& text) {
 CGXGridCore* TerminalGridOf(const CWnd& window) {
     const auto* handle = dynamic_cast<const CGXGridHandleWnd*>(&window);
     return handle != nullptr ? handle->GetGrid() : nullptr;
-}
-
-CGXGridHandleWnd* TerminalDialogGridHandle(const CDialog& dialog) {
-    if (CWnd* focus = dialog.GetFocusedControl(); focus != nullptr && TerminalGridOf(*focus)) {
-        return dynamic_cast<CGXGridHandleWnd*>(focus);
-    }
-    for (CWnd* child : dialog.Children()) {
-        if (TerminalGridOf(*child) != nullptr) {
-            return dynamic_cast<CGXGridHandleWnd*>(child);
-        }
-    }
-    return nullptr;
 }

@@ -12,7 +12,6 @@
 class CDialog;
 class CWnd;
 class CGXGridCore;
-class CGXGridHandleWnd;
 
 // The caret in a text being edited, as a place between graphemes. It belongs to the
 // text it was last placed in: when the text changed by other means (a spin arrow, a
@@ -52,6 +51,3 @@ private:
 // The grid a child window of a dialog shows, when it is the grid kit's handle window
 // with a grid attached; null otherwise.
 CGXGridCore* TerminalGridOf(const CWnd& window);
-// The dialog's handle window with the focus, or else its first one with a grid; null
-// when it has no grid.
-CGXGridHandleWnd* TerminalDialogGridHandle(const CDialog& dialog);

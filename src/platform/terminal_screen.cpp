@@ -265,10 +265,6 @@ CCellSize CTerminalScreen::GetSize() const {
     return CCellSize{getmaxx(stdscr), getmaxy(stdscr)};
 }
 
-int CTerminalScreen::ColorCount() const {
-    return impl_->colors;
-}
-
 void CTerminalScreen::Present(const CCellBuffer& buffer) {
     const CCellSize size = GetSize();
     for (int y = 0; y < std::min(size.height, buffer.Height()); ++y) {

@@ -31,9 +31,6 @@ public:
     CTerminalEvent ReadEvent() override;
     void Beep() override;
 
-    // The number of colours the terminal shows; 0 without colours.
-    int ColorCount() const;
-
     struct Impl;
 
 private:

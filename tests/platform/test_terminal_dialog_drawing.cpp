@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal_dialog_painter.h"
 #include "platform/terminal_grid_painter.h"
 #include "platform/terminal_looks.h"
 #include "platform/terminal_scene.h"
@@ -161,6 +162,26 @@ TEST(CriteriaDialogDrawing, DisabledButtonIsDim) {
     const CCellPoint reset = *screen.Find("Reset");
     EXPECT_FALSE(screen.At(reset.x, reset.y).look.dim);
 }
+
+struct LabelCase {
+    const char* name;
+    friend void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.name; }
+    std::string text;
+    std::string label;
+};
+
+class TerminalButtonLabels : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(TerminalButtonLabels, LeaveTheAccessKeyMarkOut) {
+    EXPECT_EQ(TerminalButtonLabel(GetParam().text), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, TerminalButtonLabels,
+                         ::testing::Values(LabelCase{"Plain", "Cancel", "Cancel"},
+                                           LabelCase{"AccessKey", "&Print", "Print"},
+                                           LabelCase{"Ampersand", "A&&B", "A&B"},
+                                           LabelCase{"TrailingMark", "End&", "End&"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the grid ----
 
