@@ -52,8 +52,8 @@ constexpr std::array<FormWords, 6> Forms{{
 
 constexpr const char* ScriptHelp =
     "Run the dialogs with a scripted user: the actions of FILE ('-': standard input); "
-    "the transcript goes to standard output. Needed until the terminal screen is "
-    "available";
+    "the transcript goes to standard output. Without it the dialogs open on the "
+    "terminal, which standard input and output must then be";
 
 // The largest user instance the current exports carry: they take a 32-bit int.
 constexpr unsigned long LargestCurrentUser = std::numeric_limits<std::int32_t>::max();
