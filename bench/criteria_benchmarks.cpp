@@ -1,0 +1,234 @@
+// The criteria dialog measured: each iteration runs the dialog as a scripted user would
+// and then its floor, on the same object of the same store, so that both see the same
+// caches. The dialog's time is the iteration's time; the floor, the disk's work of a save
+// and the process's peak memory are counters beside it.
+#include "criteria_benchmarks.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_stores.h"
+#include "counting_vfs.h"
+#include "criteria/criteria_kind.h"
+#include "dialogs/design_criteria_dlg.h"
+#include "host/kv_object.h"
+#include "store_floor.h"
+#include "timed_window_system.h"
+
+namespace {
+
+enum class Operation { Open, Ok, Reset };
+
+const char* OperationName(Operation operation) {
+    switch (operation) {
+    case Operation::Open:
+        return "open";
+    case Operation::Ok:
+        return "ok";
+    case Operation::Reset:
+        return "reset";
+    }
+    return "";
+}
+
+// The chain each operation works on, so that one's writes do not change what another
+// reads: open reads chain 1, OK writes chain 2, Reset chain 3.
+unsigned ChainOf(Operation operation) {
+    return operation == Operation::Open ? 1 : operation == Operation::Ok ? 2 : 3;
+}
+
+constexpr CriteriaKind Kind = CriteriaKind::Pressure;
+
+// The ranges store generate puts on every root (texts as the dialogs save them).
+constexpr const char* RootRanges[5][4] = {{"0.000000", "30.000000", "-100.000000", "30.000000"},
+                                          {"30.000000", "130.000000", "10.000000", "0.000000"},
+                                          {"130.000000", "230.000000", "10.000000", "0.000000"},
+                                          {"230.000000", "330.000000", "10.000000", "0.000000"},
+                                          {"330.000000", "", "10.000000", "0.000000"}};
+
+std::vector<std::string> RangeNames() {
+    std::vector<std::string> names;
+    for (int range = 1; range <= 5; ++range) {
+        for (const RangeColumn column : AllRangeColumns) {
+            names.push_back(RangeAttributeName(Kind, column, range));
+        }
+    }
+    return names;
+}
+
+// What a load of the pressure dialog reads: the count and the twenty per-range values.
+std::vector<std::string> LoadedNames() {
+    std::vector<std::string> names{KindTable(Kind).countAttribute};
+    const std::vector<std::string> ranges = RangeNames();
+    names.insert(names.end(), ranges.begin(), ranges.end());
+    return names;
+}
+
+// The lower limit of range 2 the dialog's edit gives, changing from one save to the next.
+std::string EditedLimit(int iteration) {
+    return iteration % 2 == 0 ? "20" : "21";
+}
+
+// What the dialog's save writes after that edit: the count, the base units and the twenty
+// values, the edited limit also as the upper limit of range 1.
+StoreFloor::Values SavedValues(int iteration) {
+    StoreFloor::Values values{{KindTable(Kind).countAttribute, "5"},
+                              {KindTable(Kind).baseUnitsAttribute, "PSIA"}};
+    for (int range = 1; range <= 5; ++range) {
+        for (const RangeColumn column : AllRangeColumns) {
+            std::string text = RootRanges[range - 1][static_cast<int>(column)];
+            const bool edited = (range == 2 && column == RangeColumn::Lower) ||
+                                (range == 1 && column == RangeColumn::Upper);
+            values.emplace_back(RangeAttributeName(Kind, column, range),
+                                edited ? EditedLimit(iteration) : text);
+        }
+    }
+    return values;
+}
+
+// Gives the object ranges of its own, which a Reset then removes (not measured).
+void PutOwnRanges(const std::string& object) {
+    CkvGenericObject target(1, object.c_str(), BenchScope, 0, nullptr, 0);
+    for (const auto& [name, text] : SavedValues(0)) {
+        target.SetValue(name.c_str(), text.c_str(), 0);
+    }
+}
+
+double Seconds(BenchClock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct DialogRun {
+    double seconds = 0.0;
+    DiskCounts disk;
+    std::string transcript;
+};
+
+DiskCounts Difference(const DiskCounts& after, const DiskCounts& before) {
+    return DiskCounts{after.commits - before.commits, after.syncs - before.syncs};
+}
+
+// One run of the pressure dialog of `object`, measured as `operation` asks.
+DialogRun RunDialog(Operation operation, const std::string& object, int iteration) {
+    DialogRun run;
+    std::ostringstream transcript;
+    DiskCounts before;
+    TimedWindowSystem::Step first = [&before](CDialog&) { before = CurrentDiskCounts(); };
+    std::string script;
+    if (operation == Operation::Ok) {
+        script = "edit 2 1 " + EditedLimit(iteration) + "\nclick OK\n";
+    } else if (operation == Operation::Reset) {
+        first = [&before](CDialog& dialog) {
+            before = CurrentDiskCounts();
+            static_cast<CDesignPresDlg&>(dialog).OnReset();
+        };
+    }
+    TimedWindowSystem user(script, transcript, first);
+    const BenchClock::time_point constructed = BenchClock::now();
+    {
+        CDesignPresDlg dialog(object.c_str(), 1, English, BenchScope);
+        dialog.DoModal();
+    }
+    switch (operation) {
+    case Operation::Open:
+        run.seconds = Seconds(user.LoopStarted() - constructed);
+        break;
+    case Operation::Ok:
+        run.seconds = Seconds(user.LoopEnded() - user.LoopStarted());
+        break;
+    case Operation::Reset:
+        run.seconds = Seconds(user.FirstStepDone() - user.LoopStarted());
+        break;
+    }
+    run.disk = Difference(CurrentDiskCounts(), before);
+    run.transcript = transcript.str();
+    return run;
+}
+
+// The floor of the operation, timed.
+double RunFloor(Operation operation, StoreFloor& floor, const std::string& object, int iteration) {
+    const BenchClock::time_point start = BenchClock::now();
+    switch (operation) {
+    case Operation::Open:
+        benchmark::DoNotOptimize(floor.ReadNearest(object));
+        break;
+    case Operation::Ok:
+        benchmark::DoNotOptimize(floor.Save(object, SavedValues(iteration)));
+        break;
+    case Operation::Reset:
+        benchmark::DoNotOptimize(floor.Reset(object));
+        benchmark::DoNotOptimize(floor.ReadNearest(object));
+        break;
+    }
+    return Seconds(BenchClock::now() - start);
+}
+
+void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned long long objects,
+                       unsigned depth) {
+    const std::string path = BenchStorePath(objects, depth);
+    std::string error;
+    if (!UseBenchStore(path, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string object = BottomOfChain(ChainOf(operation), depth);
+    StoreFloor floor(path, LoadedNames(), RangeNames());
+    if (!floor.Error().empty()) {
+        state.SkipWithError(floor.Error().c_str());
+        return;
+    }
+    double floorSeconds = 0.0;
+    DiskCounts disk;
+    int iteration = 0;
+    for (auto _ : state) {
+        if (operation == Operation::Reset) {
+            PutOwnRanges(object);
+        }
+        const DialogRun run = RunDialog(operation, object, iteration);
+        if (operation == Operation::Ok && run.transcript.find("end: IDOK\n") == std::string::npos) {
+            state.SkipWithError(("the dialog did not save: " + run.transcript).c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        disk.commits += run.disk.commits;
+        disk.syncs += run.disk.syncs;
+        if (operation == Operation::Reset) {
+            PutOwnRanges(object);
+        }
+        floorSeconds += RunFloor(operation, floor, object, iteration);
+        ++iteration;
+    }
+    using benchmark::Counter;
+    state.counters["floor_us"] = Counter(floorSeconds * 1e6, Counter::kAvgIterations);
+    state.counters["commits"] = Counter(static_cast<double>(disk.commits), Counter::kAvgIterations);
+    state.counters["syncs"] = Counter(static_cast<double>(disk.syncs), Counter::kAvgIterations);
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+} // namespace
+
+void RegisterCriteriaBenchmarks() {
+    for (const unsigned long long objects : BenchObjectCounts) {
+        for (const unsigned depth : BenchDepths) {
+            for (const Operation operation : {Operation::Open, Operation::Ok, Operation::Reset}) {
+                const std::string name = std::string(OperationName(operation)) + "/" +
+                                         std::to_string(objects) + "/" + std::to_string(depth);
+                benchmark::RegisterBenchmark(name.c_str(), CriteriaBenchmark, operation, objects,
+                                             depth)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond)
+                    ->MinTime(0.5);
+            }
+        }
+    }
+}
