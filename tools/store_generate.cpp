@@ -139,17 +139,17 @@ int RunGenerate(const HostOptions& options, const GenerateArgs& args) {
     if (!OpenEmptyStore(options, &created)) {
         return ExitFailure;
     }
-    KvGenerateChainsSpec spec;
-    spec.objectCount = args.objects;
-    spec.depth = args.depth;
-    spec.userInstance = GeneratedUser;
-    spec.scope = GeneratedScope;
-    spec.namePrefix = GeneratedNamePrefix;
-    spec.rootAttributes = GeneratedRootCriteria();
+    KvGenerateChainsPlan plan;
+    plan.objectCount = args.objects;
+    plan.depth = args.depth;
+    plan.userInstance = GeneratedUser;
+    plan.scope = GeneratedScope;
+    plan.namePrefix = GeneratedNamePrefix;
+    plan.rootAttributes = GeneratedRootCriteria();
 
     const KvGenerateProgress progress = ::isatty(STDERR_FILENO) == 1 ? ShowProgress : nullptr;
     std::string error;
-    if (!KvStore_GenerateChains(spec, progress, nullptr, &error)) {
+    if (!KvStore_GenerateChains(plan, progress, nullptr, &error)) {
         if (created) {
             RemoveStoreFile(options.store);
         }

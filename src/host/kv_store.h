@@ -87,7 +87,7 @@ struct KvGeneratedAttribute {
 // multiple of the depth). Object i of chain c (both from 1; 1 the root, which has no
 // parent) is named `namePrefix` c "-" i and has object i - 1 of its chain as parent.
 // Only the roots hold attributes.
-struct KvGenerateChainsSpec {
+struct KvGenerateChainsPlan {
     unsigned long long objectCount = 0;
     unsigned long long depth = 1;
     unsigned long userInstance = 1;
@@ -100,9 +100,9 @@ struct KvGenerateChainsSpec {
 using KvGenerateProgress = void (*)(unsigned long long written, unsigned long long total,
                                     void* context);
 
-// Fills the open store, which must hold no object, as `spec` says: one transaction, so
+// Fills the open store, which must hold no object, as `plan` says: one transaction, so
 // that the store ends up with all of it or, when it fails, as it was. False with a reason
-// when no store is open, it holds objects, the spec is empty (no object, depth 0, an
+// when no store is open, it holds objects, the plan is empty (no object, depth 0, an
 // empty or non-finite attribute), or the store refused.
-bool KvStore_GenerateChains(const KvGenerateChainsSpec& spec, KvGenerateProgress progress,
+bool KvStore_GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
                             void* progressContext, std::string* error);

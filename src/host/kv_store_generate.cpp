@@ -75,21 +75,21 @@ std::string InsertRootAttributesSql(std::size_t attributeCount) {
     return sql;
 }
 
-bool CheckSpec(const KvGenerateChainsSpec& spec, std::string* reason) {
-    if (spec.objectCount == 0) {
+bool CheckPlan(const KvGenerateChainsPlan& plan, std::string* reason) {
+    if (plan.objectCount == 0) {
         *reason = "no objects to make";
         return false;
     }
-    if (spec.objectCount > MaxObjects) {
+    if (plan.objectCount > MaxObjects) {
         *reason = "too many objects (at most " + std::to_string(MaxObjects) + ")";
         return false;
     }
-    if (spec.depth == 0) {
+    if (plan.depth == 0) {
         *reason = "a chain needs a depth of at least 1";
         return false;
     }
     std::set<std::string> names;
-    for (const KvGeneratedAttribute& attribute : spec.rootAttributes) {
+    for (const KvGeneratedAttribute& attribute : plan.rootAttributes) {
         if (attribute.name.empty()) {
             *reason = "an attribute needs a name";
             return false;
@@ -170,9 +170,9 @@ private:
 
 class ChainWriter {
 public:
-    ChainWriter(Database& store, const KvGenerateChainsSpec& spec, std::int64_t firstId)
-        : store_(store), spec_(spec), firstId_(firstId) {
-        for (const KvGeneratedAttribute& attribute : spec.rootAttributes) {
+    ChainWriter(Database& store, const KvGenerateChainsPlan& plan, std::int64_t firstId)
+        : store_(store), plan_(plan), firstId_(firstId) {
+        for (const KvGeneratedAttribute& attribute : plan.rootAttributes) {
             attributes_.push_back(&attribute);
         }
         std::sort(attributes_.begin(), attributes_.end(),
@@ -216,10 +216,10 @@ private:
         insert.Bind(1, Signed(begin));
         insert.Bind(2, Signed(end));
         insert.Bind(3, firstId_);
-        insert.Bind(4, static_cast<std::int64_t>(spec_.userInstance));
-        insert.Bind(5, std::string_view(spec_.namePrefix));
-        insert.Bind(6, Signed(spec_.depth));
-        insert.Bind(7, std::string_view(spec_.scope));
+        insert.Bind(4, static_cast<std::int64_t>(plan_.userInstance));
+        insert.Bind(5, std::string_view(plan_.namePrefix));
+        insert.Bind(6, Signed(plan_.depth));
+        insert.Bind(7, std::string_view(plan_.scope));
         return insert.Step() == SQLITE_DONE;
     }
 
@@ -227,14 +227,14 @@ private:
         if (!rootAttributes_) {
             return true;
         }
-        const unsigned long long firstRoot = (begin + spec_.depth - 1) / spec_.depth * spec_.depth;
+        const unsigned long long firstRoot = (begin + plan_.depth - 1) / plan_.depth * plan_.depth;
         if (firstRoot >= end) {
             return true; // no chain starts in this batch
         }
         kvstore::Statement insert(rootAttributes_.get());
         insert.Bind(1, Signed(firstRoot));
         insert.Bind(2, Signed(end));
-        insert.Bind(3, Signed(spec_.depth));
+        insert.Bind(3, Signed(plan_.depth));
         insert.Bind(4, firstId_);
         int parameter = 5;
         for (const KvGeneratedAttribute* attribute : attributes_) {
@@ -255,7 +255,7 @@ private:
     }
 
     Database& store_;
-    const KvGenerateChainsSpec& spec_;
+    const KvGenerateChainsPlan& plan_;
     const std::int64_t firstId_;
     std::vector<const KvGeneratedAttribute*> attributes_;
     OwnedStatement objects_;
@@ -264,7 +264,7 @@ private:
 
 } // namespace
 
-bool KvStore_GenerateChains(const KvGenerateChainsSpec& spec, KvGenerateProgress progress,
+bool KvStore_GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
                             void* progressContext, std::string* error) {
     const auto fail = [error](const std::string& reason) {
         if (error != nullptr) {
@@ -277,7 +277,7 @@ bool KvStore_GenerateChains(const KvGenerateChainsSpec& spec, KvGenerateProgress
         return fail("no store is open");
     }
     std::string reason;
-    if (!CheckSpec(spec, &reason)) {
+    if (!CheckPlan(plan, &reason)) {
         return fail(reason);
     }
 
@@ -309,17 +309,17 @@ bool KvStore_GenerateChains(const KvGenerateChainsSpec& spec, KvGenerateProgress
         return fail(store->path() + " has no ids left for so many objects");
     }
 
-    ChainWriter writer(*store, spec, firstId);
+    ChainWriter writer(*store, plan, firstId);
     if (!writer.Prepare(&reason)) {
         return fail("could not save to " + store->path() + ": " + reason);
     }
-    for (unsigned long long begin = 0; begin < spec.objectCount; begin += BatchSize) {
-        const unsigned long long end = std::min(spec.objectCount, begin + BatchSize);
+    for (unsigned long long begin = 0; begin < plan.objectCount; begin += BatchSize) {
+        const unsigned long long end = std::min(plan.objectCount, begin + BatchSize);
         if (!writer.WriteBatch(begin, end, &reason)) {
             return fail("could not save to " + store->path() + ": " + reason);
         }
         if (progress != nullptr) {
-            progress(end, spec.objectCount, progressContext);
+            progress(end, plan.objectCount, progressContext);
         }
     }
     if (!transaction.Commit(&reason)) {

@@ -29,16 +29,16 @@ KvGeneratedAttribute Number(const std::string& name, double number, const std::s
     return attribute;
 }
 
-KvGenerateChainsSpec Spec(unsigned long long objects, unsigned long long depth) {
-    KvGenerateChainsSpec spec;
-    spec.objectCount = objects;
-    spec.depth = depth;
-    spec.scope = DefaultScope;
-    spec.namePrefix = "c";
+KvGenerateChainsPlan Plan(unsigned long long objects, unsigned long long depth) {
+    KvGenerateChainsPlan plan;
+    plan.objectCount = objects;
+    plan.depth = depth;
+    plan.scope = DefaultScope;
+    plan.namePrefix = "c";
     // Not in name order, so that the fill has to put them in order itself.
-    spec.rootAttributes = {Text("zeta", "last"), Number("alpha", 5, ""),
+    plan.rootAttributes = {Text("zeta", "last"), Number("alpha", 5, ""),
                            Number("mid", 29.696, "PSIA"), Text("empty", "")};
-    return spec;
+    return plan;
 }
 
 std::string Name(unsigned long long chain, unsigned long long level) {
@@ -64,7 +64,7 @@ TEST_P(GeneratedShape, ChainsRootsAndWhatEachObjectSees) {
     const ShapeCase& c = GetParam();
     TempStore store;
     std::string error;
-    ASSERT_TRUE(KvStore_GenerateChains(Spec(c.objects, c.depth), nullptr, nullptr, &error))
+    ASSERT_TRUE(KvStore_GenerateChains(Plan(c.objects, c.depth), nullptr, nullptr, &error))
         << error;
 
     EXPECT_EQ(Query(store, "SELECT count(*) FROM objects"), std::to_string(c.objects));
@@ -128,7 +128,7 @@ TEST(GenerateChains, ProgressCountsUpToTheTotal) {
         static_cast<std::vector<unsigned long long>*>(context)->push_back(written);
     };
     std::string error;
-    ASSERT_TRUE(KvStore_GenerateChains(Spec(20000, 7), record, &seen, &error)) << error;
+    ASSERT_TRUE(KvStore_GenerateChains(Plan(20000, 7), record, &seen, &error)) << error;
     ASSERT_GE(seen.size(), 2U);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(seen.back(), 20000U);
@@ -137,7 +137,7 @@ TEST(GenerateChains, ProgressCountsUpToTheTotal) {
 TEST(GenerateChains, LeavesTheStoreInItsUsualModeForOthers) {
     TempStore store;
     std::string error;
-    ASSERT_TRUE(KvStore_GenerateChains(Spec(100, 4), nullptr, nullptr, &error)) << error;
+    ASSERT_TRUE(KvStore_GenerateChains(Plan(100, 4), nullptr, nullptr, &error)) << error;
     // A second process may share the store as before: the write-ahead log is back.
     EXPECT_EQ(Query(store, "PRAGMA journal_mode"), "wal");
     // Objects added afterwards take ids of their own.
@@ -157,21 +157,21 @@ TEST(GenerateChains, FillsAStoreWhoseObjectsWereAllRemoved) {
         raw.Exec("DELETE FROM objects");
     }
     std::string error;
-    ASSERT_TRUE(KvStore_GenerateChains(Spec(6, 2), nullptr, nullptr, &error)) << error;
+    ASSERT_TRUE(KvStore_GenerateChains(Plan(6, 2), nullptr, nullptr, &error)) << error;
     EXPECT_EQ(Query(store, "SELECT min(id) FROM objects"), "3") << "ids are never reused";
     EXPECT_EQ(store.Seen(Name(3, 2), "zeta")->sourceName, Name(3, 1));
 }
 
 struct RefusalCase {
     const char* label;
-    KvGenerateChainsSpec spec;
+    KvGenerateChainsPlan plan;
     const char* reason;
 };
 
-KvGenerateChainsSpec WithAttributes(std::vector<KvGeneratedAttribute> attributes) {
-    KvGenerateChainsSpec spec = Spec(10, 2);
-    spec.rootAttributes = std::move(attributes);
-    return spec;
+KvGenerateChainsPlan WithAttributes(std::vector<KvGeneratedAttribute> attributes) {
+    KvGenerateChainsPlan plan = Plan(10, 2);
+    plan.rootAttributes = std::move(attributes);
+    return plan;
 }
 
 class GenerateRefuses : public ::testing::TestWithParam<RefusalCase> {};
@@ -180,7 +180,7 @@ TEST_P(GenerateRefuses, SaysWhyAndWritesNothing) {
     const RefusalCase& c = GetParam();
     TempStore store;
     std::string error;
-    EXPECT_FALSE(KvStore_GenerateChains(c.spec, nullptr, nullptr, &error));
+    EXPECT_FALSE(KvStore_GenerateChains(c.plan, nullptr, nullptr, &error));
     EXPECT_EQ(error, c.reason);
     EXPECT_EQ(Query(store, "SELECT count(*) FROM objects"), "0");
 }
@@ -188,8 +188,8 @@ TEST_P(GenerateRefuses, SaysWhyAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Specs, GenerateRefuses,
     ::testing::Values(
-        RefusalCase{"noObjects", Spec(0, 1), "no objects to make"},
-        RefusalCase{"depthZero", Spec(10, 0), "a chain needs a depth of at least 1"},
+        RefusalCase{"noObjects", Plan(0, 1), "no objects to make"},
+        RefusalCase{"depthZero", Plan(10, 0), "a chain needs a depth of at least 1"},
         RefusalCase{"unnamedAttribute", WithAttributes({Text("", "x")}),
                     "an attribute needs a name"},
         RefusalCase{"attributeTwice", WithAttributes({Text("a", "1"), Number("a", 2, "")}),
@@ -205,7 +205,7 @@ TEST(GenerateChains, RefusesAStoreThatHoldsObjects) {
     TempStore store;
     store.AddObject("Plant");
     std::string error;
-    EXPECT_FALSE(KvStore_GenerateChains(Spec(10, 2), nullptr, nullptr, &error));
+    EXPECT_FALSE(KvStore_GenerateChains(Plan(10, 2), nullptr, nullptr, &error));
     EXPECT_EQ(error, store.path() + " holds objects already");
     EXPECT_EQ(Query(store, "SELECT count(*) FROM objects"), "1");
 }
@@ -213,7 +213,7 @@ TEST(GenerateChains, RefusesAStoreThatHoldsObjects) {
 TEST(GenerateChains, WithoutAStoreSaysSo) {
     KvStore_Close();
     std::string error;
-    EXPECT_FALSE(KvStore_GenerateChains(Spec(10, 2), nullptr, nullptr, &error));
+    EXPECT_FALSE(KvStore_GenerateChains(Plan(10, 2), nullptr, nullptr, &error));
     EXPECT_EQ(error, "no store is open");
 }
 
@@ -226,7 +226,7 @@ TEST(GenerateChains, FailingPartWayLeavesTheStoreEmpty) {
                  " BEGIN SELECT RAISE(ABORT, 'refused for the test'); END;");
     }
     std::string error;
-    EXPECT_FALSE(KvStore_GenerateChains(Spec(20000, 5), nullptr, nullptr, &error));
+    EXPECT_FALSE(KvStore_GenerateChains(Plan(20000, 5), nullptr, nullptr, &error));
     EXPECT_EQ(error, "could not save to " + store.path() + ": refused for the test");
     EXPECT_EQ(Query(store, "SELECT count(*) FROM objects"), "0");
     EXPECT_EQ(Query(store, "SELECT count(*) FROM attributes"), "0");
@@ -243,7 +243,7 @@ TEST(GenerateChains, StoreLockedByAnotherWriterIsRefused) {
     RawStoreConnection other(store.path());
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE; INSERT INTO meta VALUES ('held', 'yes');"));
     std::string error;
-    EXPECT_FALSE(KvStore_GenerateChains(Spec(10, 2), nullptr, nullptr, &error));
+    EXPECT_FALSE(KvStore_GenerateChains(Plan(10, 2), nullptr, nullptr, &error));
     EXPECT_EQ(error, "could not save to " + store.path() + ": database is locked");
     ASSERT_TRUE(other.Exec("ROLLBACK"));
     EXPECT_EQ(Query(store, "SELECT count(*) FROM objects"), "0");
