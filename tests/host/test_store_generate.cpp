@@ -186,7 +186,7 @@ TEST_P(GenerateRefuses, SaysWhyAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specs, GenerateRefuses,
+    Plans, GenerateRefuses,
     ::testing::Values(
         RefusalCase{"noObjects", Plan(0, 1), "no objects to make"},
         RefusalCase{"depthZero", Plan(10, 0), "a chain needs a depth of at least 1"},
