@@ -139,6 +139,11 @@ bool CheckStoreHeader(const std::string& path, std::string* error) {
         *error = path + " is a folder, not a Tolvex store";
         return false;
     }
+    // A pipe or a device would block the read below, or never end it.
+    if (!S_ISREG(info.st_mode)) {
+        *error = path + " is not a regular file, not a Tolvex store";
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         *error = "cannot read " + path + ": " + std::strerror(errno);

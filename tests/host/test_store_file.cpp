@@ -143,6 +143,17 @@ TEST(OpenStoreFile, MissingFileOrFolderIsRefusedAndNothingIsMade) {
     EXPECT_EQ(error, "no store file given");
 }
 
+TEST(OpenStoreFile, APipeIsRefusedWithoutWaitingOnIt) {
+    TempStore store;
+    const std::string pipe = store.dir() + "/pipe.db";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(KvStore_Open(pipe.c_str(), &error));
+    EXPECT_EQ(error, pipe + " is not a regular file, not a Tolvex store");
+    EXPECT_FALSE(KvStore_Open("/dev/null", &error));
+    EXPECT_EQ(error, "/dev/null is not a regular file, not a Tolvex store");
+}
+
 TEST(OpenStoreFile, UnreadableFileIsRefused) {
     TempStore store;
     KvStore_Close();
