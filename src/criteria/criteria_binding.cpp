@@ -23,7 +23,7 @@ int CriteriaBinding::HasEditedCells() const {
         for (RangeColumn column : AllRangeColumns) {
             std::uint64_t data = 0;
             // GetTextAt gives the data word 0 for an entry the table does not have.
-            const_cast<CStrList&>(table.Column(column)).GetTextAt(index, &data);
+            table.Column(column).GetTextAt(index, &data);
             hit = hit || IsEditedOrOwn(data);
         }
         if (hit) {

@@ -30,7 +30,7 @@ int CriteriaBinding::SaveCriteria() {
             const bool inTable = static_cast<unsigned>(range) <= table.rangeCount;
             for (RangeColumn column : AllRangeColumns) {
                 // A range the table does not have is stored blank.
-                CStrList& list = const_cast<CStrList&>(table.Column(column));
+                const CStrList& list = table.Column(column);
                 const CString text = ToUSForm(inTable ? list.GetTextAt(range - 1, nullptr) : "");
                 const bool blankParameter = IsParameter(column) && text.IsEmpty();
                 const std::string name = RangeAttributeName(kind, column, range);

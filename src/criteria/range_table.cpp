@@ -1,7 +1,13 @@
 // The range table's columns by their column name.
 #include "criteria/range_table.h"
 
+#include <utility>
+
 CStrList& RangeTable::Column(RangeColumn column) {
+    return const_cast<CStrList&>(std::as_const(*this).Column(column));
+}
+
+const CStrList& RangeTable::Column(RangeColumn column) const {
     switch (column) {
     case RangeColumn::Lower:
         return lowerLimits;
@@ -13,8 +19,4 @@ CStrList& RangeTable::Column(RangeColumn column) {
         break;
     }
     return paramB;
-}
-
-const CStrList& RangeTable::Column(RangeColumn column) const {
-    return const_cast<RangeTable*>(this)->Column(column);
 }

@@ -13,6 +13,10 @@ unsigned long CDLList::GetLength() const {
 
 CStrList::~CStrList() = default;
 
+const char* CStrList::GetTextAt(int index, std::uint64_t* data) const {
+    return const_cast<CStrList*>(this)->GetTextAt(index, data);
+}
+
 char* CStrList::GetTextAt(int index, std::uint64_t* data) {
     if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) {
         if (data) {

@@ -32,11 +32,14 @@ public:
     // null. An index outside the list gives an empty text and the data word 0. The text
     // stays valid until the list changes; callers copy it at once.
     char* GetTextAt(int index, std::uint64_t* data);
+    // The same, for a reader that changes nothing (the list itself is never changed by a
+    // read; only the spare empty text for an index outside it is reset).
+    const char* GetTextAt(int index, std::uint64_t* data) const;
     // Adds an entry at the end with a copy of the text (null as empty) and the data word.
     virtual void AppendText(const char* text, std::uint64_t data);
 
 private:
     // The empty text handed out for an index outside the list; writable, as the result type
     // allows, and reset before each such read.
-    char outsideText_[1] = {'\0'};
+    mutable char outsideText_[1] = {'\0'};
 };

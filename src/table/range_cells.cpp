@@ -6,7 +6,7 @@
 
 CString ListEntryText(const CStrList& list, unsigned index, std::uint64_t* data) {
     // The list's reader is not const, though it changes nothing for an index inside it.
-    return CString(const_cast<CStrList&>(list).GetTextAt(static_cast<int>(index), data));
+    return CString(list.GetTextAt(static_cast<int>(index), data));
 }
 
 double CellNumber(const char* text, double blankValue) {

@@ -3,7 +3,7 @@
 
 std::vector<RangeTexts> TextsOf(const RangeTable& table) {
     std::vector<RangeTexts> out;
-    auto& t = const_cast<RangeTable&>(table);
+    const RangeTable& t = table;
     for (unsigned long i = 0; i < t.lowerLimits.GetLength(); ++i) {
         const int index = static_cast<int>(i);
         out.push_back({t.lowerLimits.GetTextAt(index, nullptr),
@@ -15,7 +15,7 @@ std::vector<RangeTexts> TextsOf(const RangeTable& table) {
 
 std::vector<CellOrigin> OriginsOf(const RangeTable& table, RangeColumn column) {
     std::vector<CellOrigin> out;
-    auto& list = const_cast<RangeTable&>(table).Column(column);
+    const CStrList& list = table.Column(column);
     for (unsigned long i = 0; i < list.GetLength(); ++i) {
         std::uint64_t data = 0;
         list.GetTextAt(static_cast<int>(i), &data);

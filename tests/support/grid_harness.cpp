@@ -31,7 +31,7 @@ std::vector<RangeRow> FiveRanges(CellOrigin origin) {
 std::vector<std::string> ListTexts(const CStrList& list) {
     std::vector<std::string> texts;
     for (unsigned long i = 0; i < list.GetLength(); ++i) {
-        texts.emplace_back(const_cast<CStrList&>(list).GetTextAt(static_cast<int>(i), nullptr));
+        texts.emplace_back(list.GetTextAt(static_cast<int>(i), nullptr));
     }
     return texts;
 }
@@ -40,7 +40,7 @@ std::vector<std::uint64_t> ListData(const CStrList& list) {
     std::vector<std::uint64_t> data;
     for (unsigned long i = 0; i < list.GetLength(); ++i) {
         std::uint64_t word = 0;
-        const_cast<CStrList&>(list).GetTextAt(static_cast<int>(i), &word);
+        list.GetTextAt(static_cast<int>(i), &word);
         data.push_back(word);
     }
     return data;

@@ -223,8 +223,27 @@ void DrainPipes(int outFd, int errFd, std::string* out, std::string* err) {
 } // namespace
 
 ProgramResult RunHostProgram(const std::vector<std::string>& args,
-                             const std::vector<std::pair<std::string, std::string>>& environment) {
+                             const std::vector<std::pair<std::string, std::string>>& environment,
+                             const std::optional<std::string>& input) {
     ProgramResult result;
+    // The input is written to an unlinked file first, so that the child can read it at
+    // its own pace while the parent drains its output.
+    int inputFd = -1;
+    if (input) {
+        char path[] = "/tmp/tolvex-input-XXXXXX";
+        inputFd = ::mkostemp(path, O_CLOEXEC);
+        if (inputFd < 0) {
+            ADD_FAILURE() << "cannot make the input file of the child";
+            return result;
+        }
+        ::unlink(path);
+        if (::write(inputFd, input->data(), input->size()) != static_cast<ssize_t>(input->size()) ||
+            ::lseek(inputFd, 0, SEEK_SET) != 0) {
+            ::close(inputFd);
+            ADD_FAILURE() << "cannot write the input of the child";
+            return result;
+        }
+    }
     // Everything the child needs is made before fork: it only rewires and executes.
     std::vector<std::string> argText{TOLVEX_HOST_PROGRAM};
     argText.insert(argText.end(), args.begin(), args.end());
@@ -251,6 +270,9 @@ ProgramResult RunHostProgram(const std::vector<std::string>& args,
     int outPipe[2];
     int errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
+        if (inputFd >= 0) {
+            ::close(inputFd);
+        }
         ADD_FAILURE() << "cannot make pipes";
         return result;
     }
@@ -258,15 +280,18 @@ ProgramResult RunHostProgram(const std::vector<std::string>& args,
     if (child == 0) {
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
-        const int nullInput = ::open("/dev/null", O_RDONLY);
-        if (nullInput >= 0) {
-            ::dup2(nullInput, STDIN_FILENO);
+        const int inFd = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY);
+        if (inFd >= 0) {
+            ::dup2(inFd, STDIN_FILENO);
         }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
+    if (inputFd >= 0) {
+        ::close(inputFd);
+    }
     if (child < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);

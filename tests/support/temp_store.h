@@ -78,10 +78,11 @@ struct ProgramResult {
 };
 
 // Runs tolvex-host with `args`, in an environment without the TOLVEX_ settings of the
-// test's own, plus `environment`.
+// test's own, plus `environment`; its standard input is `input`, or empty when none.
 ProgramResult
 RunHostProgram(const std::vector<std::string>& args,
-               const std::vector<std::pair<std::string, std::string>>& environment = {});
+               const std::vector<std::pair<std::string, std::string>>& environment = {},
+               const std::optional<std::string>& input = std::nullopt);
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);

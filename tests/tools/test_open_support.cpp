@@ -1,110 +1,13 @@
 // The fixture of the `tolvex-host open` tests, and running the program with input.
 #include "test_open_support.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <sstream>
 
 #include "host/kv_store.h"
 
-extern char** environ;
-
-namespace {
-
-// Exactly what the process keeps open while the child runs: the three files it reads
-// and writes, made before fork so that the child only rewires and executes.
-struct ChildFiles {
-    int input = -1;
-    int output = -1;
-    int errors = -1;
-    ~ChildFiles() {
-        for (const int fd : {input, output, errors}) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-        }
-    }
-};
-
-std::string TempFolder() {
-    std::string pattern = "/tmp/tolvex-open-XXXXXX";
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
-} // namespace
-
 ProgramResult RunHostProgramWithInput(const std::vector<std::string>& args,
                                       const std::string& input, const Environment& env) {
-    ProgramResult result;
-    const std::string folder = TempFolder();
-    if (folder.empty()) {
-        ADD_FAILURE() << "cannot make a temporary folder";
-        return result;
-    }
-    const std::string inPath = folder + "/in";
-    const std::string outPath = folder + "/out";
-    const std::string errPath = folder + "/err";
-    WriteFileBytes(inPath, input);
-
-    std::vector<std::string> argText{TOLVEX_HOST_PROGRAM};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argText) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> envText;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "TOLVEX_", 7) != 0) {
-            envText.emplace_back(*entry);
-        }
-    }
-    for (const auto& [name, value] : env) {
-        envText.push_back(name + "=" + value);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : envText) {
-        envp.push_back(entry.data());
-    }
-    envp.push_back(nullptr);
-
-    {
-        ChildFiles files;
-        files.input = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
-        files.output = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        files.errors = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (files.input < 0 || files.output < 0 || files.errors < 0) {
-            ADD_FAILURE() << "cannot make the files of the child in " << folder;
-            return result;
-        }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(files.input, STDIN_FILENO);
-            ::dup2(files.output, STDOUT_FILENO);
-            ::dup2(files.errors, STDERR_FILENO);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        if (child < 0) {
-            ADD_FAILURE() << "cannot start " << TOLVEX_HOST_PROGRAM;
-            return result;
-        }
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    result.out = ReadFileBytes(outPath);
-    result.err = ReadFileBytes(errPath);
-    for (const std::string& path : {inPath, outPath, errPath}) {
-        ::unlink(path.c_str());
-    }
-    ::rmdir(folder.c_str());
-    return result;
+    return RunHostProgram(args, env, input);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
