@@ -87,6 +87,19 @@ int CkvBase::IsValid() const {
 
 // Where the object is in the store (resolved once, when it is made) and what it has
 // written but not yet committed.
+namespace {
+
+// One attribute over an object's chain: the object's own value and the nearest
+// ancestor's.
+struct ChainValues {
+    std::optional<kvstore::StoredValue> own;
+    std::optional<kvstore::StoredValue> ancestor;
+    std::size_t ancestorDepth = 0;
+};
+using HeldValues = std::map<std::string, ChainValues>;
+
+} // namespace
+
 struct CkvValueObject::State {
     std::shared_ptr<kvstore::Database> store;
     unsigned long userInstance = 0;
@@ -98,6 +111,9 @@ struct CkvValueObject::State {
     std::vector<std::int64_t> chain;
     // Written but not committed: a value, or nothing for a deletion.
     std::map<std::string, std::optional<kvstore::StoredValue>> pending;
+    // What the chain held at the object's first read since it was made or last committed,
+    // per attribute name; empty until then.
+    std::optional<HeldValues> held;
 };
 
 namespace {
@@ -112,57 +128,46 @@ void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
     }
 }
 
-struct FoundValue {
-    kvstore::StoredValue value;
-    bool inherited = false;
-};
-
-// The nearest stored value of `name` over the chain from `chain[first]` on, in one
-// statement: every link that holds the name answers, the nearest is kept.
-std::optional<FoundValue> ReadNearest(kvstore::Database& store,
-                                      const std::vector<std::int64_t>& chain, std::size_t first,
-                                      const char* name) {
-    if (first >= chain.size()) {
-        return std::nullopt;
+// Everything the chain holds, in one statement: the object's own values and, per name,
+// the nearest ancestor's. Nothing (reported on standard error) when the store refuses.
+std::optional<HeldValues> ReadChain(kvstore::Database& store,
+                                    const std::vector<std::int64_t>& chain) {
+    kvstore::Statement read(store.PreparedChainAttributes(chain.size()));
+    for (std::size_t index = 0; index < chain.size(); ++index) {
+        read.Bind(static_cast<int>(index + 1), chain[index]);
     }
-    kvstore::Statement read(store.PreparedChainRead(chain.size() - first));
-    read.Bind(1, std::string_view(name));
-    for (std::size_t index = first; index < chain.size(); ++index) {
-        read.Bind(static_cast<int>(index - first + 2), chain[index]);
-    }
-    std::optional<FoundValue> nearest;
-    std::size_t nearestDepth = chain.size();
+    HeldValues held;
     int rc = SQLITE_ROW;
     while ((rc = read.Step()) == SQLITE_ROW) {
-        const std::int64_t holder = read.Int(0);
-        const auto at =
-            std::find(chain.begin() + static_cast<std::ptrdiff_t>(first), chain.end(), holder);
+        const auto at = std::find(chain.begin(), chain.end(), read.Int(0));
         const auto depth = static_cast<std::size_t>(at - chain.begin());
-        if (depth < nearestDepth) {
-            nearestDepth = depth;
-            nearest = FoundValue{kvstore::ReadStoredValue(read, 1), depth > 0};
+        ChainValues& values = held[read.Text(1)];
+        if (depth == 0) {
+            values.own = kvstore::ReadStoredValue(read, 2);
+        } else if (!values.ancestor || depth < values.ancestorDepth) {
+            values.ancestor = kvstore::ReadStoredValue(read, 2);
+            values.ancestorDepth = depth;
         }
     }
     if (rc != SQLITE_DONE) {
         kvstore::ReportReadFailure(store.path(), store.LastError());
         return std::nullopt;
     }
-    return nearest;
+    return held;
 }
 
-std::optional<kvstore::StoredValue> ReadOwn(kvstore::Database& store, std::int64_t id,
-                                            const char* name) {
-    kvstore::Statement read(store, kvstore::Query::OwnValue);
-    read.Bind(1, id);
-    read.Bind(2, std::string_view(name));
-    const int rc = read.Step();
-    if (rc == SQLITE_ROW) {
-        return kvstore::ReadStoredValue(read, 0);
+// The values of `name` over the chain, read from the store at the first call (one
+// statement for every name) and kept in `held`; null when the chain holds no such name.
+const ChainValues* HeldValuesOf(kvstore::Database& store, const std::vector<std::int64_t>& chain,
+                                std::optional<HeldValues>& held, const char* name) {
+    if (!held) {
+        held = ReadChain(store, chain);
+        if (!held) {
+            return nullptr; // refused and reported; the next read asks the store again
+        }
     }
-    if (rc != SQLITE_DONE) {
-        kvstore::ReportReadFailure(store.path(), store.LastError());
-    }
-    return std::nullopt;
+    const auto found = held->find(name);
+    return found != held->end() ? &found->second : nullptr;
 }
 
 bool WritePending(kvstore::Database& store, std::int64_t id, const PendingWrites& pending) {
@@ -210,22 +215,29 @@ int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
-    std::size_t first = 0;
+    bool ownDeleted = false;
     const auto pending = state_->pending.find(name);
     if (pending != state_->pending.end()) {
         if (pending->second) {
             FillSlot(*pending->second, slot);
             return 1;
         }
-        first = 1; // the own value is being deleted: only the ancestors count
+        ownDeleted = true; // the own value is being deleted: only the ancestors count
     }
-    const std::optional<FoundValue> found = ReadNearest(*state_->store, state_->chain, first, name);
-    if (!found) {
+    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
+    if (held == nullptr) {
         return 0;
     }
-    FillSlot(found->value, slot);
+    if (held->own && !ownDeleted) {
+        FillSlot(*held->own, slot);
+        return 1;
+    }
+    if (!held->ancestor) {
+        return 0;
+    }
+    FillSlot(*held->ancestor, slot);
     if (inherited != nullptr) {
-        *inherited = found->inherited ? 1 : 0;
+        *inherited = 1;
     }
     return 1;
 }
@@ -251,11 +263,11 @@ int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
         FillSlot(*pending->second, slot);
         return 1;
     }
-    const std::optional<kvstore::StoredValue> own = ReadOwn(*state_->store, state_->id, name);
-    if (!own) {
+    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
+    if (held == nullptr || !held->own) {
         return 0;
     }
-    FillSlot(*own, slot);
+    FillSlot(*held->own, slot);
     return 1;
 }
 
@@ -337,6 +349,8 @@ int CkvGenericObject::Exists() const {
 
 bool CkvGenericObject::Commit() {
     State& state = *state_;
+    // Whatever the outcome, the next read sees the store as it is after this commit.
+    state.held.reset();
     if (state.pending.empty()) {
         return true;
     }

@@ -3,7 +3,10 @@
 // whose values are a number (with an optional units text) or a text. Values are
 // inherited from ancestors: the inheriting read walks the parent chain, nearest first.
 // An object resolves its chain once, when it is made: at most KvStore_MaxAncestors
-// ancestors, ending where a chain would come back on itself.
+// ancestors, ending where a chain would come back on itself. It reads the values its
+// chain holds once too, in one statement at its first read: all its reads see that one
+// state of the store (a load never mixes two saves of another process), with its own
+// writes over it, until it commits; the first read after a commit reads the store anew.
 //
 // One CkvGenericObject is one transaction on the process's store (kv_store.h): its
 // writes and deletions become visible together when it is committed, at the latest

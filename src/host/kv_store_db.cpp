@@ -45,9 +45,6 @@ const char* QueryText(Query query) {
                " VALUES (?1, ?2, ?3, ?4)";
     case Query::CountObjects:
         return "SELECT count(*) FROM objects";
-    case Query::OwnValue:
-        return "SELECT kind, number, units, text FROM attributes"
-               " WHERE object_id = ?1 AND name = ?2";
     case Query::ObjectAttributes:
         return "SELECT name, kind, number, units, text FROM attributes WHERE object_id = ?1";
     case Query::PutAttribute:
@@ -130,17 +127,17 @@ sqlite3_stmt* Database::Prepared(Query query) {
     return statement;
 }
 
-sqlite3_stmt* Database::PreparedChainRead(std::size_t length) {
+sqlite3_stmt* Database::PreparedChainAttributes(std::size_t length) {
     sqlite3_stmt*& statement = chainReads_[length];
     if (statement != nullptr) {
         return statement;
     }
-    // One probe of the primary key (object_id, name) per object of the chain.
-    std::string sql = "SELECT object_id, kind, number, units, text FROM attributes"
-                      " WHERE name = ?1 AND object_id IN (";
+    // One range of the primary key (object_id, name) per object of the chain.
+    std::string sql = "SELECT object_id, name, kind, number, units, text FROM attributes"
+                      " WHERE object_id IN (";
     for (std::size_t index = 0; index < length; ++index) {
         sql += index == 0 ? "?" : ", ?";
-        sql += std::to_string(index + 2);
+        sql += std::to_string(index + 1);
     }
     sql += ")";
     if (sqlite3_prepare_v3(handle_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,

@@ -30,7 +30,6 @@ enum class Query {
     ObjectStillStored,
     InsertObject,
     CountObjects,
-    OwnValue,
     ObjectAttributes,
     PutAttribute,
     DeleteAttribute,
@@ -77,10 +76,9 @@ public:
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
     sqlite3_stmt* Prepared(Query query);
-    // The cached read of one attribute over a chain of `length` objects, whose ids are
-    // bound as ?2 to ?(length + 1) after the name (?1); it gives object_id, kind,
-    // number, units, text for each object of the chain that holds the attribute.
-    sqlite3_stmt* PreparedChainRead(std::size_t length);
+    // The cached read of every attribute held by a chain of `length` objects, whose ids
+    // are bound as ?1 to ?length; it gives object_id, name, kind, number, units, text.
+    sqlite3_stmt* PreparedChainAttributes(std::size_t length);
 
 private:
     Database(std::string path, sqlite3* handle);
@@ -89,7 +87,7 @@ private:
     std::string path_;
     sqlite3* handle_ = nullptr;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
-    std::map<std::size_t, sqlite3_stmt*> chainReads_;
+    std::map<std::size_t, sqlite3_stmt*> chainReads_; // by chain length
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when
@@ -97,7 +95,7 @@ private:
 class Statement {
 public:
     Statement(Database& database, Query query);
-    // A statement the database keeps otherwise (PreparedChainRead); null when it could
+    // A statement the database keeps otherwise (PreparedChainAttributes); null when it could
     // not be prepared.
     explicit Statement(sqlite3_stmt* statement);
     ~Statement();

@@ -101,6 +101,33 @@ TEST_F(TransactionStore, NothingIsVisibleToAnotherProcessBeforeTheCommit) {
     EXPECT_EQ(after.find("note"), std::string::npos) << after;
 }
 
+TEST_F(TransactionStore, ReadsOfOneObjectSeeOneStateOfTheStoreUntilItCommits) {
+    CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
+    CkvSlot slot(nullptr, 0);
+    ASSERT_TRUE(vessel.GetValue("pressure", slot));
+    EXPECT_STREQ(slot.Text(), "50");
+
+    // Another process saves between two reads of the same load.
+    RawStoreConnection other(store.path());
+    ASSERT_TRUE(other.Exec("UPDATE attributes SET text = 'new' WHERE name = 'note';"
+                           " UPDATE attributes SET text = '200' WHERE text = '100';"));
+    ASSERT_TRUE(vessel.GetValue("note", slot));
+    EXPECT_STREQ(slot.Text(), "old");
+    vessel.DeleteAttribute("pressure");
+    int inherited = 0;
+    ASSERT_TRUE(vessel.GetValueWithInheritance("pressure", slot, &inherited));
+    EXPECT_STREQ(slot.Text(), "100");
+    EXPECT_TRUE(inherited);
+
+    // Its own commit ends that state: it reads the store as it is now.
+    ASSERT_TRUE(vessel.Commit());
+    ASSERT_TRUE(vessel.GetValue("note", slot));
+    EXPECT_STREQ(slot.Text(), "new");
+    ASSERT_TRUE(vessel.GetValueWithInheritance("pressure", slot, &inherited));
+    EXPECT_STREQ(slot.Text(), "200");
+    EXPECT_TRUE(inherited);
+}
+
 TEST_F(TransactionStore, DestructorCommitsWhatWasWritten) {
     {
         CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
