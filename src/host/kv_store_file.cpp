@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "host/kv_store.h"
 #include "host/kv_store_db.h"
@@ -86,8 +88,56 @@ ScalarResult Scalar(sqlite3* handle, const char* sql) {
     return result;
 }
 
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The folder that holds `path`: "." for a bare file name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// SQLite reads a store in WAL mode through its shared-memory file (-shm) and its log
+// (-wal) beside it, and makes them when they are missing. A user who may not make files
+// in the store's folder can read it only while another process keeps both there. When
+// that is why the read failed, the reason names the missing files and what to do.
+std::optional<std::string> SideFilesFailure(const std::string& path, int rc) {
+    if (rc != SQLITE_READONLY_DIRECTORY && (rc & 0xFF) != SQLITE_CANTOPEN) {
+        return std::nullopt;
+    }
+    const std::string folder = FolderOf(path);
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) {
+        return std::nullopt;
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    std::string missing;
+    if (!FileExists(path + "-shm")) {
+        missing = "its shared-memory file " + name + "-shm";
+    }
+    if (!FileExists(path + "-wal")) {
+        missing += (missing.empty() ? "its log " : " and its log ") + name + "-wal";
+    }
+    if (missing.empty()) {
+        return std::nullopt;
+    }
+    const std::string where = folder == "." && path.find('/') == std::string::npos
+                                  ? std::string("the current folder")
+                                  : folder;
+    return "cannot read " + path + ": reading it needs " + missing +
+           " beside it, and this user may not make files in " + where +
+           "; make that folder writable, or copy the store to a folder you may write to";
+}
+
 // Why a file cannot be read as a store, from SQLite's result code.
 std::string ReadFailure(const std::string& path, sqlite3* handle, int rc) {
+    if (std::optional<std::string> sideFiles = SideFilesFailure(path, rc)) {
+        return *sideFiles;
+    }
     const int primary = rc & 0xFF;
     if (primary == SQLITE_NOTADB) {
         return path + " is not a Tolvex store (not a database file)";
@@ -220,11 +270,6 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
         return false;
     }
     return true;
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Removes a store file that Create made and could not finish, with its side files.

@@ -1,10 +1,14 @@
 // The store file: what KvStore_Open refuses (and leaves byte for byte as it was), what
-// KvStore_Create refuses, and that a store keeps what was committed to it.
+// KvStore_Create refuses, that a store keeps what was committed to it, and a store in a
+// folder the user may not write to.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -193,6 +197,141 @@ TEST(OpenStoreFile, AStoreOpensAndKeepsWhatWasCommitted) {
     EXPECT_EQ(KvStore_Path(), store.path());
     EXPECT_EQ(store.Seen("Plant", "DESIGN PRESSURE LOWER LIMIT RANGE 1", "Global")->text,
               "0.000000");
+}
+
+// ---- a store in a folder the user may not write to ---------------------------------------
+
+// Runs `attempt` in a child process that is not root (root may make files in any folder)
+// and gives back the text it returned; "skip" when this user may write to `folder` all
+// the same.
+std::string InUnprivilegedChild(const std::string& folder,
+                                const std::function<std::string()>& attempt) {
+    int report[2];
+    if (::pipe(report) != 0) {
+        ADD_FAILURE() << "cannot make a pipe";
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        const std::string text =
+            ::access(folder.c_str(), W_OK) == 0 ? std::string("skip") : attempt();
+        const bool written =
+            ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t got = 0; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+    return text;
+}
+
+// The side files an earlier session left beside the store, and what the refusal then
+// says is missing.
+struct SideFilesCase {
+    const char* label;
+    std::vector<const char*> left; // "-wal", "-shm"
+    const char* missing;
+};
+
+// V-101 holding "pressure" = "50", closed (its log folded in and removed), then the file
+// and its folder made read-only.
+class StoreInReadOnlyFolder : public ::testing::TestWithParam<SideFilesCase> {
+protected:
+    void SetUp() override {
+        store.AddObject("V-101");
+        store.SetText("V-101", "pressure", "50");
+        KvStore_Close();
+        for (const char* suffix : GetParam().left) {
+            WriteFileBytes(store.path() + suffix, "");
+        }
+        ASSERT_EQ(::chmod(store.path().c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(store.dir().c_str(), 0555), 0);
+    }
+
+    void TearDown() override {
+        ::chmod(store.dir().c_str(), 0700);
+        ::chmod(store.path().c_str(), 0644);
+    }
+
+    TempStore store;
+};
+
+TEST_P(StoreInReadOnlyFolder, OpenSaysWhatIsMissingAndWhatToDo) {
+    const std::string before = ReadFileBytes(store.path());
+    const std::set<std::string> filesBefore = FilesIn(store.dir());
+    const std::string said = InUnprivilegedChild(store.dir(), [this] {
+        std::string readOnlyError;
+        const bool readOnly = KvStore_OpenReadOnly(store.path().c_str(), &readOnlyError);
+        std::string error;
+        const bool readWrite = KvStore_Open(store.path().c_str(), &error);
+        KvStore_Close();
+        if (readOnly || readWrite) {
+            return std::string("opened");
+        }
+        return readOnlyError == error ? error : "differ: " + readOnlyError + " | " + error;
+    });
+    if (said == "skip") {
+        GTEST_SKIP() << "this user may write to a folder of mode 0555";
+    }
+    EXPECT_EQ(said, "cannot read " + store.path() + ": reading it needs " + GetParam().missing +
+                        " beside it, and this user may not make files in " + store.dir() +
+                        "; make that folder writable, or copy the store to a folder you may "
+                        "write to");
+    EXPECT_TRUE(ReadFileBytes(store.path()) == before) << "the file was changed";
+    EXPECT_EQ(FilesIn(store.dir()), filesBefore) << "files were left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SideFiles, StoreInReadOnlyFolder,
+    ::testing::Values(
+        SideFilesCase{"none", {}, "its shared-memory file store.db-shm and its log store.db-wal"},
+        SideFilesCase{"logLeft", {"-wal"}, "its shared-memory file store.db-shm"},
+        SideFilesCase{"sharedMemoryLeft", {"-shm"}, "its log store.db-wal"}),
+    [](const ::testing::TestParamInfo<SideFilesCase>& info) {
+        return std::string(info.param.label);
+    });
+
+// While a process that may write keeps the store open, its side files stand beside it
+// and a user who may not make files there reads the store, without any lock given up.
+TEST(StoreInReadOnlyFolderKeptOpen, ReadsWhileAnotherProcessKeepsItsSideFiles) {
+    TempStore store;
+    store.AddObject("V-101");
+    store.SetText("V-101", "pressure", "50");
+    KvStore_Close();
+    RawStoreConnection writer(store.path());
+    ASSERT_TRUE(writer.QueryText("SELECT count(*) FROM objects"));
+    ASSERT_EQ(::chmod(store.path().c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(store.dir().c_str(), 0555), 0);
+    const std::string said = InUnprivilegedChild(store.dir(), [&store] {
+        std::string error;
+        if (!KvStore_OpenReadOnly(store.path().c_str(), &error)) {
+            return error;
+        }
+        std::vector<KvSeenAttribute> seen;
+        const bool listed = KvStore_ListSeenAttributes(1, "V-101", DefaultScope, &seen, &error);
+        KvStore_Close();
+        if (!listed) {
+            return error;
+        }
+        return seen.size() == 1 ? seen[0].name + "=" + seen[0].text : std::string("wrong list");
+    });
+    ::chmod(store.dir().c_str(), 0700);
+    ::chmod(store.path().c_str(), 0644);
+    if (said == "skip") {
+        GTEST_SKIP() << "this user may write to a folder of mode 0555";
+    }
+    EXPECT_EQ(said, "pressure=50");
 }
 
 // ---- Create ------------------------------------------------------------------------------
