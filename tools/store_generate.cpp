@@ -83,7 +83,7 @@ bool FileExists(const std::string& path) {
 
 void RemoveStoreFile(const std::string& path) {
     KvStore_Close();
-    for (const std::string& file : {path + "-wal", path + "-shm", path}) {
+    for (const std::string& file : {path + "-wal", path + "-shm", path + "-journal", path}) {
         ::unlink(file.c_str());
     }
 }
@@ -146,6 +146,7 @@ int RunGenerate(const HostOptions& options, const GenerateArgs& args) {
     plan.scope = GeneratedScope;
     plan.namePrefix = GeneratedNamePrefix;
     plan.rootAttributes = GeneratedRootCriteria();
+    plan.storeIsNew = created;
 
     const KvGenerateProgress progress = ::isatty(STDERR_FILENO) == 1 ? ShowProgress : nullptr;
     std::string error;

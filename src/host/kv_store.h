@@ -94,6 +94,10 @@ struct KvGenerateChainsPlan {
     std::string scope;
     std::string namePrefix;
     std::vector<KvGeneratedAttribute> rootAttributes;
+    // The caller made the store file for this fill and no one else has it open: the fill
+    // may keep its undo in a rollback journal (an empty store has next to nothing to
+    // undo) and write every page once, instead of twice through the write-ahead log.
+    bool storeIsNew = false;
 };
 
 // Told now and then how many of the objects have been written.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -263,6 +264,53 @@ TEST(KilledGeneration, LeavesTheStoreEmptyOrWhole) {
         EXPECT_EQ(objects, std::to_string(Objects));
         EXPECT_EQ(attributes, std::to_string(44 * (Objects / Depth)));
         return; // the fill committed before the kill; the store is whole
+    }
+}
+
+// A new file fills under a rollback journal: killed before the commit, it is left with
+// the journal, which the next open plays back to the empty store.
+TEST(KilledGeneration, OfANewFileLeavesNoStoreAnEmptyOneOrAWholeOne) {
+    constexpr int Rounds = 8;
+    constexpr int Objects = 30000;
+    constexpr int Depth = 3;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> delayMilliseconds(0, 400);
+    TempStore folder;
+    KvStore_Close();
+    const std::string path = folder.dir() + "/new.db";
+    for (int round = 1; round <= Rounds; ++round) {
+        const auto delay = std::chrono::milliseconds(delayMilliseconds(random));
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
+                     std::to_string(delay.count()) + " ms");
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            std::filesystem::remove(path + suffix);
+        }
+        const pid_t child =
+            StartQuietly({"--store", path, "store", "generate", "--objects",
+                          std::to_string(Objects), "--depth", std::to_string(Depth)});
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(delay);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!std::filesystem::exists(path)) {
+            continue; // killed before the file was made
+        }
+
+        std::string error;
+        ASSERT_TRUE(KvStore_Open(path.c_str(), &error)) << error;
+        RawStoreConnection raw(path);
+        ASSERT_EQ(raw.QueryText("PRAGMA integrity_check"), "ok");
+        const std::string objects = raw.QueryText("SELECT count(*) FROM objects").value_or("");
+        const std::string attributes =
+            raw.QueryText("SELECT count(*) FROM attributes").value_or("");
+        KvStore_Close();
+        if (objects == "0") {
+            EXPECT_EQ(attributes, "0");
+            continue;
+        }
+        EXPECT_EQ(objects, std::to_string(Objects));
+        EXPECT_EQ(attributes, std::to_string(44 * (Objects / Depth)));
     }
 }
 

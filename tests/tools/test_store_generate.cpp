@@ -40,6 +40,17 @@ protected:
     TempStore temp;
 };
 
+TEST_F(GenerateCommand, NewStoreEndsWithTheWriteAheadLogAndNoJournalLeft) {
+    const std::string store = Path("new.db");
+    const ProgramResult made = Generate(store, {"--objects", "100", "--depth", "2"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_FALSE(std::filesystem::exists(store + "-journal"));
+    RawStoreConnection raw(store);
+    EXPECT_EQ(raw.QueryText("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(raw.QueryText("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(raw.QueryText("SELECT count(*) FROM attributes"), std::to_string(44 * 50));
+}
+
 // What a root's criteria look like through "store show": count, base units, twenty
 // per-range values per kind, sorted by name.
 constexpr const char* BottomOfChain2 =
