@@ -1,10 +1,12 @@
 // "store show": what an object sees, own or inherited, as tab-separated lines for
 // scripts or as an aligned table for people.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "host/kv_store.h"
 #include "host_options.h"
 #include "object_args.h"
+#include "visible_text.h"
 
 namespace {
 
@@ -52,21 +55,20 @@ std::string SourceText(const KvSeenAttribute& attribute) {
     return "inherited:" + attribute.sourceName + "@" + attribute.sourceScope;
 }
 
-Row RowOf(const KvSeenAttribute& attribute) {
+Row TsvRowOf(const KvSeenAttribute& attribute) {
     return Row{EscapeField(attribute.name), EscapeField(attribute.text),
                EscapeField(attribute.units), EscapeField(SourceText(attribute))};
 }
 
-// The width of a text on a terminal, counted in characters (UTF-8 lead bytes).
-std::size_t DisplayWidth(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-    }));
+// The fields as a terminal may show them: no stored byte reaches it as a control.
+Row TableRowOf(const KvSeenAttribute& attribute) {
+    return Row{VisibleText(attribute.name), VisibleText(attribute.text),
+               VisibleText(attribute.units), VisibleText(SourceText(attribute))};
 }
 
 void WriteTsv(const std::vector<KvSeenAttribute>& attributes) {
     for (const KvSeenAttribute& attribute : attributes) {
-        const Row row = RowOf(attribute);
+        const Row row = TsvRowOf(attribute);
         std::printf("%s\t%s\t%s\t%s\n", row[0].c_str(), row[1].c_str(), row[2].c_str(),
                     row[3].c_str());
     }
@@ -75,12 +77,12 @@ void WriteTsv(const std::vector<KvSeenAttribute>& attributes) {
 void WriteTable(const std::vector<KvSeenAttribute>& attributes) {
     std::vector<Row> rows{Row{"NAME", "VALUE", "UNITS", "SOURCE"}};
     for (const KvSeenAttribute& attribute : attributes) {
-        rows.push_back(RowOf(attribute));
+        rows.push_back(TableRowOf(attribute));
     }
     std::array<std::size_t, ColumnCount> widths{};
     for (const Row& row : rows) {
         for (std::size_t column = 0; column < ColumnCount; ++column) {
-            widths[column] = std::max(widths[column], DisplayWidth(row[column]));
+            widths[column] = std::max(widths[column], VisibleWidth(row[column]));
         }
     }
     for (const Row& row : rows) {
@@ -88,7 +90,7 @@ void WriteTable(const std::vector<KvSeenAttribute>& attributes) {
         for (std::size_t column = 0; column < ColumnCount; ++column) {
             line += row[column];
             if (column + 1 < ColumnCount) {
-                line.append(widths[column] - DisplayWidth(row[column]) + 2, ' ');
+                line.append(widths[column] - VisibleWidth(row[column]) + 2, ' ');
             }
         }
         std::printf("%s\n", line.c_str());
@@ -100,8 +102,32 @@ struct ShowArgs {
     std::string format;
 };
 
+// True when a new file could be made beside `path`, so that naming 'store init' helps.
+bool FolderMayBeWritten(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// Opens the store as the other commands do, but points to 'store init' only where a
+// store could be made: in a folder this user may not write to, the store's own reason
+// already says what to do.
+bool OpenStoreToShow(const HostOptions& options) {
+    if (!RequireStorePath(options)) {
+        return false;
+    }
+    std::string error;
+    if (KvStore_Open(options.store.c_str(), &error)) {
+        return true;
+    }
+    if (FolderMayBeWritten(options.store)) {
+        error += "; make a store with 'store init' or 'store demo'";
+    }
+    Fail(error);
+    return false;
+}
+
 int RunShow(const HostOptions& options, const ShowArgs& args) {
-    if (!OpenStoreOrFail(options)) {
+    if (!OpenStoreToShow(options)) {
         return ExitFailure;
     }
     std::vector<KvSeenAttribute> attributes;
@@ -127,7 +153,10 @@ void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun
                 "attribute, NAME<TAB>VALUE<TAB>UNITS<TAB>SOURCE, where VALUE is the stored "
                 "text (a number in its shortest exact form), UNITS may be empty and SOURCE "
                 "is 'own' or 'inherited:NAME@SCOPE'. A backslash, tab, line feed or carriage "
-                "return inside a field is written as \\\\, \\t, \\n or \\r");
+                "return inside a field is written as \\\\, \\t, \\n or \\r. In the table, a "
+                "backslash is written as \\\\, and each byte of a control character (C0, DEL, "
+                "C1) or of text that is not UTF-8 as \\xNN in hexadecimal (ESC as \\x1b, a "
+                "tab as \\x09); accented and wide characters show as they are");
     auto args = std::make_shared<ShowArgs>();
     AddObjectArgs(*show, args->object);
     show->add_option("--format", args->format, "tsv: tab-separated lines for scripts")
