@@ -228,62 +228,34 @@ pid_t StartQuietly(const std::vector<std::string>& args) {
     return started == 0 ? child : -1;
 }
 
-TEST(KilledGeneration, LeavesTheStoreEmptyOrWhole) {
+// A fill of an empty store keeps its undo in the write-ahead log; a fill of a new file in
+// a rollback journal, which the next open plays back when the fill was killed before
+// its commit. Either way the store is left empty or whole (or, for a new file killed
+// before it was made, missing).
+struct KilledFillCase {
+    const char* label;
+    bool newFile;
+};
+
+class KilledGeneration : public ::testing::TestWithParam<KilledFillCase> {};
+
+TEST_P(KilledGeneration, LeavesTheStoreEmptyOrWhole) {
     constexpr int Rounds = 8;
     constexpr int Objects = 30000;
     constexpr int Depth = 3;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delayMilliseconds(0, 400);
-    TempStore store;
+    TempStore existing;
     KvStore_Close();
+    const std::string path = GetParam().newFile ? existing.dir() + "/new.db" : existing.path();
     for (int round = 1; round <= Rounds; ++round) {
         const auto delay = std::chrono::milliseconds(delayMilliseconds(random));
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
                      std::to_string(delay.count()) + " ms");
-        const pid_t child =
-            StartQuietly({"--store", store.path(), "store", "generate", "--objects",
-                          std::to_string(Objects), "--depth", std::to_string(Depth)});
-        ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(delay);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-
-        std::string error;
-        ASSERT_TRUE(KvStore_Open(store.path().c_str(), &error)) << error;
-        RawStoreConnection raw(store.path());
-        ASSERT_EQ(raw.QueryText("PRAGMA integrity_check"), "ok");
-        const std::string objects = raw.QueryText("SELECT count(*) FROM objects").value_or("");
-        const std::string attributes =
-            raw.QueryText("SELECT count(*) FROM attributes").value_or("");
-        if (objects == "0") {
-            EXPECT_EQ(attributes, "0");
-            KvStore_Close();
-            continue; // killed before the commit: as it was, and ready for the next round
-        }
-        EXPECT_EQ(objects, std::to_string(Objects));
-        EXPECT_EQ(attributes, std::to_string(44 * (Objects / Depth)));
-        return; // the fill committed before the kill; the store is whole
-    }
-}
-
-// A new file fills under a rollback journal: killed before the commit, it is left with
-// the journal, which the next open plays back to the empty store.
-TEST(KilledGeneration, OfANewFileLeavesNoStoreAnEmptyOneOrAWholeOne) {
-    constexpr int Rounds = 8;
-    constexpr int Objects = 30000;
-    constexpr int Depth = 3;
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> delayMilliseconds(0, 400);
-    TempStore folder;
-    KvStore_Close();
-    const std::string path = folder.dir() + "/new.db";
-    for (int round = 1; round <= Rounds; ++round) {
-        const auto delay = std::chrono::milliseconds(delayMilliseconds(random));
-        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
-                     std::to_string(delay.count()) + " ms");
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-            std::filesystem::remove(path + suffix);
+        if (GetParam().newFile) {
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+                std::filesystem::remove(path + suffix);
+            }
         }
         const pid_t child =
             StartQuietly({"--store", path, "store", "generate", "--objects",
@@ -293,7 +265,7 @@ TEST(KilledGeneration, OfANewFileLeavesNoStoreAnEmptyOneOrAWholeOne) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        if (!std::filesystem::exists(path)) {
+        if (GetParam().newFile && !std::filesystem::exists(path)) {
             continue; // killed before the file was made
         }
 
@@ -307,11 +279,21 @@ TEST(KilledGeneration, OfANewFileLeavesNoStoreAnEmptyOneOrAWholeOne) {
         KvStore_Close();
         if (objects == "0") {
             EXPECT_EQ(attributes, "0");
-            continue;
+            continue; // killed before the commit: as it was, and ready for the next round
         }
         EXPECT_EQ(objects, std::to_string(Objects));
         EXPECT_EQ(attributes, std::to_string(44 * (Objects / Depth)));
+        if (!GetParam().newFile) {
+            return; // the fill committed before the kill; the store is whole
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fills, KilledGeneration,
+                         ::testing::Values(KilledFillCase{"EmptyStore", false},
+                                           KilledFillCase{"NewFile", true}),
+                         [](const ::testing::TestParamInfo<KilledFillCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace
