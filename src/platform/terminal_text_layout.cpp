@@ -56,18 +56,19 @@ std::string MarkContinued(std::string_view text, int width) {
     return CutBeforeMark(text, width);
 }
 
-// The fewest lines of at most `width` cells the words fill, word by word.
-std::size_t GreedyLineCount(const std::vector<int>& widths, int width) {
-    std::size_t lines = 1;
+// The words laid into lines of at most `width` cells word by word, the fewest lines they
+// fill; returns where each line starts.
+std::vector<std::size_t> GreedyStarts(const std::vector<int>& widths, int width) {
+    std::vector<std::size_t> starts{0};
     int used = -1;
-    for (const int word : widths) {
-        if (used >= 0 && used + 1 + word > width) {
-            ++lines;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (used >= 0 && used + 1 + widths[i] > width) {
+            starts.push_back(i);
             used = -1;
         }
-        used = used < 0 ? word : used + 1 + word;
+        used = used < 0 ? widths[i] : used + 1 + widths[i];
     }
-    return lines;
+    return starts;
 }
 
 // The words laid into `lines` lines so that the widest line is as narrow as it can be;
@@ -109,15 +110,20 @@ std::vector<std::size_t> BalancedStarts(const std::vector<int>& widths, std::siz
     return starts;
 }
 
-// One paragraph too wide for its cell, broken at blanks into balanced lines.
-std::vector<std::string> BreakBalanced(const std::string& paragraph, int width) {
+// One paragraph too wide for its cell, broken at blanks into balanced lines. A paragraph
+// that needs more than the cell's `room` lines is broken word by word instead: only its
+// first lines show, and balancing all of them would take time that grows with the cube
+// of its words (a text of 100 kB would never be drawn).
+std::vector<std::string> BreakBalanced(const std::string& paragraph, int width, int room) {
     const std::vector<std::string> words = SplitAt(paragraph, ' ');
     std::vector<int> widths;
     for (const std::string& word : words) {
         widths.push_back(TerminalTextWidth(word));
     }
-    const std::size_t count = std::min(GreedyLineCount(widths, width), words.size());
-    const std::vector<std::size_t> starts = BalancedStarts(widths, count);
+    std::vector<std::size_t> starts = GreedyStarts(widths, width);
+    if (starts.size() <= static_cast<std::size_t>(room)) {
+        starts = BalancedStarts(widths, std::min(starts.size(), words.size()));
+    }
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : words.size();
@@ -167,7 +173,7 @@ std::vector<std::string> LayOutCellText(std::string_view text, int width, int li
             laidOut.push_back(paragraph);
             continue;
         }
-        for (std::string& line : BreakBalanced(paragraph, width)) {
+        for (std::string& line : BreakBalanced(paragraph, width, lines)) {
             laidOut.push_back(std::move(line));
         }
     }
