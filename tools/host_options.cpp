@@ -3,7 +3,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "host/grid_report.h"
 #include "host/kv_inter_util.h"
@@ -53,14 +56,29 @@ bool RequireStorePath(const HostOptions& options) {
     return false;
 }
 
+namespace {
+
+// True when a new file could be made beside `path`, so that naming 'store init' helps.
+bool FolderMayBeWritten(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+} // namespace
+
 bool OpenStoreOrFail(const HostOptions& options) {
     if (!RequireStorePath(options)) {
         return false;
     }
     std::string error;
-    if (!KvStore_Open(options.store.c_str(), &error)) {
-        Fail(error + "; make a store with 'store init' or 'store demo'");
-        return false;
+    if (KvStore_Open(options.store.c_str(), &error)) {
+        return true;
     }
-    return true;
+    // In a folder this user may not write to, no store can be made there, and the
+    // store's own reason already says what to do.
+    if (FolderMayBeWritten(options.store)) {
+        error += "; make a store with 'store init' or 'store demo'";
+    }
+    Fail(error);
+    return false;
 }

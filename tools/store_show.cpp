@@ -1,12 +1,10 @@
 // "store show": what an object sees, own or inherited, as tab-separated lines for
 // scripts or as an aligned table for people.
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,32 +100,8 @@ struct ShowArgs {
     std::string format;
 };
 
-// True when a new file could be made beside `path`, so that naming 'store init' helps.
-bool FolderMayBeWritten(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
-}
-
-// Opens the store as the other commands do, but points to 'store init' only where a
-// store could be made: in a folder this user may not write to, the store's own reason
-// already says what to do.
-bool OpenStoreToShow(const HostOptions& options) {
-    if (!RequireStorePath(options)) {
-        return false;
-    }
-    std::string error;
-    if (KvStore_Open(options.store.c_str(), &error)) {
-        return true;
-    }
-    if (FolderMayBeWritten(options.store)) {
-        error += "; make a store with 'store init' or 'store demo'";
-    }
-    Fail(error);
-    return false;
-}
-
 int RunShow(const HostOptions& options, const ShowArgs& args) {
-    if (!OpenStoreToShow(options)) {
+    if (!OpenStoreOrFail(options)) {
         return ExitFailure;
     }
     std::vector<KvSeenAttribute> attributes;

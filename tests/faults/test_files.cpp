@@ -17,6 +17,7 @@
 
 #include "host/kv_object.h"
 #include "support/temp_store.h"
+#include "support/unprivileged_child.h"
 
 namespace {
 
@@ -144,17 +145,7 @@ struct ReadOnlyOutcome {
 // Runs the attempt in a child process that is not root (root may write any file), and
 // brings back what it saw, one field a line.
 ReadOnlyOutcome TryReadOnlyStore(const std::string& path) {
-    int report[2];
-    if (::pipe(report) != 0) {
-        ADD_FAILURE() << "cannot make a pipe";
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(3);
-        }
+    const std::string text = InUnprivilegedChild([&path] {
         std::string text;
         std::string error;
         const bool opened = KvStore_Open(path.c_str(), &error);
@@ -172,20 +163,8 @@ ReadOnlyOutcome TryReadOnlyStore(const std::string& path) {
                 std::string(read ? "1" : "0") + "\n" + (committed ? "1" : "0") + "\n" + said + "\n";
         }
         KvStore_Close();
-        const bool written =
-            ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(written ? 0 : 4);
-    }
-    ::close(report[1]);
-    std::string text;
-    char buffer[1024];
-    for (ssize_t got = 0; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+        return text;
+    });
 
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {

@@ -14,6 +14,7 @@
 
 #include "host/kv_object.h"
 #include "support/temp_store.h"
+#include "support/unprivileged_child.h"
 
 namespace {
 
@@ -201,39 +202,13 @@ TEST(OpenStoreFile, AStoreOpensAndKeepsWhatWasCommitted) {
 
 // ---- a store in a folder the user may not write to ---------------------------------------
 
-// Runs `attempt` in a child process that is not root (root may make files in any folder)
-// and gives back the text it returned; "skip" when this user may write to `folder` all
-// the same.
+// Runs `attempt` as a user that is not root and gives back the text it returned; "skip"
+// when this user may write to `folder` all the same.
 std::string InUnprivilegedChild(const std::string& folder,
                                 const std::function<std::string()>& attempt) {
-    int report[2];
-    if (::pipe(report) != 0) {
-        ADD_FAILURE() << "cannot make a pipe";
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(3);
-        }
-        const std::string text =
-            ::access(folder.c_str(), W_OK) == 0 ? std::string("skip") : attempt();
-        const bool written =
-            ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(written ? 0 : 4);
-    }
-    ::close(report[1]);
-    std::string text;
-    char buffer[1024];
-    for (ssize_t got = 0; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
-    return text;
+    return ::InUnprivilegedChild([&folder, &attempt] {
+        return ::access(folder.c_str(), W_OK) == 0 ? std::string("skip") : attempt();
+    });
 }
 
 // The side files an earlier session left beside the store, and what the refusal then

@@ -14,6 +14,7 @@
 
 #include "platform/terminal_text.h"
 #include "support/temp_store.h"
+#include "support/unprivileged_child.h"
 
 namespace {
 
@@ -166,37 +167,13 @@ TEST(StoreShowHelp, SaysHowTheTableShowsControlCharacters) {
 // exit code and standard error it gave, or "skip" when this user may write to `folder`.
 std::string ShowAsUnprivilegedUser(const std::string& folder,
                                    const std::vector<std::string>& args) {
-    int report[2];
-    if (::pipe(report) != 0) {
-        ADD_FAILURE() << "cannot make a pipe";
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            ::_exit(3);
+    return InUnprivilegedChild([&folder, &args] {
+        if (::access(folder.c_str(), W_OK) == 0) {
+            return std::string("skip");
         }
-        std::string text = "skip";
-        if (::access(folder.c_str(), W_OK) != 0) {
-            const ProgramResult shown = RunHostProgram(args);
-            text = std::to_string(shown.exitCode) + " " + shown.err;
-        }
-        const bool written =
-            ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(written ? 0 : 4);
-    }
-    ::close(report[1]);
-    std::string text;
-    char buffer[1024];
-    for (ssize_t got = 0; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
-    return text;
+        const ProgramResult shown = RunHostProgram(args);
+        return std::to_string(shown.exitCode) + " " + shown.err;
+    });
 }
 
 // Making a store there is no way out, so show names none: the reason says what to do.
