@@ -6,6 +6,7 @@
 
 #include "platform/afx_controls.h"
 #include "platform/afx_dialog.h"
+#include "platform/gx_dialog_input.h"
 #include "platform/gx_grid_core.h"
 #include "platform/script_grid.h"
 #include "platform/script_parser.h"
@@ -82,7 +83,7 @@ void CScriptedWindowSystem::Run(CDialog& dialog, const ScriptAction& action) {
         result = dialog.TypeText(action.controlId, action.text);
         break;
     case ScriptActionKind::Escape:
-        Escape(dialog);
+        GxPressEscape(dialog);
         return;
     case ScriptActionKind::Dump:
         Dump(dialog);
@@ -113,15 +114,6 @@ void CScriptedWindowSystem::Click(CDialog& dialog, const ScriptAction& action) {
     if (!result) {
         WriteLine("refused: " + action.source + " (" + result.GetReason() + ")");
     }
-}
-
-void CScriptedWindowSystem::Escape(CDialog& dialog) {
-    CGXGridCore* grid = FindDialogGrid(dialog);
-    if (grid != nullptr && grid->IsEditing()) {
-        grid->CancelEditing();
-        return;
-    }
-    dialog.PressEscape();
 }
 
 void CScriptedWindowSystem::Dump(const CDialog& dialog) {

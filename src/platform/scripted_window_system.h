@@ -41,7 +41,6 @@ public:
 private:
     void Run(CDialog& dialog, const ScriptAction& action);
     void Click(CDialog& dialog, const ScriptAction& action);
-    void Escape(CDialog& dialog);
     void Dump(const CDialog& dialog);
     void WriteLine(const std::string& line);
 

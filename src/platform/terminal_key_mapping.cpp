@@ -7,6 +7,7 @@
 
 #include "platform/afx_controls.h"
 #include "platform/afx_dialog.h"
+#include "platform/gx_dialog_input.h"
 #include "platform/gx_grid_wnd.h"
 #include "platform/terminal_text_editing.h"
 
@@ -335,17 +336,6 @@ CActionResult HandleClick(CTerminalDialogView& view, const CTerminalEvent& event
     return CActionResult::Done();
 }
 
-// Escape cancels the cell being edited in any grid of the dialog, else the dialog.
-void PressEscape(CDialog& dialog) {
-    for (CWnd* child : dialog.Children()) {
-        if (CGXGridCore* grid = TerminalGridOf(*child); grid && grid->IsEditing()) {
-            grid->CancelEditing();
-            return;
-        }
-    }
-    dialog.PressEscape();
-}
-
 } // namespace
 
 CActionResult HandleDialogEvent(CTerminalDialogView& view, const CTerminalEvent& event,
@@ -363,7 +353,7 @@ CActionResult HandleDialogEvent(CTerminalDialogView& view, const CTerminalEvent&
     case TerminalKey::BackTab:
         return MoveAlongTabOrder(dialog, false);
     case TerminalKey::Escape:
-        PressEscape(dialog);
+        GxPressEscape(dialog);
         return CActionResult::Done();
     default:
         break;
