@@ -283,7 +283,7 @@ bool KvStore_GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress
 
     // Set for the run only, before the transaction starts (SQLite ignores them inside
     // one): a page cache that holds the name index while it grows, and no check of each
-    // row's references, which hold by construction. A store in use by others keeps the
+    // row's references and kind, which hold by construction. A store in use by others keeps the
     // write-ahead log: a connection that switches away from it keeps pages cached from
     // before the switch that another process's commits have since changed, and would
     // write over them. A new store no one else has open fills under a rollback journal,
@@ -293,6 +293,7 @@ bool KvStore_GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress
     // stays in the log.
     const ScopedPragma cache(*store, "cache_size", GenerationCacheSize);
     const ScopedPragma references(*store, "foreign_keys", "OFF");
+    const ScopedPragma kinds(*store, "ignore_check_constraints", "ON");
     std::optional<ScopedPragma> journal;
     if (plan.storeIsNew) {
         journal.emplace(*store, "journal_mode", "DELETE");
