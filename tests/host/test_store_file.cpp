@@ -159,18 +159,26 @@ TEST(OpenStoreFile, APipeIsRefusedWithoutWaitingOnIt) {
     EXPECT_EQ(error, "/dev/null is not a regular file, not a Tolvex store");
 }
 
+// Run as a user that is not root: root may read a file of mode 0.
 TEST(OpenStoreFile, UnreadableFileIsRefused) {
     TempStore store;
     KvStore_Close();
+    ASSERT_EQ(::chmod(store.dir().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(store.path().c_str(), 0), 0);
-    if (::access(store.path().c_str(), R_OK) == 0) {
-        ::chmod(store.path().c_str(), 0644);
-        GTEST_SKIP() << "this user may read a file with mode 0 (root)";
-    }
-    std::string error;
-    EXPECT_FALSE(KvStore_Open(store.path().c_str(), &error));
-    EXPECT_EQ(error, "cannot read " + store.path() + ": Permission denied");
+    const std::string path = store.path();
+    const std::string said = ::InUnprivilegedChild([&path] {
+        if (::access(path.c_str(), R_OK) == 0) {
+            return std::string("skip");
+        }
+        std::string error;
+        return KvStore_Open(path.c_str(), &error) ? std::string("opened") : error;
+    });
     ::chmod(store.path().c_str(), 0644);
+    ::chmod(store.dir().c_str(), 0700);
+    if (said == "skip") {
+        GTEST_SKIP() << "this user may read a file with mode 0";
+    }
+    EXPECT_EQ(said, "cannot read " + store.path() + ": Permission denied");
 }
 
 TEST(OpenStoreFile, StoreThatCannotBeReadAnyMoreGivesNoValidObject) {
