@@ -2,9 +2,17 @@
 // text leaves the value untouched; and that the C library's locale does not matter.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "host/util32.h"
@@ -90,6 +98,55 @@ private:
     std::string saved_;
 };
 
+// A C locale with a decimal comma made for the test: de_DE compiled with localedef into
+// a folder of its own, which LOCPATH points the C library to. False when the locale
+// sources or localedef are missing.
+class CompiledCommaLocale {
+public:
+    CompiledCommaLocale() {
+        char folder[] = "/tmp/tolvex-locale-XXXXXX";
+        if (::mkdtemp(folder) == nullptr) {
+            return;
+        }
+        folder_ = folder;
+        const std::string output = folder_ + "/" + Name;
+        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", output.c_str(), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = -1;
+        const int started =
+            ::posix_spawnp(&child, "localedef", &quiet, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (started != 0) {
+            return;
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // localedef may warn and still write the locale; what counts is that it loads.
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        made_ = std::setlocale(LC_NUMERIC, Name) != nullptr;
+    }
+    ~CompiledCommaLocale() {
+        ::unsetenv("LOCPATH");
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+    CompiledCommaLocale(const CompiledCommaLocale&) = delete;
+    CompiledCommaLocale& operator=(const CompiledCommaLocale&) = delete;
+
+    bool made() const { return made_; }
+
+    static constexpr const char* Name = "de_DE.UTF-8";
+
+private:
+    std::string folder_;
+    bool made_ = false;
+};
+
 TEST(ConvertToDouble, IgnoresTheCLibraryNumericLocale) {
     const CLocaleGuard guard;
     bool changed = false;
@@ -99,9 +156,16 @@ TEST(ConvertToDouble, IgnoresTheCLibraryNumericLocale) {
             break;
         }
     }
+    std::optional<CompiledCommaLocale> compiled;
     if (!changed) {
-        GTEST_SKIP() << "no C locale with a decimal comma is installed";
+        compiled.emplace();
+        changed = compiled->made();
     }
+    if (!changed) {
+        GTEST_SKIP() << "no C locale with a decimal comma is installed, and localedef could "
+                        "not make one (the locales package holds its sources)";
+    }
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     double value = kUntouched;
     EXPECT_EQ(convert_to_double("1.5", &value), 0);
     EXPECT_EQ(value, 1.5);
