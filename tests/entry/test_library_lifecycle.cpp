@@ -3,55 +3,21 @@
 // only inside its exports.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <sstream>
 
 #include "entry_test_support.h"
 #include "host/grid_report.h"
 #include "platform/afx_module_state.h"
-
-extern char** environ;
+#include "support/temp_store.h"
 
 namespace {
 
 // What `nm -D --defined-only LIBRARY` writes.
 std::string DefinedDynamicSymbols() {
-    int ends[2];
-    if (::pipe(ends) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    posix_spawn_file_actions_addclose(&actions, ends[1]);
-    std::vector<std::string> arguments = {"nm", "-D", "--defined-only", LibraryPath()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = ::posix_spawnp(&child, "nm", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(ends[0]);
-    int status = 0;
-    if (spawned == 0) {
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_TRUE(spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "nm failed";
-    return output;
+    const ProgramResult result = RunProgram("nm", {"-D", "--defined-only", LibraryPath()});
+    EXPECT_EQ(result.exitCode, 0) << "nm failed: " << result.err;
+    return result.out;
 }
 
 TEST(ExportedSymbols, AreExactlyTheSixEntryPoints) {

@@ -2,9 +2,6 @@
 // text leaves the value untouched; and that the C library's locale does not matter.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -16,6 +13,7 @@
 #include <string>
 
 #include "host/util32.h"
+#include "support/temp_store.h"
 
 namespace {
 
@@ -110,21 +108,9 @@ public:
         }
         folder_ = folder;
         const std::string output = folder_ + "/" + Name;
-        const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", output.c_str(), nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t child = -1;
-        const int started =
-            ::posix_spawnp(&child, "localedef", &quiet, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        if (started != 0) {
-            return;
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        // localedef may warn and still write the locale; what counts is that it loads.
+        // localedef may warn (and exit nonzero) and still write the locale; what counts
+        // is that it loads.
+        RunProgram("localedef", {"-i", "de_DE", "-f", "UTF-8", output});
         ::setenv("LOCPATH", folder_.c_str(), 1);
         made_ = std::setlocale(LC_NUMERIC, Name) != nullptr;
     }

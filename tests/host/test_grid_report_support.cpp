@@ -8,50 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
+#include "support/temp_store.h"
 
 namespace {
 
 // Runs a program found on PATH with `arguments` (the program's name first) and gives
 // what it wrote to standard output; `ok` tells whether it exited with 0.
 std::string RunProgram(const std::vector<std::string>& arguments, bool& ok) {
-    ok = false;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeEnds[0]);
-    if (spawned != 0) {
-        return {};
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return output;
+    const ProgramResult result =
+        ::RunProgram(arguments.front(), {arguments.begin() + 1, arguments.end()});
+    ok = result.exitCode == 0;
+    return result.out;
 }
 
 } // namespace

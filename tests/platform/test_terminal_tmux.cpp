@@ -20,38 +20,12 @@ namespace {
 
 // Runs a program with an argument vector; its standard output, or nothing when it
 // could not run or failed.
-std::optional<std::string> RunTool(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
+std::optional<std::string> RunTool(const std::vector<std::string>& args) {
+    const ProgramResult result = RunProgram(args.front(), {args.begin() + 1, args.end()});
+    if (result.exitCode != 0) {
         return std::nullopt;
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDERR_FILENO);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char bytes[4096];
-    for (ssize_t got; (got = read(out[0], bytes, sizeof bytes)) > 0;) {
-        text.append(bytes, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    return text;
+    return result.out;
 }
 
 bool HaveTmux() {

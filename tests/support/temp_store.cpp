@@ -225,6 +225,12 @@ void DrainPipes(int outFd, int errFd, std::string* out, std::string* err) {
 ProgramResult RunHostProgram(const std::vector<std::string>& args,
                              const std::vector<std::pair<std::string, std::string>>& environment,
                              const std::optional<std::string>& input) {
+    return RunProgram(TOLVEX_HOST_PROGRAM, args, environment, input);
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& environment,
+                         const std::optional<std::string>& input) {
     ProgramResult result;
     // The input is written to an unlinked file first, so that the child can read it at
     // its own pace while the parent drains its output.
@@ -245,7 +251,7 @@ ProgramResult RunHostProgram(const std::vector<std::string>& args,
         }
     }
     // Everything the child needs is made before fork: it only rewires and executes.
-    std::vector<std::string> argText{TOLVEX_HOST_PROGRAM};
+    std::vector<std::string> argText{program};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argText) {
@@ -284,7 +290,7 @@ ProgramResult RunHostProgram(const std::vector<std::string>& args,
         if (inFd >= 0) {
             ::dup2(inFd, STDIN_FILENO);
         }
-        ::execve(argv[0], argv.data(), envp.data());
+        ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
@@ -295,7 +301,7 @@ ProgramResult RunHostProgram(const std::vector<std::string>& args,
     if (child < 0) {
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        ADD_FAILURE() << "cannot start " << TOLVEX_HOST_PROGRAM;
+        ADD_FAILURE() << "cannot start " << program;
         return result;
     }
     DrainPipes(outPipe[0], errPipe[0], &result.out, &result.err);

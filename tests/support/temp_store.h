@@ -83,6 +83,11 @@ ProgramResult
 RunHostProgram(const std::vector<std::string>& args,
                const std::vector<std::pair<std::string, std::string>>& environment = {},
                const std::optional<std::string>& input = std::nullopt);
+// The same for any program: `program` is looked up on PATH when it names no folder; the
+// exit code is 127 when it could not be started.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& environment = {},
+                         const std::optional<std::string>& input = std::nullopt);
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
