@@ -85,8 +85,6 @@ int CkvBase::IsValid() const {
 
 // ---- CkvValueObject ---------------------------------------------------------------
 
-// Where the object is in the store (resolved once, when it is made) and what it has
-// written but not yet committed.
 namespace {
 
 // One attribute over an object's chain: the object's own value and the nearest
@@ -100,6 +98,8 @@ using HeldValues = std::map<std::string, ChainValues>;
 
 } // namespace
 
+// Where the object is in the store (resolved once, when it is made) and what it has
+// written but not yet committed.
 struct CkvValueObject::State {
     std::shared_ptr<kvstore::Database> store;
     unsigned long userInstance = 0;

@@ -283,14 +283,15 @@ bool KvStore_GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress
 
     // Set for the run only, before the transaction starts (SQLite ignores them inside
     // one): a page cache that holds the name index while it grows, and no check of each
-    // row's references and kind, which hold by construction. A store in use by others keeps the
-    // write-ahead log: a connection that switches away from it keeps pages cached from
-    // before the switch that another process's commits have since changed, and would
-    // write over them. A new store no one else has open fills under a rollback journal,
-    // which undoes a killed fill just as well (the empty store is all it keeps) and lets
-    // every page be written once; the log comes back when the fill ends. Should another
-    // process have opened the new file meanwhile, SQLite refuses the switch and the fill
-    // stays in the log.
+    // row's references and kind, which hold by construction.
+    //
+    // A store in use by others keeps the write-ahead log: a connection that switches away
+    // from it keeps pages cached from before the switch that another process's commits
+    // have since changed, and would write over them. A new store no one else has open
+    // fills under a rollback journal, which undoes a killed fill just as well (the empty
+    // store is all it keeps) and lets every page be written once; the log comes back when
+    // the fill ends. Should another process have opened the new file meanwhile, SQLite
+    // refuses the switch and the fill stays in the log.
     const ScopedPragma cache(*store, "cache_size", GenerationCacheSize);
     const ScopedPragma references(*store, "foreign_keys", "OFF");
     const ScopedPragma kinds(*store, "ignore_check_constraints", "ON");

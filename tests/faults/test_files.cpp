@@ -21,14 +21,6 @@
 
 namespace {
 
-std::set<std::string> FilesIn(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // ---- every command on every kind of bad file --------------------------------------------
 
 // Each maker turns `path` (a store made and closed, holding V-101) into a bad file.

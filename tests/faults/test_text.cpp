@@ -82,15 +82,6 @@ std::vector<std::string> TsvFields(const std::string& line) {
     return fields;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // Parent holds the odd attribute; the odd object inherits it from Parent, and holds a
 // plain attribute of its own.
 class OddTextStore : public ::testing::TestWithParam<OddText> {

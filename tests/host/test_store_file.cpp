@@ -18,14 +18,6 @@
 
 namespace {
 
-std::set<std::string> FilesIn(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 // Each maker turns `path` (in a fresh folder, where a store was made and closed) into a
 // file that is not a store this library can open.
 using FileMaker = void (*)(const std::string& path);

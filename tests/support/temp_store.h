@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,3 +94,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 std::string ReadFileBytes(const std::string& path);
 // Writes a file whole; fails the test when it cannot.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// The names of the files in a folder.
+std::set<std::string> FilesIn(const std::string& dir);
+// A text's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& text);

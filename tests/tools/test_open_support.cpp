@@ -10,15 +10,6 @@ ProgramResult RunHostProgramWithInput(const std::vector<std::string>& args,
     return RunHostProgram(args, env, input);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 testing::AssertionResult HasLinesInOrder(const std::string& text,
                                          const std::vector<std::string>& prefixes) {
     const std::vector<std::string> lines = Lines(text);

@@ -18,8 +18,6 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 ProgramResult RunHostProgramWithInput(const std::vector<std::string>& args,
                                       const std::string& input, const Environment& env = {});
 
-std::vector<std::string> Lines(const std::string& text);
-
 // Whether `text` has lines that start with each of `prefixes`, in that order (other
 // lines may stand between them).
 testing::AssertionResult HasLinesInOrder(const std::string& text,

@@ -18,15 +18,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // Where a control byte, a C1 control or a byte that is not UTF-8 first stands in `text`
 // (line feeds between lines are allowed); npos when there is none.
 std::size_t FirstRawControl(const std::string& text) {
