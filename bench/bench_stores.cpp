@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "host/kv_store.h"
+#include "host/store/kv_store.h"
 
 std::string BenchStoreFolder() {
     const char* folder = std::getenv("TOLVEX_BENCH_STORES");

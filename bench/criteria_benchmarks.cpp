@@ -15,7 +15,7 @@
 #include "counting_vfs.h"
 #include "criteria/criteria_kind.h"
 #include "dialogs/design_criteria_dlg.h"
-#include "host/kv_object.h"
+#include "host/store/kv_object.h"
 #include "store_floor.h"
 #include "timed_window_system.h"
 

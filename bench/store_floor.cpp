@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "bench_stores.h"
-#include "host/kv_store.h"
+#include "host/store/kv_store.h"
 
 void StoreFloor::CloseConnection::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "platform/scripted_window_system.h"
+#include "platform/scripted/scripted_window_system.h"
 
 using BenchClock = std::chrono::steady_clock;
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "fuzz_check.h"
-#include "host/kv_string.h"
-#include "host/number_scan.h"
-#include "host/util32.h"
+#include "host/text/kv_string.h"
+#include "host/text/number_scan.h"
+#include "host/text/util32.h"
 
 namespace {
 

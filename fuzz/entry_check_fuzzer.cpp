@@ -10,11 +10,11 @@
 #include "criteria/range_table.h"
 #include "fuzz_check.h"
 #include "grid/design_grid.h"
-#include "host/kv_inter_util.h"
-#include "host/kv_string.h"
-#include "host/str_list.h"
-#include "host/util32.h"
-#include "platform/gx_grid_wnd.h"
+#include "host/text/kv_inter_util.h"
+#include "host/text/kv_string.h"
+#include "host/text/str_list.h"
+#include "host/text/util32.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <iterator>
 
 #include "fuzz_check.h"
-#include "host/kv_inter_util.h"
-#include "host/kv_inter_util_locale.h"
-#include "host/number_scan.h"
-#include "host/util32.h"
+#include "host/text/kv_inter_util.h"
+#include "host/text/kv_inter_util_locale.h"
+#include "host/text/number_scan.h"
+#include "host/text/util32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/script_parser.h"
+#include "platform/scripted/script_parser.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "host/kv_object.h"
-#include "host/kv_store.h"
+#include "host/store/kv_object.h"
+#include "host/store/kv_store.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <iostream>
 
 #include "entry/tolvex_exports.h"
-#include "host/kv_store.h"
-#include "host/report_core.h"
+#include "host/store/kv_store.h"
+#include "host/report/report_core.h"
 #include "host_options.h"
 #include "library_loader.h"
 #include "open_screen.h"
-#include "platform/afx_module_state.h"
+#include "platform/framework/afx_module_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "host_options.h"
-#include "platform/script_file.h"
-#include "platform/script_parser.h"
-#include "platform/scripted_window_system.h"
+#include "platform/scripted/script_file.h"
+#include "platform/scripted/script_parser.h"
+#include "platform/scripted/scripted_window_system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "open_screen.h"
-#include "platform/terminal_session.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "commands.h"
 #include "demo_project.h"
-#include "host/kv_object.h"
-#include "host/kv_store.h"
-#include "host/kv_store_text.h"
+#include "host/store/kv_object.h"
+#include "host/store/kv_store.h"
+#include "host/store/kv_store_text.h"
 #include "host_options.h"
 #include "object_args.h"
 

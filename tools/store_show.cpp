@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "host/kv_store.h"
+#include "host/store/kv_store.h"
 #include "host_options.h"
 #include "object_args.h"
 #include "visible_text.h"

@@ -7,7 +7,7 @@
 
 #include "host_options.h"
 #include "library_loader.h"
-#include "platform/afx_module_state.h"
+#include "platform/framework/afx_module_state.h"
 
 namespace {
 

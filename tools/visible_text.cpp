@@ -2,7 +2,7 @@
 // UTF-8 written as \xNN, everything else kept, and the width of the result in cells.
 #include "visible_text.h"
 
-#include "platform/terminal_text.h"
+#include "platform/terminal/terminal_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "criteria/criteria_kind.h"
 #include "criteria/criteria_object_ref.h"
 #include "criteria/range_table.h"
-#include "host/kv_object.h"
+#include "host/store/kv_object.h"
 
 // Shown when the criteria object cannot be obtained.
 inline constexpr const char* ObjectErrorMessage =

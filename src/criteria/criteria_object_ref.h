@@ -1,7 +1,7 @@
 // What names the object that holds the criteria in the host's object store.
 #pragma once
 
-#include "host/kv_string.h"
+#include "host/text/kv_string.h"
 
 struct CriteriaObjectRef {
     // The host's user instance, whole: a legacy caller's unsigned long is never cut down,

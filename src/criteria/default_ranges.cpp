@@ -5,7 +5,7 @@
 
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
-#include "host/unit32.h"
+#include "host/units/unit32.h"
 
 namespace {
 

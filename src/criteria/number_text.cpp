@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "host/kv_inter_util.h"
+#include "host/text/kv_inter_util.h"
 
 CString FormatFixed(double value) {
     // 6 decimals after at most 309 integral digits and a sign fit in 330 characters.

@@ -2,7 +2,7 @@
 // notation, six decimals, "." as the decimal point) put into the user's locale form.
 #pragma once
 
-#include "platform/afx_string.h"
+#include "platform/framework/afx_string.h"
 
 // The "%f" text of a value of any magnitude, whatever the C library's locale says.
 CString FormatFixed(double value);

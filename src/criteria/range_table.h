@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "criteria/criteria_kind.h"
-#include "host/str_list.h"
+#include "host/text/str_list.h"
 
 // Where a cell's value comes from; kept in each list entry's data word and, in the
 // grid, as decimal text in the cell's origin attribute.

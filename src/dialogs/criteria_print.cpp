@@ -1,10 +1,10 @@
 // The Print button of the criteria dialogs.
 #include "dialogs/criteria_print.h"
 
-#include "host/grid_report.h"
-#include "host/kv_zem_lib.h"
-#include "platform/afx_wnd.h"
-#include "platform/gx_grid_core.h"
+#include "host/report/grid_report.h"
+#include "host/project/kv_zem_lib.h"
+#include "platform/framework/afx_wnd.h"
+#include "platform/gridkit/gx_grid_core.h"
 
 namespace {
 // The size of each name buffer the project interface writes, terminator included.

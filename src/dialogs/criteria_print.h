@@ -2,7 +2,7 @@
 // title made of the host's current project and scenario and the dialog's caption.
 #pragma once
 
-#include "platform/afx_string.h"
+#include "platform/framework/afx_string.h"
 
 class CWnd;
 class CGXGridCore;

@@ -2,8 +2,8 @@
 // dialog's Delete button hands it to the grid after OK.
 #pragma once
 
-#include "platform/afx_controls.h"
-#include "platform/afx_dialog.h"
+#include "platform/framework/afx_controls.h"
+#include "platform/framework/afx_dialog.h"
 
 class CDeleteRangeDlg : public CDialog {
 public:

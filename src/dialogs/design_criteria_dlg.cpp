@@ -7,7 +7,7 @@
 #include "dialogs/criteria_print.h"
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/dialog_ids.h"
-#include "host/unit32.h"
+#include "host/units/unit32.h"
 #include "table/range_validation.h"
 
 template <CriteriaKind Kind>

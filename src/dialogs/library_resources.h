@@ -2,7 +2,7 @@
 // table and the version information, which the library registers into its module state.
 #pragma once
 
-#include "platform/afx_resources.h"
+#include "platform/framework/afx_resources.h"
 
 // The version number of the library, as its version information gives it.
 // TOLVEX_VERSION is the project version the build gives.

@@ -3,7 +3,7 @@
 
 #include "dialogs/dialog_ids.h"
 #include "entry/tolvex_exports.h"
-#include "host/str_list.h"
+#include "host/text/str_list.h"
 
 CTestDlg::CTestDlg(CGReportCore* reportCore_, CWnd* parent)
     : CDialog(TestDialogResource, parent), reportCore(reportCore_) {}

@@ -2,7 +2,7 @@
 // dialog through the legacy entry point, in metric units.
 #pragma once
 
-#include "platform/afx_dialog.h"
+#include "platform/framework/afx_dialog.h"
 
 class CGReportCore;
 

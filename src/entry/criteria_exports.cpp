@@ -3,8 +3,8 @@
 #include "dialogs/design_criteria_dlg.h"
 #include "entry/tolvex_exports.h"
 #include "entry/tolvex_module.h"
-#include "host/report_core.h"
-#include "platform/gx_library.h"
+#include "host/report/report_core.h"
+#include "platform/gridkit/gx_library.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // InitInstance when the library is loaded and its ExitInstance when it is unloaded.
 // Both live in this one file so that they are constructed in this order.
 #include "entry/tolvex_module.h"
-#include "host/grid_report.h"
-#include "platform/afx_app.h"
+#include "host/report/grid_report.h"
+#include "platform/framework/afx_app.h"
 
 namespace {
 

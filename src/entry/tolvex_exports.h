@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/kv_string.h"
+#include "host/text/kv_string.h"
 
 class CWnd;
 class CGReportCore;

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "dialogs/library_resources.h"
-#include "platform/afx_string.h"
+#include "platform/framework/afx_string.h"
 #include "platform/window_system.h"
 
 namespace {

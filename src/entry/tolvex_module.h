@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/afx_module_state.h"
+#include "platform/framework/afx_module_state.h"
 
 // The library's module state, with its resources registered the first time it is used
 // (at load, by the start hook).

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "criteria/number_text.h"
-#include "host/kv_inter_util.h"
+#include "host/text/kv_inter_util.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #pragma once
 
 #include "criteria/range_table.h"
-#include "host/kv_string.h"
-#include "host/str_list.h"
-#include "platform/afx_string.h"
-#include "platform/gx_grid_wnd.h"
+#include "host/text/kv_string.h"
+#include "host/text/str_list.h"
+#include "platform/framework/afx_string.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 
 // Attributes and style names of the criteria grid, by their resource numbers.
 inline constexpr WORD TypeAttribute = 2;         // "Type Specifier for Style"

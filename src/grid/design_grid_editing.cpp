@@ -5,9 +5,9 @@
 
 #include "criteria/number_text.h"
 #include "grid/design_grid.h"
-#include "host/kv_inter_util.h"
-#include "host/kv_string.h"
-#include "host/util32.h"
+#include "host/text/kv_inter_util.h"
+#include "host/text/kv_string.h"
+#include "host/text/util32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // lives in the framework and the grid kit, not here.
 #pragma once
 
-#include "platform/afx_types.h"
+#include "platform/framework/afx_types.h"
 
 class CDialog;
 class CWnd;

@@ -2,7 +2,7 @@
 #include "table/range_cells.h"
 
 #include "criteria/number_text.h"
-#include "host/util32.h"
+#include "host/text/util32.h"
 
 CString ListEntryText(const CStrList& list, unsigned index, std::uint64_t* data) {
     // The list's reader is not const, though it changes nothing for an index inside it.

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "host/str_list.h"
-#include "platform/afx_string.h"
+#include "host/text/str_list.h"
+#include "platform/framework/afx_string.h"
 
 // The text and data word of entry `index` of a list that is only read. The index must lie
 // inside the list.

@@ -4,7 +4,7 @@
 
 #include "criteria/criteria_binding.h"
 #include "criteria_test_support.h"
-#include "host/kv_inter_util.h"
+#include "host/text/kv_inter_util.h"
 #include "support/temp_store.h"
 
 namespace {

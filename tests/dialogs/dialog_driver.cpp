@@ -2,7 +2,7 @@
 #include "dialog_driver.h"
 
 #include "dialogs/dialog_ids.h"
-#include "platform/gx_grid_wnd.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 
 DialogDriver::DialogDriver() : previous_(AfxGetWindowSystem()) {
     AfxSetWindowSystem(this);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/afx_dialog.h"
-#include "platform/gx_grid_core.h"
+#include "platform/framework/afx_dialog.h"
+#include "platform/gridkit/gx_grid_core.h"
 #include "platform/window_system.h"
 
 class DialogDriver : public CWindowSystem {

@@ -2,7 +2,7 @@
 #include "dialog_test_support.h"
 
 #include "dialogs/library_resources.h"
-#include "host/kv_inter_util.h"
+#include "host/text/kv_inter_util.h"
 
 std::vector<StoredRange> StoredFiveRanges() {
     return {{"0", "15", "10", "1"},

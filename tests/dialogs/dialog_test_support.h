@@ -11,7 +11,7 @@
 
 #include "criteria/criteria_kind.h"
 #include "dialog_driver.h"
-#include "platform/afx_module_state.h"
+#include "platform/framework/afx_module_state.h"
 #include "support/temp_store.h"
 
 // One stored range: four texts; an empty text stores nothing.

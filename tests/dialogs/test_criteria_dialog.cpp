@@ -6,7 +6,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/dialog_ids.h"
-#include "host/unit32.h"
+#include "host/units/unit32.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "dialogs/criteria_print.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/dialog_ids.h"
-#include "host/grid_report.h"
-#include "host/kv_store.h"
+#include "host/report/grid_report.h"
+#include "host/store/kv_store.h"
 #include "pdf_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/dialog_ids.h"
-#include "platform/afx_data_exchange.h"
+#include "platform/framework/afx_data_exchange.h"
 
 namespace {
 

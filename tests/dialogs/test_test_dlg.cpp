@@ -5,8 +5,8 @@
 #include "dialog_test_support.h"
 #include "dialogs/test_dlg.h"
 #include "entry/tolvex_exports.h"
-#include "host/report_core.h"
-#include "host/str_list.h"
+#include "host/report/report_core.h"
+#include "host/text/str_list.h"
 
 namespace {
 

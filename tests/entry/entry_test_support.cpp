@@ -1,10 +1,10 @@
 // The fixture of the export tests.
 #include "entry_test_support.h"
 
-#include "host/kv_inter_util.h"
-#include "platform/afx_dialog.h"
-#include "platform/afx_module_state.h"
-#include "platform/gx_library.h"
+#include "host/text/kv_inter_util.h"
+#include "platform/framework/afx_dialog.h"
+#include "platform/framework/afx_module_state.h"
+#include "platform/gridkit/gx_library.h"
 
 void ObservedScriptedUser::RunModalLoop(CDialog& dialog) {
     moduleNames.push_back(AfxGetModuleState().GetName());

@@ -13,7 +13,7 @@
 
 #include "entry/tolvex_exports.h"
 #include "loaded_library.h"
-#include "platform/scripted_window_system.h"
+#include "platform/scripted/scripted_window_system.h"
 #include "support/temp_store.h"
 
 // The scripted window system, noting for each modal loop the module state that was

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "entry_test_support.h"
-#include "host/report_core.h"
-#include "platform/afx_wnd.h"
-#include "platform/gx_library.h"
+#include "host/report/report_core.h"
+#include "platform/framework/afx_wnd.h"
+#include "platform/gridkit/gx_library.h"
 
 namespace {
 

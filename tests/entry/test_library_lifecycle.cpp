@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "entry_test_support.h"
-#include "host/grid_report.h"
-#include "platform/afx_module_state.h"
+#include "host/report/grid_report.h"
+#include "platform/framework/afx_module_state.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "criteria/criteria_kind.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/library_resources.h"
-#include "host/kv_inter_util.h"
-#include "platform/afx_module_state.h"
-#include "platform/scripted_window_system.h"
+#include "host/text/kv_inter_util.h"
+#include "platform/framework/afx_module_state.h"
+#include "platform/scripted/scripted_window_system.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/kv_object.h"
+#include "host/store/kv_object.h"
 #include "support/temp_store.h"
 
 extern char** environ;

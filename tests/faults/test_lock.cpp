@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "host/kv_object.h"
+#include "host/store/kv_object.h"
 #include "support/temp_store.h"
 
 namespace {

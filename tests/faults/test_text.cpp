@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/kv_object.h"
+#include "host/store/kv_object.h"
 #include "support/temp_store.h"
 
 namespace {

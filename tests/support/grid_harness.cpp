@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "host/kv_inter_util.h"
+#include "host/text/kv_inter_util.h"
 
 RangeTable MakeTable(const std::vector<RangeRow>& rows) {
     RangeTable table;

@@ -10,7 +10,7 @@
 #include "criteria/criteria_kind.h"
 #include "criteria/range_table.h"
 #include "grid/design_grid.h"
-#include "platform/gx_grid_wnd.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 
 // The size of the grid control in both criteria dialogs, in dialog units.
 inline constexpr LONG GridControlWidth = 382;

@@ -19,7 +19,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "host/kv_object.h"
+#include "host/store/kv_object.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/kv_store.h"
+#include "host/store/kv_store.h"
 
 inline constexpr const char* DefaultScope = "Design Criteria";
 

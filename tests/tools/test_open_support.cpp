@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "host/kv_store.h"
+#include "host/store/kv_store.h"
 
 ProgramResult RunHostProgramWithInput(const std::vector<std::string>& args,
                                       const std::string& input, const Environment& env) {

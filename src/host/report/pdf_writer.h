@@ -1,0 +1,14 @@
+// Draws a printout into a PDF with cairo: A4 pages, the title in bold, the table's
+// cells ruled and filled with their background, every text in its colour, in the
+// "DejaVu Sans" face (or the system's sans-serif face in its place).
+#pragma once
+
+#include <string>
+
+#include "host/report/pdf_layout.h"
+#include "host/report/pdf_printout.h"
+
+// Writes the PDF of `printout` to the open file `fd`, which stays open. Returns true
+// when the whole document was written; otherwise false with the reason in `problem`.
+bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
+                      const PdfPageGeometry& geometry = {});

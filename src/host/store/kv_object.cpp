@@ -1,0 +1,393 @@
+// The host's object library on the store file: slots, the inheriting and plain reads,
+// and the writes each object keeps until it commits them in one transaction.
+#include "host/store/kv_object.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "host/store/kv_store_db.h"
+#include "host/store/kv_store_text.h"
+
+namespace {
+
+// The buffer the text form of the inheriting read fills: 127 characters and the
+// terminator.
+constexpr std::size_t TextBufferSize = 128;
+
+} // namespace
+
+// ---- CkvSlot ----------------------------------------------------------------------
+
+CkvSlot::CkvSlot(const char* /*name*/, KV_SLOT_TYPE /*type*/) {}
+
+CkvSlot::~CkvSlot() = default;
+
+void CkvSlot::Clear() {
+    kind_ = Kind::Empty;
+    number_ = 0.0;
+    units_.clear();
+    text_.clear();
+}
+
+int CkvSlot::IsNumber() const {
+    return kind_ == Kind::Number ? 1 : 0;
+}
+
+double CkvSlot::Number() const {
+    return number_;
+}
+
+int CkvSlot::HasUnits() const {
+    return kind_ == Kind::Number && !units_.empty() ? 1 : 0;
+}
+
+char* CkvSlot::Units() {
+    return units_.data();
+}
+
+int CkvSlot::HasValue() const {
+    return kind_ != Kind::Empty ? 1 : 0;
+}
+
+const char* CkvSlot::Text() const {
+    return text_.c_str();
+}
+
+void CkvSlot::SetNumber(double number, const char* units) {
+    kind_ = Kind::Number;
+    number_ = number;
+    units_ = units != nullptr ? units : "";
+    text_ = KvStore_ShortestNumberText(number);
+}
+
+void CkvSlot::SetText(const char* text) {
+    text_ = text != nullptr ? text : "";
+    units_.clear();
+    // A text that reads as a number is reported as a number (without units), so that
+    // values saved as text read back as numbers; Text() still gives the text stored.
+    const std::optional<double> number = KvStore_ReadNumberText(text_);
+    kind_ = number ? Kind::Number : Kind::Text;
+    number_ = number.value_or(0.0);
+}
+
+// ---- CkvBase ----------------------------------------------------------------------
+
+CkvBase::~CkvBase() = default;
+
+int CkvBase::IsValid() const {
+    return valid_ ? 1 : 0;
+}
+
+// ---- CkvValueObject ---------------------------------------------------------------
+
+namespace {
+
+// One attribute over an object's chain: the object's own value and the nearest
+// ancestor's.
+struct ChainValues {
+    std::optional<kvstore::StoredValue> own;
+    std::optional<kvstore::StoredValue> ancestor;
+    std::size_t ancestorDepth = 0;
+};
+using HeldValues = std::map<std::string, ChainValues>;
+
+} // namespace
+
+// Where the object is in the store (resolved once, when it is made) and what it has
+// written but not yet committed.
+struct CkvValueObject::State {
+    std::shared_ptr<kvstore::Database> store;
+    unsigned long userInstance = 0;
+    std::string name;
+    std::string scope;
+    bool exists = false;
+    std::int64_t id = 0;
+    // The ids of the inheritance chain, nearest first, the object itself at the front.
+    std::vector<std::int64_t> chain;
+    // Written but not committed: a value, or nothing for a deletion.
+    std::map<std::string, std::optional<kvstore::StoredValue>> pending;
+    // What the chain held at the object's first read since it was made or last committed,
+    // per attribute name; empty until then.
+    std::optional<HeldValues> held;
+};
+
+namespace {
+
+using PendingWrites = std::map<std::string, std::optional<kvstore::StoredValue>>;
+
+void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
+    if (value.isNumber) {
+        slot.SetNumber(value.number, value.units.c_str());
+    } else {
+        slot.SetText(value.text.c_str());
+    }
+}
+
+// Everything the chain holds, in one statement: the object's own values and, per name,
+// the nearest ancestor's. Nothing (reported on standard error) when the store refuses.
+std::optional<HeldValues> ReadChain(kvstore::Database& store,
+                                    const std::vector<std::int64_t>& chain) {
+    kvstore::Statement read(store.PreparedChainAttributes(chain.size()));
+    for (std::size_t index = 0; index < chain.size(); ++index) {
+        read.Bind(static_cast<int>(index + 1), chain[index]);
+    }
+    HeldValues held;
+    int rc = SQLITE_ROW;
+    while ((rc = read.Step()) == SQLITE_ROW) {
+        const auto at = std::find(chain.begin(), chain.end(), read.Int(0));
+        const auto depth = static_cast<std::size_t>(at - chain.begin());
+        ChainValues& values = held[read.Text(1)];
+        if (depth == 0) {
+            values.own = kvstore::ReadStoredValue(read, 2);
+        } else if (!values.ancestor || depth < values.ancestorDepth) {
+            values.ancestor = kvstore::ReadStoredValue(read, 2);
+            values.ancestorDepth = depth;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        kvstore::ReportReadFailure(store.path(), store.LastError());
+        return std::nullopt;
+    }
+    return held;
+}
+
+// The values of `name` over the chain, read from the store at the first call (one
+// statement for every name) and kept in `held`; null when the chain holds no such name.
+const ChainValues* HeldValuesOf(kvstore::Database& store, const std::vector<std::int64_t>& chain,
+                                std::optional<HeldValues>& held, const char* name) {
+    if (!held) {
+        held = ReadChain(store, chain);
+        if (!held) {
+            return nullptr; // refused and reported; the next read asks the store again
+        }
+    }
+    const auto found = held->find(name);
+    return found != held->end() ? &found->second : nullptr;
+}
+
+bool WritePending(kvstore::Database& store, std::int64_t id, const PendingWrites& pending) {
+    for (const auto& [name, value] : pending) {
+        if (!value) {
+            kvstore::Statement remove(store, kvstore::Query::DeleteAttribute);
+            remove.Bind(1, id);
+            remove.Bind(2, std::string_view(name));
+            if (remove.Step() != SQLITE_DONE) {
+                return false;
+            }
+            continue;
+        }
+        kvstore::Statement put(store, kvstore::Query::PutAttribute);
+        put.Bind(1, id);
+        put.Bind(2, std::string_view(name));
+        if (value->isNumber) {
+            put.Bind(3, std::string_view("number"));
+            put.Bind(4, value->number);
+            put.Bind(5, std::string_view(value->units));
+            put.BindNull(6);
+        } else {
+            put.Bind(3, std::string_view("text"));
+            put.BindNull(4);
+            put.Bind(5, std::string_view());
+            put.Bind(6, std::string_view(value->text));
+        }
+        if (put.Step() != SQLITE_DONE) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CkvValueObject::CkvValueObject() : state_(std::make_unique<State>()) {}
+
+CkvValueObject::~CkvValueObject() = default;
+
+int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int* inherited) {
+    if (inherited != nullptr) {
+        *inherited = 0;
+    }
+    if (!valid_ || !state_->exists || name == nullptr) {
+        return 0;
+    }
+    bool ownDeleted = false;
+    const auto pending = state_->pending.find(name);
+    if (pending != state_->pending.end()) {
+        if (pending->second) {
+            FillSlot(*pending->second, slot);
+            return 1;
+        }
+        ownDeleted = true; // the own value is being deleted: only the ancestors count
+    }
+    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
+    if (held == nullptr) {
+        return 0;
+    }
+    if (held->own && !ownDeleted) {
+        FillSlot(*held->own, slot);
+        return 1;
+    }
+    if (!held->ancestor) {
+        return 0;
+    }
+    FillSlot(*held->ancestor, slot);
+    if (inherited != nullptr) {
+        *inherited = 1;
+    }
+    return 1;
+}
+
+int CkvValueObject::GetValueWithInheritance(const char* name, char* buffer, int* inherited) {
+    CkvSlot slot(nullptr, 0);
+    if (buffer == nullptr || !GetValueWithInheritance(name, slot, inherited)) {
+        return 0;
+    }
+    KvStore_CopyToBuffer(slot.Text(), buffer, TextBufferSize);
+    return 1;
+}
+
+int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
+    if (!valid_ || !state_->exists || name == nullptr) {
+        return 0;
+    }
+    const auto pending = state_->pending.find(name);
+    if (pending != state_->pending.end()) {
+        if (!pending->second) {
+            return 0;
+        }
+        FillSlot(*pending->second, slot);
+        return 1;
+    }
+    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
+    if (held == nullptr || !held->own) {
+        return 0;
+    }
+    FillSlot(*held->own, slot);
+    return 1;
+}
+
+int CkvValueObject::SetValue(const char* name, double number, const char* units, int /*flags*/) {
+    // SQLite cannot keep a NaN (it would come back as no number at all); refuse
+    // non-finite numbers rather than store something else.
+    if (!valid_ || !state_->exists || name == nullptr || *name == '\0' || !std::isfinite(number)) {
+        return 0;
+    }
+    kvstore::StoredValue value;
+    value.isNumber = true;
+    value.number = number;
+    value.units = units != nullptr ? units : "";
+    state_->pending[name] = std::move(value);
+    return 1;
+}
+
+int CkvValueObject::SetValue(const char* name, const char* text, int /*flags*/) {
+    if (!valid_ || !state_->exists || name == nullptr || *name == '\0') {
+        return 0;
+    }
+    kvstore::StoredValue value;
+    value.text = text != nullptr ? text : "";
+    state_->pending[name] = std::move(value);
+    return 1;
+}
+
+int CkvValueObject::DeleteAttribute(const char* name) {
+    if (!valid_ || !state_->exists || name == nullptr || *name == '\0') {
+        return 0;
+    }
+    state_->pending[name] = std::nullopt;
+    return 1;
+}
+
+// ---- CkvGenericObject -------------------------------------------------------------
+
+CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name, const char* scope,
+                                   int /*reserved1*/, const char* /*reserved2*/,
+                                   int /*reserved3*/) {
+    State& state = *state_;
+    state.userInstance = userInstance;
+    state.name = name != nullptr ? name : "";
+    state.scope = scope != nullptr ? scope : "";
+    state.store = kvstore::CurrentStore();
+    if (!state.store || state.name.empty()) {
+        return;
+    }
+
+    std::string reason;
+    std::vector<kvstore::ObjectLink> chain;
+    const kvstore::Lookup found =
+        kvstore::FindChain(*state.store, userInstance, state.name, state.scope, &chain, &reason);
+    if (found == kvstore::Lookup::Failed) {
+        kvstore::ReportReadFailure(state.store->path(), reason);
+        return;
+    }
+    valid_ = true;
+    if (found == kvstore::Lookup::Missing) {
+        return;
+    }
+    state.exists = true;
+    state.id = chain.front().id;
+    state.chain.reserve(chain.size());
+    for (const kvstore::ObjectLink& link : chain) {
+        state.chain.push_back(link.id);
+    }
+}
+
+CkvGenericObject::~CkvGenericObject() {
+    if (!state_->pending.empty()) {
+        Commit();
+    }
+}
+
+int CkvGenericObject::Exists() const {
+    return valid_ && state_->exists ? 1 : 0;
+}
+
+bool CkvGenericObject::Commit() {
+    State& state = *state_;
+    // Whatever the outcome, the next read sees the store as it is after this commit.
+    state.held.reset();
+    if (state.pending.empty()) {
+        return true;
+    }
+    // Whatever the outcome, these writes have had their one chance: a refused commit
+    // leaves nothing of them, in the store or in this object.
+    const PendingWrites pending = std::move(state.pending);
+    state.pending.clear();
+
+    kvstore::Database& store = *state.store;
+    std::string reason;
+    kvstore::WriteTransaction transaction(store);
+    if (!transaction.Begin(&reason)) {
+        kvstore::ReportSaveFailure(store.path(), reason);
+        return false;
+    }
+    {
+        kvstore::Statement stillStored(store, kvstore::Query::ObjectStillStored);
+        stillStored.Bind(1, state.id);
+        stillStored.Bind(2, static_cast<std::int64_t>(state.userInstance));
+        stillStored.Bind(3, std::string_view(state.name));
+        stillStored.Bind(4, std::string_view(state.scope));
+        const int rc = stillStored.Step();
+        if (rc != SQLITE_ROW) {
+            reason = rc == SQLITE_DONE
+                         ? "the object " + state.name + "@" + state.scope + " is no longer stored"
+                         : store.LastError();
+            kvstore::ReportSaveFailure(store.path(), reason);
+            return false;
+        }
+    }
+    if (!WritePending(store, state.id, pending)) {
+        kvstore::ReportSaveFailure(store.path(), store.LastError());
+        return false;
+    }
+    if (!transaction.Commit(&reason)) {
+        kvstore::ReportSaveFailure(store.path(), reason);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,281 @@
+// The connection to a store: its cached statements, transactions, and the store the
+// process has open.
+#include "host/store/kv_store_db.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <utility>
+
+#include "host/store/kv_store.h"
+
+namespace kvstore {
+namespace {
+
+const char* QueryText(Query query) {
+    switch (query) {
+    case Query::Begin:
+        return "BEGIN IMMEDIATE";
+    case Query::BeginRead:
+        return "BEGIN DEFERRED";
+    case Query::Commit:
+        return "COMMIT";
+    case Query::Rollback:
+        return "ROLLBACK";
+    case Query::FindObject:
+        return "SELECT id FROM objects WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+    case Query::ObjectChain:
+        // The object, then its parent, its parent's parent...: one row per link, nearest
+        // first (the queue is ordered by depth), at most ?4 steps up (a loop repeats until
+        // then; the reader stops at the first object seen twice).
+        return "WITH RECURSIVE chain (depth, id, name, scope, parent_id) AS ("
+               " SELECT 0, id, name, scope, parent_id FROM objects"
+               "  WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
+               " UNION ALL"
+               " SELECT chain.depth + 1, objects.id, objects.name, objects.scope,"
+               "  objects.parent_id"
+               "  FROM chain JOIN objects ON objects.id = chain.parent_id"
+               "  WHERE chain.depth < ?4 ORDER BY 1)"
+               " SELECT depth, id, name, scope FROM chain";
+    case Query::ObjectStillStored:
+        return "SELECT 1 FROM objects"
+               " WHERE id = ?1 AND user_instance = ?2 AND name = ?3 AND scope = ?4";
+    case Query::InsertObject:
+        return "INSERT INTO objects (user_instance, name, scope, parent_id)"
+               " VALUES (?1, ?2, ?3, ?4)";
+    case Query::CountObjects:
+        return "SELECT count(*) FROM objects";
+    case Query::ObjectAttributes:
+        return "SELECT name, kind, number, units, text FROM attributes WHERE object_id = ?1";
+    case Query::PutAttribute:
+        return "INSERT OR REPLACE INTO attributes (object_id, name, kind, number, units, text)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+    case Query::DeleteAttribute:
+        return "DELETE FROM attributes WHERE object_id = ?1 AND name = ?2";
+    case Query::GetMeta:
+        return "SELECT value FROM meta WHERE key = ?1";
+    case Query::PutMeta:
+        return "INSERT OR REPLACE INTO meta (key, value) VALUES (?1, ?2)";
+    case Query::DeleteMeta:
+        return "DELETE FROM meta WHERE key = ?1";
+    }
+    return "";
+}
+
+std::shared_ptr<Database> g_currentStore;
+int g_busyTimeout = KvStore_DefaultBusyTimeoutMs;
+
+} // namespace
+
+bool ExecSql(sqlite3* handle, const char* sql, std::string* error) {
+    char* message = nullptr;
+    if (sqlite3_exec(handle, sql, nullptr, nullptr, &message) == SQLITE_OK) {
+        return true;
+    }
+    *error = message != nullptr ? message : sqlite3_errmsg(handle);
+    sqlite3_free(message);
+    return false;
+}
+
+Database::Database(std::string path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {}
+
+Database::~Database() {
+    for (sqlite3_stmt*& statement : statements_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    for (auto& [length, statement] : chainReads_) {
+        sqlite3_finalize(statement);
+    }
+    chainReads_.clear();
+    sqlite3_close_v2(handle_);
+}
+
+bool Database::Configure(Mode mode, std::string* error) {
+    sqlite3_busy_timeout(handle_, BusyTimeout());
+    std::string reason;
+    bool configured = ExecSql(handle_, "PRAGMA foreign_keys = ON", &reason);
+    if (configured && mode == Mode::ReadWrite) {
+        // WAL lets a second process read while one writes; FULL makes a committed save
+        // survive a power cut.
+        configured = ExecSql(handle_, "PRAGMA journal_mode = WAL", &reason) &&
+                     ExecSql(handle_, "PRAGMA synchronous = FULL", &reason);
+    }
+    if (!configured) {
+        *error = "cannot open store " + path_ + ": " + reason;
+    }
+    return configured;
+}
+
+std::string Database::LastError() const {
+    return sqlite3_errmsg(handle_);
+}
+
+void Database::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(handle_, milliseconds);
+}
+
+sqlite3_stmt* Database::Prepared(Query query) {
+    sqlite3_stmt*& statement = statements_[static_cast<std::size_t>(query)];
+    if (statement == nullptr) {
+        if (sqlite3_prepare_v3(handle_, QueryText(query), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+    }
+    return statement;
+}
+
+sqlite3_stmt* Database::PreparedChainAttributes(std::size_t length) {
+    sqlite3_stmt*& statement = chainReads_[length];
+    if (statement != nullptr) {
+        return statement;
+    }
+    // One range of the primary key (object_id, name) per object of the chain.
+    std::string sql = "SELECT object_id, name, kind, number, units, text FROM attributes"
+                      " WHERE object_id IN (";
+    for (std::size_t index = 0; index < length; ++index) {
+        sql += index == 0 ? "?" : ", ?";
+        sql += std::to_string(index + 1);
+    }
+    sql += ")";
+    if (sqlite3_prepare_v3(handle_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        chainReads_.erase(length);
+        return nullptr;
+    }
+    return statement;
+}
+
+Statement::Statement(Database& database, Query query) : statement_(database.Prepared(query)) {}
+
+Statement::Statement(sqlite3_stmt* statement) : statement_(statement) {}
+
+Statement::~Statement() {
+    if (statement_ != nullptr) {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+}
+
+void Statement::Bind(int index, std::int64_t value) {
+    if (statement_ == nullptr) {
+        return; // Step reports the failure
+    }
+    sqlite3_bind_int64(statement_, index, value);
+}
+
+void Statement::Bind(int index, double value) {
+    if (statement_ == nullptr) {
+        return; // Step reports the failure
+    }
+    sqlite3_bind_double(statement_, index, value);
+}
+
+void Statement::Bind(int index, std::string_view text) {
+    if (statement_ == nullptr) {
+        return; // Step reports the failure
+    }
+    // A view without data is still a text (the empty one), never SQL's NULL.
+    const char* const data = text.data() != nullptr ? text.data() : "";
+    sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void Statement::BindNull(int index) {
+    if (statement_ == nullptr) {
+        return; // Step reports the failure
+    }
+    sqlite3_bind_null(statement_, index);
+}
+
+int Statement::Step() {
+    if (statement_ == nullptr) {
+        return SQLITE_ERROR;
+    }
+    return sqlite3_step(statement_);
+}
+
+bool Statement::IsNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+double Statement::Real(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
+
+std::string Statement::Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (text == nullptr) {
+        return std::string();
+    }
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+WriteTransaction::WriteTransaction(Database& database) : database_(database) {}
+
+WriteTransaction::~WriteTransaction() {
+    if (open_) {
+        Statement rollback(database_, Query::Rollback);
+        rollback.Step();
+    }
+}
+
+bool WriteTransaction::Begin(std::string* error) {
+    Statement begin(database_, Query::Begin);
+    if (begin.Step() != SQLITE_DONE) {
+        *error = database_.LastError();
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+bool WriteTransaction::Commit(std::string* error) {
+    Statement commit(database_, Query::Commit);
+    if (commit.Step() != SQLITE_DONE) {
+        *error = database_.LastError();
+        return false;
+    }
+    open_ = false;
+    return true;
+}
+
+ReadTransaction::ReadTransaction(Database& database) : database_(database) {
+    Statement begin(database_, Query::BeginRead);
+    open_ = begin.Step() == SQLITE_DONE;
+}
+
+ReadTransaction::~ReadTransaction() {
+    if (open_) {
+        Statement commit(database_, Query::Commit);
+        commit.Step();
+    }
+}
+
+std::shared_ptr<Database> CurrentStore() {
+    return g_currentStore;
+}
+
+void SetCurrentStore(std::shared_ptr<Database> store) {
+    g_currentStore = std::move(store);
+}
+
+int BusyTimeout() {
+    return g_busyTimeout;
+}
+
+void SetBusyTimeout(int milliseconds) {
+    g_busyTimeout = milliseconds < 0 ? 0 : milliseconds;
+    if (g_currentStore) {
+        g_currentStore->SetBusyTimeout(g_busyTimeout);
+    }
+}
+
+} // namespace kvstore

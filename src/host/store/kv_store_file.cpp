@@ -1,0 +1,369 @@
+// The store file itself: the schema of a new store, the checks that decide, without
+// writing, whether a file is a store this library can open, and opening and creating.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "host/store/kv_store.h"
+#include "host/store/kv_store_db.h"
+
+namespace kvstore {
+namespace {
+
+// Marks a file as a store of ours in the SQLite header: "Tolv".
+constexpr int ApplicationId = 0x546F6C76;
+
+constexpr const char* Schema = R"sql(
+CREATE TABLE objects (
+    id            INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_instance INTEGER NOT NULL,
+    name          TEXT    NOT NULL,
+    scope         TEXT    NOT NULL,
+    parent_id     INTEGER REFERENCES objects (id) ON DELETE SET NULL,
+    UNIQUE (user_instance, name, scope)
+);
+CREATE TABLE attributes (
+    object_id INTEGER NOT NULL REFERENCES objects (id) ON DELETE CASCADE,
+    name      TEXT    NOT NULL,
+    kind      TEXT    NOT NULL CHECK (kind IN ('number', 'text')),
+    number    REAL,
+    units     TEXT    NOT NULL DEFAULT '',
+    text      TEXT,
+    PRIMARY KEY (object_id, name)
+) WITHOUT ROWID;
+CREATE TABLE meta (
+    key   TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+) WITHOUT ROWID;
+)sql";
+
+// A connection that is not (yet) a Database: closed when it goes out of scope.
+struct ConnectionCloser {
+    void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+Connection OpenConnection(const std::string& path, int flags, std::string* error) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    Connection connection(raw);
+    if (rc != SQLITE_OK) {
+        *error = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    return connection;
+}
+
+// The first column of the first row of `sql`, as an integer or a text.
+struct ScalarResult {
+    int rc = SQLITE_OK;
+    std::int64_t number = 0;
+    std::string text;
+};
+ScalarResult Scalar(sqlite3* handle, const char* sql) {
+    ScalarResult result;
+    sqlite3_stmt* statement = nullptr;
+    result.rc = sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr);
+    if (result.rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return result;
+    }
+    result.rc = sqlite3_step(statement);
+    if (result.rc == SQLITE_ROW) {
+        result.number = sqlite3_column_int64(statement, 0);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        result.text = text != nullptr ? text : "";
+        result.rc = SQLITE_OK;
+    } else if (result.rc == SQLITE_DONE) {
+        result.rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The folder that holds `path`: "." for a bare file name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// SQLite reads a store in WAL mode through its shared-memory file (-shm) and its log
+// (-wal) beside it, and makes them when they are missing. A user who may not make files
+// in the store's folder can read it only while another process keeps both there. When
+// that is why the read failed, the reason names the missing files and what to do.
+std::optional<std::string> SideFilesFailure(const std::string& path, int rc) {
+    if (rc != SQLITE_READONLY_DIRECTORY && (rc & 0xFF) != SQLITE_CANTOPEN) {
+        return std::nullopt;
+    }
+    const std::string folder = FolderOf(path);
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) {
+        return std::nullopt;
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    std::string missing;
+    if (!FileExists(path + "-shm")) {
+        missing = "its shared-memory file " + name + "-shm";
+    }
+    if (!FileExists(path + "-wal")) {
+        missing += (missing.empty() ? "its log " : " and its log ") + name + "-wal";
+    }
+    if (missing.empty()) {
+        return std::nullopt;
+    }
+    const std::string where = folder == "." && path.find('/') == std::string::npos
+                                  ? std::string("the current folder")
+                                  : folder;
+    return "cannot read " + path + ": reading it needs " + missing +
+           " beside it, and this user may not make files in " + where +
+           "; make that folder writable, or copy the store to a folder you may write to";
+}
+
+// Why a file cannot be read as a store, from SQLite's result code.
+std::string ReadFailure(const std::string& path, sqlite3* handle, int rc) {
+    if (std::optional<std::string> sideFiles = SideFilesFailure(path, rc)) {
+        return *sideFiles;
+    }
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_NOTADB) {
+        return path + " is not a Tolvex store (not a database file)";
+    }
+    if (primary == SQLITE_CORRUPT) {
+        return path + " is damaged (" + sqlite3_errmsg(handle) + ")";
+    }
+    return "cannot read " + path + ": " + sqlite3_errmsg(handle);
+}
+
+// The fields of the 100-byte SQLite file header that tell a store of ours.
+constexpr std::size_t HeaderSize = 100;
+constexpr char HeaderMagic[] = "SQLite format 3";
+constexpr std::size_t UserVersionOffset = 60;
+constexpr std::size_t ApplicationIdOffset = 68;
+
+std::int32_t BigEndian32(const unsigned char* bytes) {
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+        static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]));
+}
+
+// Why the application id and version of a file do not make it a store we can open;
+// nothing when they do.
+std::optional<std::string> VersionFailure(const std::string& path, std::int64_t applicationId,
+                                          std::int64_t version) {
+    if (applicationId != ApplicationId) {
+        return path + " is not a Tolvex store (a database of another kind)";
+    }
+    if (version > KvStore_SchemaVersion) {
+        return path + " was made by a newer Tolvex (store version " + std::to_string(version) +
+               "; this one reads up to version " + std::to_string(KvStore_SchemaVersion) + ")";
+    }
+    if (version < 1) {
+        return path + " is a Tolvex store of unknown version " + std::to_string(version);
+    }
+    return std::nullopt;
+}
+
+// Checks, by reading the file's header and without SQLite (which would make side files
+// next to it), that `path` can be a store of a version we know.
+bool CheckStoreHeader(const std::string& path, std::string* error) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        *error = "cannot open store " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        *error = path + " is a folder, not a Tolvex store";
+        return false;
+    }
+    // A pipe or a device would block the read below, or never end it.
+    if (!S_ISREG(info.st_mode)) {
+        *error = path + " is not a regular file, not a Tolvex store";
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    unsigned char header[HeaderSize] = {};
+    std::size_t got = 0;
+    while (got < HeaderSize) {
+        const ssize_t now = ::read(fd, header + got, HeaderSize - got);
+        if (now < 0 && errno == EINTR) {
+            continue;
+        }
+        if (now <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(now);
+    }
+    ::close(fd);
+    if (got == 0) {
+        *error = path + " is an empty file, not a Tolvex store";
+        return false;
+    }
+    if (got < HeaderSize || std::memcmp(header, HeaderMagic, sizeof HeaderMagic) != 0) {
+        *error = path + " is not a Tolvex store (not a database file)";
+        return false;
+    }
+    const std::optional<std::string> failure = VersionFailure(
+        path, BigEndian32(header + ApplicationIdOffset), BigEndian32(header + UserVersionOffset));
+    if (failure) {
+        *error = *failure;
+        return false;
+    }
+    return true;
+}
+
+// Checks, through SQLite and without writing, what the header cannot show: the version
+// as SQLite sees it (a newer writer may have changed it in the log), that the store is
+// sound, and that its tables are there.
+bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* error) {
+    const ScalarResult application = Scalar(handle, "PRAGMA application_id");
+    if (application.rc != SQLITE_OK) {
+        *error = ReadFailure(path, handle, application.rc);
+        return false;
+    }
+    const ScalarResult version = Scalar(handle, "PRAGMA user_version");
+    if (version.rc != SQLITE_OK) {
+        *error = ReadFailure(path, handle, version.rc);
+        return false;
+    }
+    const std::optional<std::string> failure =
+        VersionFailure(path, application.number, version.number);
+    if (failure) {
+        *error = *failure;
+        return false;
+    }
+    const ScalarResult integrity = Scalar(handle, "PRAGMA quick_check(1)");
+    if (integrity.rc != SQLITE_OK) {
+        *error = ReadFailure(path, handle, integrity.rc);
+        return false;
+    }
+    if (integrity.text != "ok") {
+        *error = path + " is damaged (" + integrity.text + ")";
+        return false;
+    }
+    const ScalarResult tables =
+        Scalar(handle, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'"
+                       " AND name IN ('objects', 'attributes', 'meta')");
+    if (tables.rc != SQLITE_OK) {
+        *error = ReadFailure(path, handle, tables.rc);
+        return false;
+    }
+    if (tables.number != 3) {
+        *error = path + " is damaged (tables of the store are missing)";
+        return false;
+    }
+    return true;
+}
+
+// Removes a store file that Create made and could not finish, with its side files.
+void RemoveUnfinishedStore(const std::string& path) {
+    ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
+    ::unlink(path.c_str());
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std::string* error) {
+    if (path.empty()) {
+        *error = "no store file given";
+        return nullptr;
+    }
+    if (!CheckStoreHeader(path, error)) {
+        return nullptr;
+    }
+    const bool logExisted = FileExists(path + "-wal");
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    std::string reason;
+    Connection connection = OpenConnection(path, flags, &reason);
+    if (!connection) {
+        *error = "cannot open store " + path + ": " + reason;
+        return nullptr;
+    }
+    if (!CheckStoreContents(connection.get(), path, error)) {
+        // Closing would fold a log left by an earlier session into the file; leave the
+        // file and its log as they are.
+        if (logExisted) {
+            sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        return nullptr;
+    }
+    std::shared_ptr<Database> database(new Database(path, connection.release()));
+    if (!database->Configure(mode, error)) {
+        return nullptr;
+    }
+    return database;
+}
+
+std::shared_ptr<Database> Database::Create(const std::string& path, std::string* error) {
+    if (path.empty()) {
+        *error = "no store file given";
+        return nullptr;
+    }
+    // A write-ahead log left by an earlier file of this name would be replayed into the
+    // new store; refuse rather than mix the two.
+    if (FileExists(path + "-wal")) {
+        *error = "cannot create store " + path + ": " + path +
+                 "-wal is left from an earlier store; move it away first";
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int cause = errno;
+        *error = cause == EEXIST ? path + " exists already"
+                                 : "cannot create store " + path + ": " + std::strerror(cause);
+        return nullptr;
+    }
+    ::close(fd);
+
+    std::string reason;
+    Connection connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
+    if (!connection) {
+        RemoveUnfinishedStore(path);
+        *error = "cannot create store " + path + ": " + reason;
+        return nullptr;
+    }
+    sqlite3* const handle = connection.get();
+    const std::string header = "PRAGMA application_id = " + std::to_string(ApplicationId) +
+                               "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) +
+                               ";";
+    // The schema and the header fields are written before the write-ahead log is
+    // switched on, so that they stand in the file itself, where a second process's
+    // header check reads them.
+    const bool made =
+        ExecSql(handle, "BEGIN IMMEDIATE", &reason) && ExecSql(handle, Schema, &reason) &&
+        ExecSql(handle, header.c_str(), &reason) && ExecSql(handle, "COMMIT", &reason) &&
+        ExecSql(handle, "PRAGMA journal_mode = WAL", &reason);
+    if (!made) {
+        connection.reset();
+        RemoveUnfinishedStore(path);
+        *error = "cannot create store " + path + ": " + reason;
+        return nullptr;
+    }
+    std::shared_ptr<Database> database(new Database(path, connection.release()));
+    if (!database->Configure(Mode::ReadWrite, error)) {
+        database.reset();
+        RemoveUnfinishedStore(path);
+        return nullptr;
+    }
+    return database;
+}
+
+} // namespace kvstore

@@ -1,0 +1,114 @@
+// Reads number texts into their parts; see number_scan.h for the grammar.
+#include "host/text/number_scan.h"
+
+#include <algorithm>
+
+namespace {
+
+// The group symbol that stands at `pos` between two digits, or an empty view.
+std::string_view GroupSymbolAt(std::string_view text, std::size_t pos,
+                               const std::vector<std::string>& groupSymbols) {
+    for (const std::string& symbol : groupSymbols) {
+        if (symbol.empty() || !text.substr(pos).starts_with(symbol)) {
+            continue;
+        }
+        const std::size_t after = pos + symbol.size();
+        if (after < text.size() && IsAsciiDigit(text[after])) {
+            return symbol;
+        }
+    }
+    return {};
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && IsAsciiDigit(text[pos])) {
+        ++pos;
+    }
+    return pos;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
+    while (pos < text.size() && IsBlankChar(text[pos])) {
+        ++pos;
+    }
+    return pos;
+}
+
+// The end of an exponent that starts at `pos` (e or E, an optional sign, at least one
+// digit), or nothing when there is no well-formed exponent there.
+std::optional<std::size_t> ExponentEnd(std::string_view text, std::size_t pos) {
+    if (pos >= text.size() || (text[pos] != 'e' && text[pos] != 'E')) {
+        return std::nullopt;
+    }
+    ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        ++pos;
+    }
+    const std::size_t digitsEnd = SkipDigits(text, pos);
+    if (digitsEnd == pos) {
+        return std::nullopt;
+    }
+    return digitsEnd;
+}
+
+} // namespace
+
+bool IsBlankText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsBlankChar);
+}
+
+std::optional<NumberTextParts> ScanNumberText(std::string_view text, std::string_view decimalSymbol,
+                                              const std::vector<std::string>& groupSymbols) {
+    NumberTextParts parts;
+    std::size_t pos = SkipBlanks(text, 0);
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        parts.negative = text[pos] == '-';
+        ++pos;
+    }
+
+    parts.integralBegin = pos;
+    while (pos < text.size()) {
+        if (IsAsciiDigit(text[pos])) {
+            parts.integralDigits += text[pos];
+            ++pos;
+            continue;
+        }
+        const bool afterDigit = pos > parts.integralBegin && IsAsciiDigit(text[pos - 1]);
+        const std::string_view group = afterDigit ? GroupSymbolAt(text, pos, groupSymbols) : "";
+        if (group.empty()) {
+            break;
+        }
+        pos += group.size();
+    }
+    parts.integralEnd = pos;
+
+    parts.fractionBegin = parts.fractionEnd = pos;
+    if (!decimalSymbol.empty() && text.substr(pos).starts_with(decimalSymbol)) {
+        parts.hasDecimalSymbol = true;
+        parts.fractionBegin = pos + decimalSymbol.size();
+        parts.fractionEnd = SkipDigits(text, parts.fractionBegin);
+        pos = parts.fractionEnd;
+    }
+    if (parts.integralDigits.empty() && parts.fractionEnd == parts.fractionBegin) {
+        return std::nullopt;
+    }
+
+    parts.exponentBegin = parts.exponentEnd = pos;
+    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+        const std::optional<std::size_t> end = ExponentEnd(text, pos);
+        if (!end) {
+            return std::nullopt;
+        }
+        parts.exponentEnd = pos = *end;
+    }
+
+    if (SkipBlanks(text, pos) != text.size()) {
+        return std::nullopt;
+    }
+    return parts;
+}
+
+std::optional<NumberTextParts> ScanUSNumberText(std::string_view text) {
+    static const std::vector<std::string> noGroups;
+    return ScanNumberText(text, ".", noGroups);
+}

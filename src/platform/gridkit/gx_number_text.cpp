@@ -1,0 +1,81 @@
+// Number texts of the grid kit: shortest texts, and spin numbers in a grid's symbols.
+#include "platform/gridkit/gx_number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) {
+        return;
+    }
+    std::string::size_type at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+} // namespace
+
+std::string GxShortestText(double number) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    if (result.ec != std::errc()) {
+        return std::string();
+    }
+    return std::string(buffer, result.ptr);
+}
+
+bool GxReadUSNumber(std::string_view text, double* number) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    if (text.empty()) {
+        return false;
+    }
+    double value = 0.0;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return false;
+    }
+    *number = value;
+    return true;
+}
+
+bool GxReadNumber(std::string_view text, const CGXNumberSymbols& symbols, double* number) {
+    std::string us(TrimBlanks(text));
+    ReplaceAll(us, symbols.digitGroup, "");
+    if (symbols.decimal != ".") {
+        if (us.find('.') != std::string::npos) {
+            return false;
+        }
+        ReplaceAll(us, symbols.decimal, ".");
+    }
+    return GxReadUSNumber(us, number);
+}
+
+std::string GxWriteNumber(double number, const CGXNumberSymbols& symbols) {
+    std::string text = GxShortestText(number);
+    if (symbols.decimal != ".") {
+        ReplaceAll(text, ".", symbols.decimal);
+    }
+    return text;
+}

@@ -1,0 +1,166 @@
+// Fonts, brushes and cell styles: setters, user attributes and composition.
+#include "platform/gridkit/gx_style.h"
+
+#include <string>
+
+#include "platform/gridkit/gx_number_text.h"
+
+namespace {
+
+const CString& EmptyText() {
+    static const CString empty;
+    return empty;
+}
+
+template <typename T> void TakeIfSet(std::optional<T>& into, const std::optional<T>& from) {
+    if (from.has_value()) {
+        into = from;
+    }
+}
+
+} // namespace
+
+// ---- CGXFont ----
+
+CGXFont& CGXFont::SetFaceName(const char* face) {
+    faceName_ = CString(face);
+    return *this;
+}
+
+CGXFont& CGXFont::SetSize(double size) {
+    size_ = size;
+    return *this;
+}
+
+CGXFont& CGXFont::SetBold(BOOL bold) {
+    bold_ = bold ? TRUE : FALSE;
+    return *this;
+}
+
+void CGXFont::ComposeOver(const CGXFont& over) {
+    TakeIfSet(faceName_, over.faceName_);
+    TakeIfSet(size_, over.size_);
+    TakeIfSet(bold_, over.bold_);
+}
+
+// ---- CGXStyle ----
+
+CGXStyle& CGXStyle::Free() {
+    *this = CGXStyle();
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetValue(const char* text) {
+    value_ = CString(text);
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetValue(double number) {
+    value_ = CString(GxShortestText(number));
+    return *this;
+}
+
+const CString& CGXStyle::GetValue() const {
+    return value_ ? *value_ : EmptyText();
+}
+
+CGXStyle& CGXStyle::SetControl(WORD controlId) {
+    control_ = controlId;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetEnabled(BOOL enabled) {
+    enabled_ = enabled ? TRUE : FALSE;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetReadOnly(BOOL readOnly) {
+    readOnly_ = readOnly ? TRUE : FALSE;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetFont(const CGXFont& font, int modifyType) {
+    (void)modifyType; // the only modify type: the font replaces the style's font
+    font_ = font;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetInterior(const CGXBrush& brush) {
+    interior_ = brush;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetTextColor(COLORREF color) {
+    textColor_ = color;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetHorizontalAlignment(DWORD alignment) {
+    horizontalAlignment_ = alignment;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetVerticalAlignment(DWORD alignment) {
+    verticalAlignment_ = alignment;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetDraw3dFrame(int frameType) {
+    frame_ = frameType;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetIncludeBorders(BOOL include) {
+    includeBorders_ = include ? TRUE : FALSE;
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, const char* text) {
+    userAttributes_[id] = CString(text);
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, int number) {
+    userAttributes_[id] = CString(std::to_string(number));
+    return *this;
+}
+
+CGXStyle& CGXStyle::SetUserAttribute(WORD id, double number) {
+    userAttributes_[id] = CString(GxShortestText(number));
+    return *this;
+}
+
+const CString& CGXStyle::GetUserAttribute(WORD id) const {
+    const auto found = userAttributes_.find(id);
+    return found == userAttributes_.end() ? EmptyText() : found->second;
+}
+
+CGXStyle& CGXStyle::RemoveUserAttribute(WORD id) {
+    userAttributes_.erase(id);
+    return *this;
+}
+
+void CGXStyle::ComposeOver(const CGXStyle& over) {
+    TakeIfSet(value_, over.value_);
+    TakeIfSet(control_, over.control_);
+    TakeIfSet(enabled_, over.enabled_);
+    TakeIfSet(readOnly_, over.readOnly_);
+    if (over.font_) {
+        CGXFont font = font_.value_or(CGXFont());
+        font.ComposeOver(*over.font_);
+        font_ = font;
+    }
+    TakeIfSet(interior_, over.interior_);
+    TakeIfSet(textColor_, over.textColor_);
+    TakeIfSet(horizontalAlignment_, over.horizontalAlignment_);
+    TakeIfSet(verticalAlignment_, over.verticalAlignment_);
+    TakeIfSet(frame_, over.frame_);
+    TakeIfSet(includeBorders_, over.includeBorders_);
+    for (const auto& [id, text] : over.userAttributes_) {
+        userAttributes_[id] = text;
+    }
+}
+
+bool CGXStyle::IsEmpty() const {
+    return *this == CGXStyle();
+}

@@ -1,0 +1,53 @@
+// What the terminal keeps of an open dialog beyond the framework's own state: where the
+// caret stands in each text being edited, and which rows of each grid are shown.
+// Focus, texts and cells stay the framework's and the grid kit's.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "platform/gridkit/gx_types.h"
+
+class CDialog;
+class CWnd;
+class CGXGridCore;
+
+// The caret in a text being edited, as a place between graphemes. It belongs to the
+// text it was last placed in: when the text changed by other means (a spin arrow, a
+// cell pre-filled when its editing started), the caret stands at its end.
+class CTerminalCaret {
+public:
+    std::size_t Place(const std::string& text) const;
+    void Set(const std::string& text, std::size_t place);
+    void SetAtEnd(const std::string& text);
+
+private:
+    std::string text_;
+    std::size_t place_ = 0;
+    bool placed_ = false;
+};
+
+// The shown part of a grid: its first data row after the header row.
+struct CTerminalGridView {
+    ROWCOL firstRow = 1;
+    CTerminalCaret caret;
+};
+
+class CTerminalDialogView {
+public:
+    explicit CTerminalDialogView(CDialog& dialog) : dialog_(dialog) {}
+
+    CDialog& Dialog() const { return dialog_; }
+    CTerminalCaret& EditCaret(int controlId) { return editCarets_[controlId]; }
+    CTerminalGridView& GridView(int handleId) { return gridViews_[handleId]; }
+
+private:
+    CDialog& dialog_;
+    std::map<int, CTerminalCaret> editCarets_;
+    std::map<int, CTerminalGridView> gridViews_;
+};
+
+// The grid a child window of a dialog shows, when it is the grid kit's handle window
+// with a grid attached; null otherwise.
+CGXGridCore* TerminalGridOf(const CWnd& window);

@@ -1,0 +1,174 @@
+// The terminal guard: saved settings and restore bytes in static storage that signal
+// handlers may read, the handlers themselves, and the terminate and exit hooks.
+#include "platform/terminal/terminal_guard.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int GuardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+constexpr std::size_t RestoreCapacity = 256;
+
+volatile std::sig_atomic_t armed = 0;
+volatile std::sig_atomic_t resumed = 0;
+int terminalFd = -1;
+struct termios savedSettings {};
+char restoreBytes[RestoreCapacity];
+volatile std::size_t restoreLength = 0;
+struct sigaction previousActions[NSIG];
+bool installed[NSIG];
+std::terminate_handler previousTerminate = nullptr;
+bool guardExists = false;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void InstallHandler(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+// A signal that ends the program: the terminal goes back first, then the signal is
+// raised again under the disposition it had before; it is delivered when this handler
+// returns, since it is blocked while the handler runs.
+void OnEndingSignal(int signal) {
+    const int saved = errno;
+    CTerminalGuard::RestoreNow();
+    sigaction(signal, &previousActions[signal], nullptr);
+    raise(signal);
+    errno = saved;
+}
+
+// Ctrl+Z: the terminal goes back, the program stops; when it is continued the handler
+// comes back and the screen is to be taken back and redrawn.
+void OnStop(int signal) {
+    const int saved = errno;
+    CTerminalGuard::RestoreNow();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(signal, &stop, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    raise(signal);
+    // Continued.
+    InstallHandler(signal, OnStop);
+    resumed = 1;
+    errno = saved;
+}
+
+void OnContinue(int) {
+    resumed = 1;
+}
+
+[[noreturn]] void OnTerminate() {
+    CTerminalGuard::RestoreNow();
+    if (previousTerminate != nullptr) {
+        previousTerminate();
+    }
+    std::abort();
+}
+
+void RestoreAtExit() {
+    CTerminalGuard::RestoreNow();
+}
+
+} // namespace
+
+CTerminalGuard::CTerminalGuard(int fd) {
+    if (guardExists) {
+        throw std::logic_error("the terminal is guarded already");
+    }
+    if (tcgetattr(fd, &savedSettings) != 0) {
+        throw std::runtime_error("not a terminal: " + std::string(std::strerror(errno)));
+    }
+    guardExists = true;
+    terminalFd = fd;
+    restoreLength = 0;
+    resumed = 0;
+    static const bool exitHook = std::atexit(RestoreAtExit) == 0;
+    (void)exitHook;
+    previousTerminate = std::set_terminate(OnTerminate);
+    for (const int signal : GuardedSignals) {
+        installed[signal] = false;
+        if (sigaction(signal, nullptr, &previousActions[signal]) != 0) {
+            continue;
+        }
+        // A signal the program was started to ignore stays ignored.
+        if (previousActions[signal].sa_handler == SIG_IGN) {
+            continue;
+        }
+        void (*handler)(int) = OnEndingSignal;
+        if (signal == SIGTSTP) {
+            handler = OnStop;
+        } else if (signal == SIGCONT) {
+            handler = OnContinue;
+        }
+        InstallHandler(signal, handler);
+        installed[signal] = true;
+    }
+    armed = 1;
+}
+
+CTerminalGuard::~CTerminalGuard() {
+    armed = 0;
+    for (const int signal : GuardedSignals) {
+        if (installed[signal]) {
+            sigaction(signal, &previousActions[signal], nullptr);
+            installed[signal] = false;
+        }
+    }
+    std::set_terminate(previousTerminate);
+    previousTerminate = nullptr;
+    tcsetattr(terminalFd, TCSANOW, &savedSettings);
+    terminalFd = -1;
+    guardExists = false;
+}
+
+void CTerminalGuard::SetRestoreSequence(const std::string& bytes) {
+    const std::size_t length = std::min(bytes.size(), RestoreCapacity - 1);
+    restoreLength = 0;
+    std::memcpy(restoreBytes, bytes.data(), length);
+    restoreLength = length;
+}
+
+bool CTerminalGuard::TakeResumed() {
+    if (resumed == 0) {
+        return false;
+    }
+    resumed = 0;
+    return true;
+}
+
+void CTerminalGuard::RestoreNow() {
+    if (armed == 0 || terminalFd < 0) {
+        return;
+    }
+    WriteAll(terminalFd, restoreBytes, restoreLength);
+    tcsetattr(terminalFd, TCSANOW, &savedSettings);
+}

@@ -1,0 +1,26 @@
+// What the terminal window system needs of a terminal: its size, a way to show a cell
+// buffer, and the user's next input. The ncurses screen is one; tests use their own.
+#pragma once
+
+#include "platform/terminal/terminal_cell_buffer.h"
+#include "platform/terminal/terminal_events.h"
+
+struct CCellSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const CCellSize&) const = default;
+};
+
+class CTerminalPort {
+public:
+    virtual ~CTerminalPort() = default;
+
+    // The size of the screen in cells.
+    virtual CCellSize GetSize() const = 0;
+    // Shows the buffer, which has the screen's size, with its cursor.
+    virtual void Present(const CCellBuffer& buffer) = 0;
+    // Waits for the user's next input.
+    virtual CTerminalEvent ReadEvent() = 0;
+    // Tells the user an action was not possible (a bell). Nothing by default.
+    virtual void Beep() {}
+};

@@ -1,0 +1,134 @@
+// The terminal window system's modal loops: paint, show, wait for input, carry it out.
+#include "platform/terminal/terminal_window_system.h"
+
+#include "platform/framework/afx_dialog.h"
+#include "platform/gridkit/gx_grid_core.h"
+#include "platform/terminal/terminal_key_mapping.h"
+#include "platform/terminal/terminal_scene.h"
+
+namespace {
+
+// Removes the last entry of a stack on every way out of a loop, an exception included.
+template <typename Stack> class PopOnExit {
+public:
+    explicit PopOnExit(Stack& stack) : stack_(stack) {}
+    ~PopOnExit() { stack_.pop_back(); }
+    PopOnExit(const PopOnExit&) = delete;
+    PopOnExit& operator=(const PopOnExit&) = delete;
+
+private:
+    Stack& stack_;
+};
+
+bool ConfirmsBox(const CTerminalEvent& event, const CTerminalHitMap& hits) {
+    if (event.kind == TerminalEventKind::Click) {
+        const std::optional<CTerminalHit> hit = hits.At(event.x, event.y);
+        return hit && hit->target == TerminalTarget::BoxButton;
+    }
+    if (event.kind != TerminalEventKind::Key) {
+        return false;
+    }
+    return event.key == TerminalKey::Enter || event.key == TerminalKey::Escape ||
+           (event.key == TerminalKey::Character && event.text == " ");
+}
+
+// Ends the dialog as a user who leaves does: the cell being edited is cancelled,
+// Escape pressed, and a dialog that stays open ends with IDCANCEL.
+void LeaveDialog(CTerminalDialogView& view) {
+    CDialog& dialog = view.Dialog();
+    for (CWnd* child : dialog.Children()) {
+        if (CGXGridCore* grid = TerminalGridOf(*child); grid && grid->IsEditing()) {
+            grid->CancelEditing();
+        }
+    }
+    if (!dialog.HasEnded()) {
+        dialog.PressEscape();
+    }
+    if (!dialog.HasEnded()) {
+        dialog.EndDialog(IDCANCEL);
+    }
+}
+
+} // namespace
+
+CTerminalWindowSystem::CTerminalWindowSystem(CTerminalPort& terminal) : terminal_(terminal) {}
+
+CTerminalWindowSystem::~CTerminalWindowSystem() = default;
+
+bool CTerminalWindowSystem::Show() {
+    const CCellSize size = terminal_.GetSize();
+    CCellBuffer buffer(size.width, size.height);
+    CTerminalScene scene;
+    for (const std::unique_ptr<CTerminalDialogView>& view : dialogs_) {
+        scene.dialogs.push_back(view.get());
+    }
+    scene.boxes = boxes_;
+    scene.notice = notice_;
+    const bool fits = PaintScene(buffer, scene, hits_);
+    terminal_.Present(buffer);
+    return fits;
+}
+
+void CTerminalWindowSystem::RunModalLoop(CDialog& dialog) {
+    dialogs_.push_back(std::make_unique<CTerminalDialogView>(dialog));
+    const PopOnExit pop(dialogs_);
+    CTerminalDialogView& view = *dialogs_.back();
+    while (!dialog.HasEnded()) {
+        if (inputEnded_) {
+            LeaveDialog(view);
+            break;
+        }
+        const bool fits = Show();
+        const CTerminalEvent event = terminal_.ReadEvent();
+        if (event.kind == TerminalEventKind::EndOfInput) {
+            inputEnded_ = true;
+            continue;
+        }
+        if (event.kind != TerminalEventKind::Key && event.kind != TerminalEventKind::Click) {
+            continue; // a resize or a redraw: the next turn paints anew
+        }
+        notice_.clear();
+        // On a screen too small to show the dialog only Escape, which stores nothing,
+        // is taken: the user cannot see what the other keys would do.
+        if (!fits && !(event.kind == TerminalEventKind::Key && event.key == TerminalKey::Escape)) {
+            continue;
+        }
+        if (!HandleDialogEvent(view, event, hits_)) {
+            terminal_.Beep();
+        }
+    }
+}
+
+void CTerminalWindowSystem::WaitForOk(const std::string& text) {
+    if (inputEnded_) {
+        return;
+    }
+    boxes_.push_back(text);
+    const PopOnExit pop(boxes_);
+    for (;;) {
+        Show();
+        const CTerminalEvent event = terminal_.ReadEvent();
+        if (event.kind == TerminalEventKind::EndOfInput) {
+            inputEnded_ = true;
+            return;
+        }
+        if (ConfirmsBox(event, hits_)) {
+            notice_.clear();
+            return;
+        }
+    }
+}
+
+int CTerminalWindowSystem::ShowMessageBox(const char* text, UINT type) {
+    (void)type;
+    WaitForOk(text != nullptr ? text : "");
+    return IDOK;
+}
+
+void CTerminalWindowSystem::ShowGridWarning(const char* text) {
+    WaitForOk(text != nullptr ? text : "");
+}
+
+void CTerminalWindowSystem::ShowNotice(const char* text) {
+    notice_ = text != nullptr ? text : "";
+}

@@ -1,7 +1,0 @@
-// The terminal session: the screen and the window system that shows dialogs on it.
-#include "platform/terminal_session.h"
-
-CTerminalSession::CTerminalSession(int inputFd, int outputFd)
-    : screen_(inputFd, outputFd), system_(screen_) {}
-
-CTerminalSession::~CTerminalSession() = default;

@@ -1,0 +1,169 @@
+// Grid kit styles: properties set or not, composition of a cell's own style over base
+// styles, user attributes as texts, the text of a number value, and the styles map.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "platform/gridkit/gx_style.h"
+#include "platform/gridkit/gx_styles_map.h"
+
+namespace {
+
+TEST(GxStyle, AFreshStyleSetsNothingAndReadsDefaults) {
+    const CGXStyle style;
+    EXPECT_TRUE(style.IsEmpty());
+    EXPECT_FALSE(style.GetIncludeValue());
+    EXPECT_FALSE(style.GetIncludeEnabled());
+    EXPECT_TRUE(style.GetEnabled());
+    EXPECT_FALSE(style.GetReadOnly());
+    EXPECT_EQ(style.GetValue(), "");
+    EXPECT_EQ(style.GetControl(), 0);
+    EXPECT_EQ(style.GetUserAttribute(138), "");
+}
+
+TEST(GxStyle, FreeUnsetsEveryProperty) {
+    CGXStyle style;
+    style.SetValue("x").SetEnabled(FALSE).SetTextColor(RGB(1, 2, 3)).SetUserAttribute(2, 1);
+    style.Free();
+    EXPECT_TRUE(style.IsEmpty());
+}
+
+TEST(GxStyle, ComposeOverTakesOnlyWhatTheUpperStyleSets) {
+    CGXStyle base;
+    base.SetValue("base")
+        .SetControl(52512)
+        .SetTextColor(RGB(0, 0, 0))
+        .SetInterior(RGB(255, 255, 255))
+        .SetUserAttribute(2, 1)
+        .SetUserAttribute(51014, "0.000000");
+    CGXStyle own;
+    own.SetTextColor(RGB(192, 192, 192)).SetEnabled(FALSE).SetUserAttribute(138, "2003");
+
+    base.ComposeOver(own);
+    EXPECT_EQ(base.GetValue(), "base");
+    EXPECT_EQ(base.GetControl(), 52512);
+    EXPECT_EQ(base.GetTextColor(), RGB(192, 192, 192));
+    EXPECT_EQ(base.GetInterior().GetColor(), RGB(255, 255, 255));
+    EXPECT_FALSE(base.GetEnabled());
+    EXPECT_EQ(base.GetUserAttribute(2), "1");
+    EXPECT_EQ(base.GetUserAttribute(51014), "0.000000");
+    EXPECT_EQ(base.GetUserAttribute(138), "2003");
+}
+
+TEST(GxStyle, AnEmptyValueSetOnACellHidesTheBaseValue) {
+    CGXStyle base;
+    base.SetValue("base");
+    CGXStyle own;
+    own.SetValue("");
+    base.ComposeOver(own);
+    EXPECT_EQ(base.GetValue(), "");
+}
+
+TEST(GxStyle, FontsComposePropertyByProperty) {
+    CGXStyle base;
+    base.SetFont(CGXFont().SetFaceName("Courier New").SetSize(-11.0).SetBold(TRUE));
+    CGXStyle own;
+    own.SetFont(CGXFont().SetBold(FALSE));
+    base.ComposeOver(own);
+    EXPECT_EQ(base.GetFont().GetFaceName(), "Courier New");
+    EXPECT_EQ(base.GetFont().GetSize(), -11.0);
+    EXPECT_FALSE(base.GetFont().GetBold());
+}
+
+TEST(GxStyle, SetFontReplacesTheWholeFontOfTheStyle) {
+    CGXStyle style;
+    style.SetFont(CGXFont().SetFaceName("Arial").SetBold(TRUE));
+    style.SetFont(CGXFont().SetSize(-11.0), 0);
+    EXPECT_FALSE(style.GetFont().GetIncludeFaceName());
+    EXPECT_FALSE(style.GetFont().GetIncludeBold());
+    EXPECT_EQ(style.GetFont().GetSize(), -11.0);
+}
+
+TEST(GxStyle, RemovingAUserAttributeUnsetsIt) {
+    CGXStyle style;
+    style.SetUserAttribute(138, "2004").RemoveUserAttribute(138);
+    EXPECT_FALSE(style.GetIncludeUserAttribute(138));
+    EXPECT_TRUE(style.IsEmpty());
+}
+
+// ---- numbers as texts ----
+
+struct NumberTextCase {
+    double number;
+    const char* text;
+};
+
+class GxNumberValue : public testing::TestWithParam<NumberTextCase> {};
+
+TEST_P(GxNumberValue, IsTheShortestTextThatReadsBack) {
+    CGXStyle style;
+    style.SetValue(GetParam().number);
+    EXPECT_EQ(style.GetValue(), GetParam().text);
+    style.SetUserAttribute(51014, GetParam().number);
+    EXPECT_EQ(style.GetUserAttribute(51014), GetParam().text);
+    EXPECT_EQ(std::stod(style.GetValue().str()), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, GxNumberValue,
+                         testing::Values(NumberTextCase{0.0, "0"}, NumberTextCase{1.0, "1"},
+                                         NumberTextCase{2.5, "2.5"}, NumberTextCase{0.1, "0.1"},
+                                         NumberTextCase{-459.67, "-459.67"},
+                                         NumberTextCase{-273.15, "-273.15"},
+                                         NumberTextCase{1e300, "1e+300"},
+                                         NumberTextCase{123456789.0, "123456789"}));
+
+TEST(GxNumberValue, AnIntegerUserAttributeReadsAsItsDecimalText) {
+    CGXStyle style;
+    style.SetUserAttribute(2, 1).SetUserAttribute(3, -42);
+    EXPECT_EQ(style.GetUserAttribute(2), "1");
+    EXPECT_EQ(style.GetUserAttribute(3), "-42");
+}
+
+// ---- the styles map ----
+
+TEST(GxStylesMap, RegisteredStylesGetIdsInOrderAndKeepTheirResource) {
+    CGXStylesMap map;
+    CGXStyle spin;
+    spin.SetControl(52519);
+    const WORD first = map.RegisterStyle(1, spin, FALSE);
+    const WORD second = map.RegisterStyle(7, CGXStyle(), TRUE);
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, second);
+    ASSERT_NE(map.LookupStyle(first), nullptr);
+    EXPECT_EQ(map.LookupStyle(first)->GetControl(), 52519);
+    EXPECT_EQ(map.GetStyleResourceId(first), 1u);
+    EXPECT_EQ(map.GetStyleResourceId(second), 7u);
+    EXPECT_FALSE(map.IsSystemStyle(first));
+    EXPECT_TRUE(map.IsSystemStyle(second));
+    EXPECT_EQ(map.LookupStyle(999), nullptr);
+    EXPECT_EQ(map.GetStyleResourceId(999), 0u);
+}
+
+TEST(GxStylesMap, TheRegisteredStyleIsACopy) {
+    CGXStylesMap map;
+    CGXStyle style;
+    style.SetValue("before");
+    const WORD id = map.RegisterStyle(1, style, FALSE);
+    style.SetValue("after");
+    EXPECT_EQ(map.LookupStyle(id)->GetValue(), "before");
+}
+
+TEST(GxStylesMap, UserAttributesAreKeptInTheOrderAnnounced) {
+    CGXStylesMap map;
+    CGXStyle style;
+    style.SetUserAttribute(2, 1);
+    map.AddUserAttribute(51014, &style);
+    map.AddUserAttribute(51015, &style);
+    map.AddUserAttribute(2, nullptr);
+    map.AddUserAttribute(51014, &style);
+    EXPECT_EQ(map.UserAttributeIds(), (std::vector<WORD>{51014, 51015, 2}));
+    EXPECT_TRUE(map.IsUserAttribute(51015));
+    EXPECT_FALSE(map.IsUserAttribute(138));
+    ASSERT_NE(map.LookupUserAttribute(51014), nullptr);
+    EXPECT_EQ(map.LookupUserAttribute(51014)->GetUserAttribute(2), "1");
+    ASSERT_NE(map.LookupUserAttribute(2), nullptr);
+    EXPECT_TRUE(map.LookupUserAttribute(2)->IsEmpty());
+}
+
+} // namespace
