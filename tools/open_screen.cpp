@@ -41,8 +41,7 @@ OpenScreen MakeScriptedScreen(const std::string& scriptPath) {
 OpenScreen MakeTerminalScreen() {
     const TerminalScreenMaker& maker = RegisteredTerminalScreen();
     if (!maker) {
-        return NoScreen("open needs --script FILE: this program has no terminal screen",
-                        ExitUsage);
+        return NoScreen("open needs --script FILE: this program has no terminal screen", ExitUsage);
     }
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         return NoScreen("open needs --script FILE when standard input and output are not "

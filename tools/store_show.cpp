@@ -1,6 +1,7 @@
 // "store show": what an object sees, own or inherited, as tab-separated lines for
 // scripts or as an aligned table for people.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -95,6 +96,27 @@ void WriteTable(const std::vector<KvSeenAttribute>& attributes) {
     }
 }
 
+// {"schema": 1, "object": {...}, "attributes": [{"name", "value", "units", "source"}]}:
+// a number stored as one is a JSON number; source as in tsv. Text that is not UTF-8 is
+// written with U+FFFD in place of the bytes it cannot show.
+void WriteJson(const ObjectArgs& object, const std::vector<KvSeenAttribute>& attributes) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const KvSeenAttribute& attribute : attributes) {
+        list.push_back({{"name", attribute.name},
+                        {"value", attribute.isNumber ? nlohmann::ordered_json(attribute.number)
+                                                     : nlohmann::ordered_json(attribute.text)},
+                        {"units", attribute.units},
+                        {"source", SourceText(attribute)}});
+    }
+    const nlohmann::ordered_json document{
+        {"schema", 1},
+        {"object", {{"name", object.name}, {"scope", object.scope}, {"user", object.user}}},
+        {"attributes", list}};
+    std::printf(
+        "%s\n",
+        document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+}
+
 struct ShowArgs {
     ObjectArgs object;
     std::string format;
@@ -112,6 +134,8 @@ int RunShow(const HostOptions& options, const ShowArgs& args) {
     }
     if (args.format == "tsv") {
         WriteTsv(attributes);
+    } else if (args.format == "json") {
+        WriteJson(args.object, attributes);
     } else {
         WriteTable(attributes);
     }
@@ -123,7 +147,9 @@ int RunShow(const HostOptions& options, const ShowArgs& args) {
 void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun& run) {
     CLI::App* show = store.add_subcommand(
         "show", "Show every attribute the object sees, own or inherited (the nearest wins), "
-                "sorted by name, as an aligned table. With --format tsv: one line per "
+                "sorted by name, as an aligned table. With --format json: a document with the "
+                "object and its attributes (name, value (a number when stored as one), units, "
+                "source). With --format tsv: one line per "
                 "attribute, NAME<TAB>VALUE<TAB>UNITS<TAB>SOURCE, where VALUE is the stored "
                 "text (a number in its shortest exact form), UNITS may be empty and SOURCE "
                 "is 'own' or 'inherited:NAME@SCOPE'. A backslash, tab, line feed or carriage "
@@ -133,9 +159,10 @@ void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun
                 "tab as \\x09); accented and wide characters show as they are");
     auto args = std::make_shared<ShowArgs>();
     AddObjectArgs(*show, args->object);
-    show->add_option("--format", args->format, "tsv: tab-separated lines for scripts")
+    show->add_option("--format", args->format,
+                     "tsv: tab-separated lines for scripts; json: one JSON document")
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"tsv"}));
+        ->check(CLI::IsMember({"tsv", "json"}));
     show->callback(
         [&options, &run, args] { run = [&options, args] { return RunShow(options, *args); }; });
 }
