@@ -114,8 +114,7 @@ void WriteCriteriaText(const ObjectArgs& object, const tolvex::Criteria& criteri
     std::printf("Design %s criteria of %s%s\n", KindWord(criteria.kind),
                 VisibleText(ObjectLabel(object)).c_str(),
                 criteria.fromDefaults ? ": default ranges, nothing stored" : "");
-    using Row = std::array<std::string, 5>;
-    std::vector<Row> rows{Row{"RANGE", "COLUMN", "VALUE", "UNITS", "ORIGIN"}};
+    std::vector<std::vector<std::string>> rows{{"RANGE", "COLUMN", "VALUE", "UNITS", "ORIGIN"}};
     constexpr std::array<const char*, 4> names{"lower limit", "upper limit", "A", "B"};
     for (std::size_t index = 0; index < criteria.ranges.size(); ++index) {
         const tolvex::Range& range = criteria.ranges[index];
@@ -123,27 +122,12 @@ void WriteCriteriaText(const ObjectArgs& object, const tolvex::Criteria& criteri
                                                          &range.paramB};
         for (std::size_t column = 0; column < values.size(); ++column) {
             const tolvex::Value& value = *values[column];
-            rows.push_back(Row{std::to_string(index + 1), names[column],
-                               value.number ? NumberText(*value.number) : "(blank)", value.units,
-                               VisibleText(OriginText(value))});
+            rows.push_back({std::to_string(index + 1), names[column],
+                            value.number ? NumberText(*value.number) : "(blank)", value.units,
+                            VisibleText(OriginText(value))});
         }
     }
-    std::array<std::size_t, 5> widths{};
-    for (const Row& row : rows) {
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            widths[column] = std::max(widths[column], VisibleWidth(row[column]));
-        }
-    }
-    for (const Row& row : rows) {
-        std::string line;
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            line += row[column];
-            if (column + 1 < row.size()) {
-                line.append(widths[column] - VisibleWidth(row[column]) + 2, ' ');
-            }
-        }
-        std::printf("%s\n", line.c_str());
-    }
+    std::fputs(AlignedRows(rows).c_str(), stdout);
 }
 
 int RunShow(const HostOptions& options, const CriteriaArgs& args) {

@@ -74,26 +74,12 @@ void WriteTsv(const std::vector<KvSeenAttribute>& attributes) {
 }
 
 void WriteTable(const std::vector<KvSeenAttribute>& attributes) {
-    std::vector<Row> rows{Row{"NAME", "VALUE", "UNITS", "SOURCE"}};
+    std::vector<std::vector<std::string>> rows{{"NAME", "VALUE", "UNITS", "SOURCE"}};
     for (const KvSeenAttribute& attribute : attributes) {
-        rows.push_back(TableRowOf(attribute));
+        const Row row = TableRowOf(attribute);
+        rows.emplace_back(row.begin(), row.end());
     }
-    std::array<std::size_t, ColumnCount> widths{};
-    for (const Row& row : rows) {
-        for (std::size_t column = 0; column < ColumnCount; ++column) {
-            widths[column] = std::max(widths[column], VisibleWidth(row[column]));
-        }
-    }
-    for (const Row& row : rows) {
-        std::string line;
-        for (std::size_t column = 0; column < ColumnCount; ++column) {
-            line += row[column];
-            if (column + 1 < ColumnCount) {
-                line.append(widths[column] - VisibleWidth(row[column]) + 2, ' ');
-            }
-        }
-        std::printf("%s\n", line.c_str());
-    }
+    std::fputs(AlignedRows(rows).c_str(), stdout);
 }
 
 // {"schema": 1, "object": {...}, "attributes": [{"name", "value", "units", "source"}]}:
