@@ -276,7 +276,63 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
 void RemoveUnfinishedStore(const std::string& path) {
     ::unlink((path + "-wal").c_str());
     ::unlink((path + "-shm").c_str());
+    ::unlink((path + "-journal").c_str());
     ::unlink(path.c_str());
+}
+
+// A new empty file beside `path` ("PATH.new-PID-N"), made by this process alone.
+bool MakeStagingFile(const std::string& path, std::string* staging, std::string* error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *staging = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(staging->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST) {
+            *error = "cannot create store " + path + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    *error = "cannot create store " + path + ": no free name for its new file beside it";
+    return false;
+}
+
+// The schema and the header fields, in one transaction and in the file itself (the
+// write-ahead log is switched on later, under the store's name), where a second
+// process's header check reads them.
+bool WriteSchema(const std::string& file, std::string* reason) {
+    Connection connection = OpenConnection(file, SQLITE_OPEN_READWRITE, reason);
+    if (!connection) {
+        return false;
+    }
+    sqlite3* const handle = connection.get();
+    const std::string header = "PRAGMA application_id = " + std::to_string(ApplicationId) +
+                               "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) +
+                               ";";
+    return ExecSql(handle, "BEGIN IMMEDIATE", reason) && ExecSql(handle, Schema, reason) &&
+           ExecSql(handle, header.c_str(), reason) && ExecSql(handle, "COMMIT", reason);
+}
+
+// Gives the whole store file `staging` the name `path`, unless a file of that name
+// appeared meanwhile. A hard link cannot replace a file; where the file system has none,
+// a rename does the same once the name is seen free.
+bool GiveStoreItsName(const std::string& staging, const std::string& path, std::string* error) {
+    if (::link(staging.c_str(), path.c_str()) == 0) {
+        ::unlink(staging.c_str());
+        return true;
+    }
+    int cause = errno;
+    const bool noHardLinks = cause == EPERM || cause == EOPNOTSUPP || cause == ENOSYS;
+    if (noHardLinks && !FileExists(path) && ::rename(staging.c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    if (noHardLinks) {
+        cause = FileExists(path) ? EEXIST : errno;
+    }
+    *error = cause == EEXIST ? path + " exists already"
+                             : "cannot create store " + path + ": " + std::strerror(cause);
+    return false;
 }
 
 } // namespace
@@ -324,34 +380,29 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
                  "-wal is left from an earlier store; move it away first";
         return nullptr;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int cause = errno;
-        *error = cause == EEXIST ? path + " exists already"
-                                 : "cannot create store " + path + ": " + std::strerror(cause);
+    if (FileExists(path)) {
+        *error = path + " exists already";
         return nullptr;
     }
-    ::close(fd);
-
+    // The schema is written into a file of its own beside the store and the file takes
+    // the store's name only once it is whole, so that a program stopped while making the
+    // store (killed, out of space) never leaves an empty file under that name.
+    std::string staging;
+    if (!MakeStagingFile(path, &staging, error)) {
+        return nullptr;
+    }
     std::string reason;
-    Connection connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
-    if (!connection) {
-        RemoveUnfinishedStore(path);
+    if (!WriteSchema(staging, &reason)) {
+        RemoveUnfinishedStore(staging);
         *error = "cannot create store " + path + ": " + reason;
         return nullptr;
     }
-    sqlite3* const handle = connection.get();
-    const std::string header = "PRAGMA application_id = " + std::to_string(ApplicationId) +
-                               "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) +
-                               ";";
-    // The schema and the header fields are written before the write-ahead log is
-    // switched on, so that they stand in the file itself, where a second process's
-    // header check reads them.
-    const bool made =
-        ExecSql(handle, "BEGIN IMMEDIATE", &reason) && ExecSql(handle, Schema, &reason) &&
-        ExecSql(handle, header.c_str(), &reason) && ExecSql(handle, "COMMIT", &reason) &&
-        ExecSql(handle, "PRAGMA journal_mode = WAL", &reason);
-    if (!made) {
+    if (!GiveStoreItsName(staging, path, error)) {
+        RemoveUnfinishedStore(staging);
+        return nullptr;
+    }
+    Connection connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
+    if (!connection || !ExecSql(connection.get(), "PRAGMA journal_mode = WAL", &reason)) {
         connection.reset();
         RemoveUnfinishedStore(path);
         *error = "cannot create store " + path + ": " + reason;
