@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cwchar>
 #include <locale.h>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -21,32 +22,27 @@ locale_t Utf8CharacterLocale() {
     return locale;
 }
 
-// A rough width for systems without a UTF-8 locale: combining marks 0, the main East
-// Asian wide blocks 2, everything else 1.
-int FallbackWidth(char32_t c) {
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+} // namespace
+
+int TerminalPropertyWidth(char32_t c) {
+    const auto codePoint = static_cast<UChar32>(c);
+    const auto category = static_cast<UCharCategory>(u_charType(codePoint));
+    if (category == U_CONTROL_CHAR) {
         return -1;
     }
-    if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F) ||
-        (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x20D0 && c <= 0x20FF)) {
+    if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK ||
+        category == U_FORMAT_CHAR) {
         return 0;
     }
-    if ((c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-        (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-        (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-        (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
-        (c >= 0x20000 && c <= 0x3FFFD)) {
-        return 2;
-    }
-    return 1;
+    const auto eastAsian =
+        static_cast<UEastAsianWidth>(u_getIntPropertyValue(codePoint, UCHAR_EAST_ASIAN_WIDTH));
+    return eastAsian == U_EA_WIDE || eastAsian == U_EA_FULLWIDTH ? 2 : 1;
 }
-
-} // namespace
 
 int TerminalCodePointWidth(char32_t codePoint) {
     const locale_t utf8 = Utf8CharacterLocale();
     if (utf8 == locale_t{}) {
-        return FallbackWidth(codePoint);
+        return TerminalPropertyWidth(codePoint);
     }
     const locale_t previous = uselocale(utf8);
     const int width = wcwidth(static_cast<wchar_t>(codePoint));
