@@ -9,39 +9,17 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/store/kv_store.h"
 #include "host/store/kv_store_db.h"
+#include "host/store/kv_store_schema.h"
 
 namespace kvstore {
 namespace {
 
 // Marks a file as a store of ours in the SQLite header: "Tolv".
 constexpr int ApplicationId = 0x546F6C76;
-
-constexpr const char* Schema = R"sql(
-CREATE TABLE objects (
-    id            INTEGER PRIMARY KEY AUTOINCREMENT,
-    user_instance INTEGER NOT NULL,
-    name          TEXT    NOT NULL,
-    scope         TEXT    NOT NULL,
-    parent_id     INTEGER REFERENCES objects (id) ON DELETE SET NULL,
-    UNIQUE (user_instance, name, scope)
-);
-CREATE TABLE attributes (
-    object_id INTEGER NOT NULL REFERENCES objects (id) ON DELETE CASCADE,
-    name      TEXT    NOT NULL,
-    kind      TEXT    NOT NULL CHECK (kind IN ('number', 'text')),
-    number    REAL,
-    units     TEXT    NOT NULL DEFAULT '',
-    text      TEXT,
-    PRIMARY KEY (object_id, name)
-) WITHOUT ROWID;
-CREATE TABLE meta (
-    key   TEXT PRIMARY KEY,
-    value TEXT NOT NULL
-) WITHOUT ROWID;
-)sql";
 
 // A connection that is not (yet) a Database: closed when it goes out of scope.
 struct ConnectionCloser {
@@ -58,6 +36,13 @@ Connection OpenConnection(const std::string& path, int flags, std::string* error
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
+    // A store file comes with a project from anywhere: what its schema holds may call no
+    // function that has effects, the file cannot be changed behind SQLite's back through
+    // SQL, and no library can be loaded (a store with anything of its own in its schema
+    // is refused anyway, by CheckStoreContents).
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     // Every statement waits for another process's lock, the checks of the open included.
     sqlite3_busy_timeout(raw, BusyTimeout());
     return connection;
@@ -256,7 +241,7 @@ bool CheckStoreHeader(const std::string& path, std::string* error, KvStoreOpenRe
 
 // Checks, through SQLite and without writing, what the header cannot show: the version
 // as SQLite sees it (a newer writer may have changed it in the log), that the store is
-// sound, and that its tables are there.
+// sound, and that its schema is the store's and nothing else (kv_store_schema.h).
 bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* error,
                         KvStoreOpenRefusal* refusal) {
     const ScalarResult application = Scalar(handle, "PRAGMA application_id");
@@ -284,15 +269,18 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
         *error = path + " is damaged (" + integrity.text + ")";
         return false;
     }
-    const ScalarResult tables =
-        Scalar(handle, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'"
-                       " AND name IN ('objects', 'attributes', 'meta')");
-    if (tables.rc != SQLITE_OK) {
-        *error = ReadFailure(path, handle, tables.rc);
+    std::vector<std::string> differences;
+    if (!SqliteSchemaDifferences(handle, &differences)) {
+        *error = ReadFailure(path, handle, sqlite3_extended_errcode(handle), refusal);
         return false;
     }
-    if (tables.number != 3) {
-        *error = path + " is damaged (tables of the store are missing)";
+    if (!differences.empty()) {
+        std::string found;
+        for (const std::string& difference : differences) {
+            found += (found.empty() ? "" : ", ") + difference;
+        }
+        *error = path + " is not opened: its schema is not a Tolvex store's (" + found +
+                 "); something else changed it, so use a store made by Tolvex";
         return false;
     }
     return true;
@@ -376,10 +364,11 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
     // The schema and the header fields are written before the write-ahead log is
     // switched on, so that they stand in the file itself, where a second process's
     // header check reads them.
-    const bool made =
-        ExecSql(handle, "BEGIN IMMEDIATE", &reason) && ExecSql(handle, Schema, &reason) &&
-        ExecSql(handle, header.c_str(), &reason) && ExecSql(handle, "COMMIT", &reason) &&
-        ExecSql(handle, "PRAGMA journal_mode = WAL", &reason);
+    const bool made = ExecSql(handle, "BEGIN IMMEDIATE", &reason) &&
+                      ExecSql(handle, SqliteSchemaStatements().c_str(), &reason) &&
+                      ExecSql(handle, header.c_str(), &reason) &&
+                      ExecSql(handle, "COMMIT", &reason) &&
+                      ExecSql(handle, "PRAGMA journal_mode = WAL", &reason);
     if (!made) {
         connection.reset();
         RemoveUnfinishedStore(path);
