@@ -9,6 +9,7 @@
 
 #include "host/report/pdf_output_file.h"
 #include "host/report/test_grid_report_support.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {
