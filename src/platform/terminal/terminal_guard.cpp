@@ -82,7 +82,7 @@ void OnStop(int signal) {
     errno = saved;
 }
 
-void OnContinue(int) {
+void OnContinue(int /*signal*/) {
     resumed = 1;
 }
 
