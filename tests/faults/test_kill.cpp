@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/store/kv_object.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 extern char** environ;
@@ -211,19 +212,14 @@ TEST_F(KilledWriter, EveryObjectIsAllOldOrAllNewAndTheStoreOpens) {
 // ---- a killed bulk fill ------------------------------------------------------------------
 
 pid_t StartQuietly(const std::vector<std::string>& args) {
-    std::vector<std::string> argText{TOLVEX_HOST_PROGRAM};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argText) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const ArgumentVector argv(TOLVEX_HOST_PROGRAM, args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = -1;
-    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int started =
+        ::posix_spawn(&child, argv.program(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return started == 0 ? child : -1;
 }
