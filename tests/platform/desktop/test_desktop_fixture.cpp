@@ -5,6 +5,7 @@
 #include "host/report/grid_report.h"
 #include "host/text/kv_inter_util.h"
 #include "platform/desktop/support/desktop_run.h"
+#include "support/run_program.h"
 
 DesktopLibraryTest::DesktopLibraryTest() {
     AddTolvexResources(module.GetResources());
