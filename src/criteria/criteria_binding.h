@@ -55,7 +55,8 @@ public:
     // attributes. 0 when the object is not obtained (after the message box) or the store
     // refused the save; `refusal`, when not null, then says which and why.
     int SaveCriteria(SaveRefusal* refusal = nullptr);
-    // Removes the object's own twenty per-range attributes.
+    // Removes the object's own twenty per-range attributes and the base units stored
+    // with them.
     void ResetCriteria();
     // 1 when some cell of ranges 1 to 5 is Edited or Own.
     int HasEditedCells() const;
