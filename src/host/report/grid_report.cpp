@@ -92,8 +92,7 @@ int GRTerminate() {
     return 1;
 }
 
-int SetGridHeader(CGXGridCore* grid, const char* text, int repeatOnEachPage) {
-    (void)grid;
+int SetGridHeader(CGXGridCore* /*grid*/, const char* text, int repeatOnEachPage) {
     if (!service) {
         return 0;
     }
@@ -118,8 +117,7 @@ int GRPrintPrintout(const Printout& printout) {
     return 1;
 }
 
-int PrintGrid(CGXGridCore* grid, int flags) {
-    (void)flags;
+int PrintGrid(CGXGridCore* grid, int /*flags*/) {
     if (!service) {
         SayServiceStopped();
         return 0;

@@ -15,8 +15,7 @@ namespace {
 constexpr double Tolerance = 1e-6;
 
 // Every character half as wide as the font is high.
-double HalfEmWidth(std::string_view text, double size, bool bold) {
-    (void)bold;
+double HalfEmWidth(std::string_view text, double size, bool /*bold*/) {
     double count = 0;
     for (const char c : text) {
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
