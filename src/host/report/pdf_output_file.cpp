@@ -195,6 +195,12 @@ SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folde
     TemporaryPrintFile file;
     if (!file.Create(where, stem)) {
         const int error = errno;
+        // The folder is there (it was just looked at); one that still says a new file's
+        // name does not exist takes no new files at all (/proc/self, a folder of a
+        // read-only pseudo file system).
+        if (error == ENOENT) {
+            return Failed(PrintoutFailure::FolderNotWritable, "it takes no new files");
+        }
         return Failed(CreationFailure(error), std::strerror(error));
     }
     std::string problem;
