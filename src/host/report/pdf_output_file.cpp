@@ -180,7 +180,8 @@ std::string SafePrintoutStem(std::string_view title) {
     return stem.empty() ? "printout" : stem;
 }
 
-SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folder) {
+SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folder,
+                              const std::optional<PdfFooter>& footer) {
     const std::string where = folder.empty() ? "." : folder;
     struct stat info {};
     if (::stat(where.c_str(), &info) != 0) {
@@ -204,7 +205,7 @@ SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folde
         return Failed(CreationFailure(error), std::strerror(error));
     }
     std::string problem;
-    if (!WritePrintoutPdf(printout, file.fd(), problem)) {
+    if (!WritePrintoutPdf(printout, file.fd(), problem, PdfPageGeometry{}, footer)) {
         return Failed(PrintoutFailure::WriteFailed, problem);
     }
     if (!file.Finish()) {
