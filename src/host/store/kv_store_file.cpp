@@ -294,62 +294,6 @@ void RemoveUnfinishedStore(const std::string& path) {
     ::unlink(path.c_str());
 }
 
-// A new empty file beside `path` ("PATH.new-PID-N"), made by this process alone.
-bool MakeStagingFile(const std::string& path, std::string* staging, std::string* error) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *staging = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        const int fd = ::open(staging->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return true;
-        }
-        if (errno != EEXIST) {
-            *error = "cannot create store " + path + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    *error = "cannot create store " + path + ": no free name for its new file beside it";
-    return false;
-}
-
-// The schema and the header fields, in one transaction and in the file itself (the
-// write-ahead log is switched on later, under the store's name), where a second
-// process's header check reads them.
-bool WriteSchema(const std::string& file, std::string* reason) {
-    Connection connection = OpenConnection(file, SQLITE_OPEN_READWRITE, reason);
-    if (!connection) {
-        return false;
-    }
-    sqlite3* const handle = connection.get();
-    const std::string header = "PRAGMA application_id = " + std::to_string(ApplicationId) +
-                               "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) +
-                               ";";
-    return ExecSql(handle, "BEGIN IMMEDIATE", reason) &&
-           ExecSql(handle, SqliteSchemaStatements().c_str(), reason) &&
-           ExecSql(handle, header.c_str(), reason) && ExecSql(handle, "COMMIT", reason);
-}
-
-// Gives the whole store file `staging` the name `path`, unless a file of that name
-// appeared meanwhile. A hard link cannot replace a file; where the file system has none,
-// a rename does the same once the name is seen free.
-bool GiveStoreItsName(const std::string& staging, const std::string& path, std::string* error) {
-    if (::link(staging.c_str(), path.c_str()) == 0) {
-        ::unlink(staging.c_str());
-        return true;
-    }
-    int cause = errno;
-    const bool noHardLinks = cause == EPERM || cause == EOPNOTSUPP || cause == ENOSYS;
-    if (noHardLinks && !FileExists(path) && ::rename(staging.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    if (noHardLinks) {
-        cause = FileExists(path) ? EEXIST : errno;
-    }
-    *error = cause == EEXIST ? path + " exists already"
-                             : "cannot create store " + path + ": " + std::strerror(cause);
-    return false;
-}
-
 } // namespace
 
 std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std::string* error,
@@ -402,23 +346,48 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
         *error = path + " exists already";
         return nullptr;
     }
-    // The schema is written into a file of its own beside the store and the file takes
-    // the store's name only once it is whole, so that a program stopped while making the
-    // store (killed, out of space) never leaves an empty file under that name.
-    std::string staging;
-    if (!MakeStagingFile(path, &staging, error)) {
+    // The store is made whole under a hidden name beside its own and then linked to its
+    // name, which fails when that name was taken meanwhile: a make that is killed never
+    // leaves a half-made file under the store's name.
+    const std::string folder = FolderOf(path);
+    const std::string unfinished = folder + "/." + path.substr(path.find_last_of('/') + 1) + "-" +
+                                   std::to_string(::getpid()) + ".new";
+    const int fd = ::open(unfinished.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = "cannot create store " + path + ": " + std::strerror(errno);
         return nullptr;
     }
+    ::close(fd);
+
     std::string reason;
-    if (!WriteSchema(staging, &reason)) {
-        RemoveUnfinishedStore(staging);
-        *error = "cannot create store " + path + ": " + reason;
+    {
+        Connection connection = OpenConnection(unfinished, SQLITE_OPEN_READWRITE, &reason);
+        const std::string header =
+            "PRAGMA application_id = " + std::to_string(ApplicationId) +
+            "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) + ";";
+        // The schema and the header fields are written in a rollback journal, so that they
+        // stand in the file itself, where a second process's header check reads them.
+        const bool made = connection && ExecSql(connection.get(), "BEGIN IMMEDIATE", &reason) &&
+                          ExecSql(connection.get(), SqliteSchemaStatements().c_str(), &reason) &&
+                          ExecSql(connection.get(), header.c_str(), &reason) &&
+                          ExecSql(connection.get(), "COMMIT", &reason);
+        if (!made) {
+            connection.reset();
+            RemoveUnfinishedStore(unfinished);
+            *error = "cannot create store " + path + ": " + reason;
+            return nullptr;
+        }
+    }
+    const bool linked = ::link(unfinished.c_str(), path.c_str()) == 0;
+    const int linkError = errno;
+    RemoveUnfinishedStore(unfinished);
+    if (!linked) {
+        *error = linkError == EEXIST
+                     ? path + " exists already"
+                     : "cannot create store " + path + ": " + std::strerror(linkError);
         return nullptr;
     }
-    if (!GiveStoreItsName(staging, path, error)) {
-        RemoveUnfinishedStore(staging);
-        return nullptr;
-    }
+
     Connection connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
     if (!connection || !ExecSql(connection.get(), "PRAGMA journal_mode = WAL", &reason)) {
         connection.reset();
