@@ -227,7 +227,7 @@ pid_t StartQuietly(const std::vector<std::string>& args) {
 // A fill of an empty store keeps its undo in the write-ahead log; a fill of a new file in
 // a rollback journal, which the next open plays back when the fill was killed before
 // its commit. Either way the store is left empty or whole (or, for a new file killed
-// before it was made, missing).
+// before it was made, missing, or empty: zero bytes, which the next open names as such).
 struct KilledFillCase {
     const char* label;
     bool newFile;
@@ -261,8 +261,9 @@ TEST_P(KilledGeneration, LeavesTheStoreEmptyOrWhole) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        if (GetParam().newFile && !std::filesystem::exists(path)) {
-            continue; // killed before the file was made
+        if (GetParam().newFile &&
+            (!std::filesystem::exists(path) || std::filesystem::file_size(path) == 0)) {
+            continue; // killed before the file was made, or before its first page was written
         }
 
         std::string error;

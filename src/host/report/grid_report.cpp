@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "host/report/pdf_output_file.h"
+#include "host/report/print_footer.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -107,7 +108,7 @@ int GRPrintPrintout(const Printout& printout) {
         return 0;
     }
     const std::string folder = GRPrintFolder();
-    const SavedPrintout saved = SavePrintoutPdf(printout, folder);
+    const SavedPrintout saved = SavePrintoutPdf(printout, folder, PrintFooterNow());
     if (!saved.ok()) {
         AfxMessageBox(FailureMessage(saved, folder).c_str());
         return 0;
