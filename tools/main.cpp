@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "commands.h"
 #include "host_options.h"
@@ -41,9 +43,7 @@ int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
     return ExitUsage;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app("tolvex-host: the host application's stand-in; manages the object store "
                  "that Tolvex edits. Exit codes: 0 done, 1 failure, 2 bad usage.",
                  "tolvex-host");
@@ -74,4 +74,21 @@ int main(int argc, char** argv) {
         return applied;
     }
     return run();
+}
+
+} // namespace
+
+// Whatever goes wrong that nothing below caught (memory running out, a failure of the
+// library) ends the program with one line and exit code 1, never with an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tolvex-host: stopped: out of memory\n");
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "tolvex-host: stopped by an unexpected failure: %s\n", failure.what());
+    } catch (...) {
+        std::fprintf(stderr, "tolvex-host: stopped by an unexpected failure\n");
+    }
+    return ExitFailure;
 }

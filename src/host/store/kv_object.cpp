@@ -114,6 +114,8 @@ struct CkvValueObject::State {
     // What the chain held at the object's first read since it was made or last committed,
     // per attribute name; empty until then.
     std::optional<HeldValues> held;
+    // Why the last commit stored nothing, in a user's words; empty when it stored.
+    std::string commitRefusal;
 };
 
 namespace {
@@ -347,8 +349,13 @@ int CkvGenericObject::Exists() const {
     return valid_ && state_->exists ? 1 : 0;
 }
 
+const std::string& CkvGenericObject::CommitRefusal() const {
+    return state_->commitRefusal;
+}
+
 bool CkvGenericObject::Commit() {
     State& state = *state_;
+    state.commitRefusal.clear();
     // Whatever the outcome, the next read sees the store as it is after this commit.
     state.held.reset();
     if (state.pending.empty()) {
@@ -363,6 +370,7 @@ bool CkvGenericObject::Commit() {
     std::string reason;
     kvstore::WriteTransaction transaction(store);
     if (!transaction.Begin(&reason)) {
+        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
         kvstore::ReportSaveFailure(store.path(), reason);
         return false;
     }
@@ -377,15 +385,19 @@ bool CkvGenericObject::Commit() {
             reason = rc == SQLITE_DONE
                          ? "the object " + state.name + "@" + state.scope + " is no longer stored"
                          : store.LastError();
+            state.commitRefusal =
+                rc == SQLITE_DONE ? reason : kvstore::SaveRefusalReason(store.handle());
             kvstore::ReportSaveFailure(store.path(), reason);
             return false;
         }
     }
     if (!WritePending(store, state.id, pending)) {
+        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
         kvstore::ReportSaveFailure(store.path(), store.LastError());
         return false;
     }
     if (!transaction.Commit(&reason)) {
+        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
         kvstore::ReportSaveFailure(store.path(), reason);
         return false;
     }

@@ -18,8 +18,7 @@ bool CDesktopPicture::IsValid() const {
     return renderer_->isValid();
 }
 
-void CDesktopPicture::paintEvent(QPaintEvent* event) {
-    (void)event;
+void CDesktopPicture::paintEvent(QPaintEvent* /*event*/) {
     if (!renderer_->isValid()) {
         return;
     }
@@ -45,8 +44,7 @@ void DesktopDrawArrow(QPainter& painter, const QRectF& box, bool up, const QColo
     painter.fillPath(path, color);
 }
 
-void CDesktopSpinArrows::paintEvent(QPaintEvent* event) {
-    (void)event;
+void CDesktopSpinArrows::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF upper(0, 0, width(), height() / 2.0);

@@ -124,7 +124,7 @@ CDesktopGridWidget::CDesktopGridWidget(CDesktopDialog& window, CGXGridHandleWnd&
         PlaceEditor();
         update();
     });
-    listener_ = grid_.AddChangeListener([this](CGXGridCore&) { OnGridChanged(); });
+    listener_ = grid_.AddChangeListener([this](CGXGridCore& /*grid*/) { OnGridChanged(); });
 }
 
 CDesktopGridWidget::~CDesktopGridWidget() {
@@ -342,8 +342,7 @@ void CDesktopGridWidget::PaintCell(QPainter& painter, ROWCOL row, ROWCOL col) {
                      ToQt(grid_.GetValueRowCol(row, col)));
 }
 
-void CDesktopGridWidget::paintEvent(QPaintEvent* event) {
-    (void)event;
+void CDesktopGridWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     painter.setRenderHint(QPainter::Antialiasing, false);
