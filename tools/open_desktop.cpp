@@ -1,6 +1,7 @@
 // The desktop screen of `open` runs: the dialogs as windows on the display (Qt 6
-// Widgets), from the module libtolvex_desktop_screen.so beside tolvex-host, which is
-// there where the desktop is built. Without it the program offers no desktop screen.
+// Widgets), from the module libtolvex_desktop_screen.so beside tolvex-host (a build
+// folder) or in the library folder of its installed tree, which is there where the
+// desktop is built. Without it the program offers no desktop screen.
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -16,7 +17,14 @@ constexpr const char* DesktopModule = "libtolvex_desktop_screen.so";
 std::filesystem::path ModulePath() {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return failed ? std::filesystem::path(DesktopModule) : program.parent_path() / DesktopModule;
+    if (failed) {
+        return std::filesystem::path(DesktopModule);
+    }
+    const std::filesystem::path beside = program.parent_path() / DesktopModule;
+    if (std::filesystem::exists(beside, failed)) {
+        return beside;
+    }
+    return program.parent_path() / TOLVEX_BIN_TO_LIB / DesktopModule;
 }
 
 using MakeDesktopScreen = CWindowSystem* (*)(std::string*);
