@@ -16,7 +16,6 @@
 #include "host/store/kv_object.h"
 #include "support/run_program.h"
 #include "support/store_lock_holder.h"
-#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -160,6 +160,6 @@ QAccessibleInterface* DesktopGridAccessibleFactory(const QString& className, QOb
 }
 
 void InstallDesktopAccessibility() {
-    static const bool installed = (QAccessible::installFactory(DesktopGridAccessibleFactory), true);
-    (void)installed;
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(DesktopGridAccessibleFactory), true);
 }
