@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     CommandRun run;
     AddStoreCommands(app, options, run);
     AddStoreGenerateCommand(*app.get_subcommand("store"), options, run);
+    AddStoreCheckCommand(*app.get_subcommand("store"), options, run);
     AddOpenCommands(app, options, run);
 
     try {

@@ -111,8 +111,8 @@ struct CkvValueObject::State {
     std::vector<std::int64_t> chain;
     // Written but not committed: a value, or nothing for a deletion.
     std::map<std::string, std::optional<kvstore::StoredValue>> pending;
-    // What the chain held at the object's first read since it was made or last committed,
-    // per attribute name; empty until then.
+    // What the chain held when the object was made, or at its first read since it last
+    // committed, per attribute name; empty after a commit until that read.
     std::optional<HeldValues> held;
 };
 
@@ -317,6 +317,10 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
         return;
     }
 
+    // The chain and what it holds are read now, from one state of the store: a store
+    // that refuses the read (locked out, damaged) gives an object that is not valid, so
+    // that no reader takes a value it could not read for one that is not stored.
+    kvstore::ReadTransaction snapshot(*state.store);
     std::string reason;
     std::vector<kvstore::ObjectLink> chain;
     const kvstore::Lookup found =
@@ -325,16 +329,21 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
         kvstore::ReportReadFailure(state.store->path(), reason);
         return;
     }
-    valid_ = true;
     if (found == kvstore::Lookup::Missing) {
+        valid_ = true;
         return;
     }
-    state.exists = true;
     state.id = chain.front().id;
     state.chain.reserve(chain.size());
     for (const kvstore::ObjectLink& link : chain) {
         state.chain.push_back(link.id);
     }
+    state.held = ReadChain(*state.store, state.chain);
+    if (!state.held) {
+        return; // refused and reported
+    }
+    valid_ = true;
+    state.exists = true;
 }
 
 CkvGenericObject::~CkvGenericObject() {

@@ -230,8 +230,9 @@ bool CheckStoreHeader(const std::string& path, std::string* error) {
 }
 
 // Checks, through SQLite and without writing, what the header cannot show: the version
-// as SQLite sees it (a newer writer may have changed it in the log), that the store is
-// sound, and that its tables are there.
+// as SQLite sees it (a newer writer may have changed it in the log) and that its tables
+// are there. It reads the first page and the list of tables only, so that an open costs
+// the same on a store of any size; the whole file is read by KvStore_CheckWhole.
 bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* error) {
     const ScalarResult application = Scalar(handle, "PRAGMA application_id");
     if (application.rc != SQLITE_OK) {
@@ -247,15 +248,6 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
         VersionFailure(path, application.number, version.number);
     if (failure) {
         *error = *failure;
-        return false;
-    }
-    const ScalarResult integrity = Scalar(handle, "PRAGMA quick_check(1)");
-    if (integrity.rc != SQLITE_OK) {
-        *error = ReadFailure(path, handle, integrity.rc);
-        return false;
-    }
-    if (integrity.text != "ok") {
-        *error = path + " is damaged (" + integrity.text + ")";
         return false;
     }
     const ScalarResult tables =
