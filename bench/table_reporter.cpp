@@ -1,6 +1,6 @@
-// The table of the benchmarks and the targets it checks: open and OK within twice their
-// floors, the time on the largest store within 1.5 times the time on the smallest, and one
-// commit per save.
+// The table of the benchmarks and the targets it checks: open within twice its floor, OK
+// within 1.5 times its floor, the time on the largest store within 1.5 times the time on the
+// smallest, and one commit per save.
 #include "table_reporter.h"
 
 #include <cstdio>
@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr double FloorFactor = 2.0;
+constexpr double OpenFloorFactor = 2.0;
+constexpr double OkFloorFactor = 1.5;
 constexpr double SizeFactor = 1.5;
 constexpr unsigned long long SmallestStore = 1000;
 constexpr unsigned long long LargestStore = 1000000;
@@ -27,9 +28,14 @@ std::string Fixed(double value, int decimals) {
 } // namespace
 
 bool TableReporter::ReportContext(const Context& /*context*/) {
-    std::printf("Criteria dialog on the bottom object of a chain; times per run, microseconds.\n"
-                "floor: the same reads and writes straight through SQLite; ratio: time / floor;\n"
-                "vs 1e3: time / time on the store of 1000 objects; commits and syncs per run.\n\n");
+    std::printf(
+        "Criteria dialog on the bottom object of a chain; medians of the runs, microseconds.\n"
+        "floor: the same reads and writes straight through SQLite, in the same run on the same\n"
+        "object; for open the fastest of a walk by key in one read transaction, one recursive\n"
+        "query, and one IN query over the chain resolved beforehand (floor by: which);\n"
+        "ratio: time / floor; vs 1e3: time / time on the store of 1000 objects; commits and\n"
+        "syncs per run. Heap: %s.\n\n",
+        heap_.c_str());
     std::fflush(stdout);
     return true;
 }
@@ -52,8 +58,11 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred) {
             row.error = run.error_message;
         } else {
-            row.micros = run.GetAdjustedRealTime();
+            // The median of the runs where the benchmark gives one, else their mean.
+            row.micros = CounterOf(run, "median_us") > 0.0 ? CounterOf(run, "median_us")
+                                                           : run.GetAdjustedRealTime();
             row.floorMicros = CounterOf(run, "floor_us");
+            row.floorBy = run.report_label;
             row.commits = CounterOf(run, "commits");
             row.syncs = CounterOf(run, "syncs");
             row.peakMegabytes = CounterOf(run, "peak_MB");
@@ -77,10 +86,12 @@ std::string TableReporter::Targets(const Row& row) const {
     const auto miss = [&missed](const std::string& what) {
         missed += (missed.empty() ? "" : "; ") + what;
     };
-    const bool judgedOnFloor = row.operation == "open" || row.operation == "ok";
+    const double floorFactor = row.operation == "open" ? OpenFloorFactor
+                               : row.operation == "ok" ? OkFloorFactor
+                                                       : 0.0;
     const double ratio = row.floorMicros > 0.0 ? row.micros / row.floorMicros : 0.0;
-    if (judgedOnFloor && ratio > FloorFactor) {
-        miss("ratio " + Fixed(ratio, 2) + " > " + Fixed(FloorFactor, 0));
+    if (floorFactor > 0.0 && ratio > floorFactor) {
+        miss("ratio " + Fixed(ratio, 2) + " > " + Fixed(floorFactor, 1));
     }
     const Row* smallest = SmallestStoreRow(row);
     if (row.objects == LargestStore && smallest != nullptr &&
@@ -97,8 +108,9 @@ std::string TableReporter::Targets(const Row& row) const {
 }
 
 void TableReporter::Finalize() {
-    std::printf("%-9s %9s %5s %11s %11s %7s %7s %8s %7s %9s  %s\n", "operation", "objects", "depth",
-                "time", "floor", "ratio", "vs 1e3", "commits", "syncs", "peak MB", "targets");
+    std::printf("%-9s %9s %5s %11s %11s %-18s %7s %7s %8s %7s %9s  %s\n", "operation", "objects",
+                "depth", "time", "floor", "floor by", "ratio", "vs 1e3", "commits", "syncs",
+                "peak MB", "targets");
     for (const Row& row : rows_) {
         if (!row.error.empty()) {
             std::printf("%-9s %9llu %5u  error: %s\n", row.operation.c_str(), row.objects,
@@ -113,8 +125,9 @@ void TableReporter::Finalize() {
         const std::string targets = Targets(row);
         missed_ += targets == "met" ? 0 : 1;
         std::printf(
-            "%-9s %9llu %5u %11s %11s %7s %7s %8s %7s %9s  %s\n", row.operation.c_str(),
+            "%-9s %9llu %5u %11s %11s %-18s %7s %7s %8s %7s %9s  %s\n", row.operation.c_str(),
             row.objects, row.depth, Fixed(row.micros, 1).c_str(), Fixed(row.floorMicros, 1).c_str(),
+            row.floorBy.empty() ? "-" : row.floorBy.c_str(),
             row.floorMicros > 0.0 ? Fixed(row.micros / row.floorMicros, 2).c_str() : "-",
             versusSmallest.c_str(), Fixed(row.commits, 2).c_str(), Fixed(row.syncs, 2).c_str(),
             Fixed(row.peakMegabytes, 0).c_str(), targets.c_str());
