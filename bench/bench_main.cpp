@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cold_start_benchmarks.h"
 #include "counting_vfs.h"
 #include "criteria_benchmarks.h"
 #include "dialogs/library_resources.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     KvInterUtil_SetLocale("en_US", nullptr);
 
     RegisterCriteriaBenchmarks();
+    RegisterColdStartBenchmarks();
     TableReporter table(heap);
     benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();

@@ -3,6 +3,8 @@
 // smallest, and one commit per save.
 #include "table_reporter.h"
 
+#include "cold_start_benchmarks.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -11,6 +13,18 @@ namespace {
 constexpr double OpenFloorFactor = 2.0;
 constexpr double OkFloorFactor = 1.5;
 constexpr double SizeFactor = 1.5;
+// A whole process: within twice the bare program, and flat in the store's size.
+constexpr double ColdFloorFactor = 2.0;
+constexpr double ColdSizeFactor = 1.2;
+
+// The objects column: the demo store is measured as 0 objects.
+std::string ObjectsText(unsigned long long objects) {
+    return objects == 0 ? std::string("demo") : std::to_string(objects);
+}
+
+bool IsColdStart(const std::string& operation) {
+    return operation.rfind("cold-", 0) == 0;
+}
 constexpr unsigned long long SmallestStore = 1000;
 constexpr unsigned long long LargestStore = 1000000;
 
@@ -34,8 +48,11 @@ bool TableReporter::ReportContext(const Context& /*context*/) {
         "object; for open the fastest of a walk by key in one read transaction, one recursive\n"
         "query, and one IN query over the chain resolved beforehand (floor by: which);\n"
         "ratio: time / floor; vs 1e3: time / time on the store of 1000 objects; commits and\n"
-        "syncs per run. Heap: %s.\n\n",
-        heap_.c_str());
+        "syncs per run. Heap: %s.\n"
+        "cold-dump, cold-ok: a whole tolvex-host process (open pressure --script: a dump; an\n"
+        "edit and OK) beside a bare program with SQLite alone making the same reads (and\n"
+        "writes), medians of %d pairs of runs; peak MB of the host process.\n\n",
+        heap_.c_str(), ColdStartPairs);
     std::fflush(stdout);
     return true;
 }
@@ -86,17 +103,23 @@ std::string TableReporter::Targets(const Row& row) const {
     const auto miss = [&missed](const std::string& what) {
         missed += (missed.empty() ? "" : "; ") + what;
     };
-    const double floorFactor = row.operation == "open" ? OpenFloorFactor
-                               : row.operation == "ok" ? OkFloorFactor
-                                                       : 0.0;
+    const bool cold = IsColdStart(row.operation);
+    const double floorFactor = cold                      ? ColdFloorFactor
+                               : row.operation == "open" ? OpenFloorFactor
+                               : row.operation == "ok"   ? OkFloorFactor
+                                                         : 0.0;
     const double ratio = row.floorMicros > 0.0 ? row.micros / row.floorMicros : 0.0;
     if (floorFactor > 0.0 && ratio > floorFactor) {
         miss("ratio " + Fixed(ratio, 2) + " > " + Fixed(floorFactor, 1));
     }
     const Row* smallest = SmallestStoreRow(row);
+    const double sizeFactor = cold ? ColdSizeFactor : SizeFactor;
     if (row.objects == LargestStore && smallest != nullptr &&
-        row.micros > SizeFactor * smallest->micros) {
-        miss("vs 1e3 " + Fixed(row.micros / smallest->micros, 2) + " > " + Fixed(SizeFactor, 1));
+        row.micros > sizeFactor * smallest->micros) {
+        miss("vs 1e3 " + Fixed(row.micros / smallest->micros, 2) + " > " + Fixed(sizeFactor, 1));
+    }
+    if (cold) {
+        return missed.empty() ? "met" : missed; // a whole process: its commits are not counted
     }
     if (row.operation != "open" && row.commits != 1.0) {
         miss(Fixed(row.commits, 2) + " commits");
@@ -113,8 +136,8 @@ void TableReporter::Finalize() {
                 "peak MB", "targets");
     for (const Row& row : rows_) {
         if (!row.error.empty()) {
-            std::printf("%-9s %9llu %5u  error: %s\n", row.operation.c_str(), row.objects,
-                        row.depth, row.error.c_str());
+            std::printf("%-9s %9s %5u  error: %s\n", row.operation.c_str(),
+                        ObjectsText(row.objects).c_str(), row.depth, row.error.c_str());
             ++missed_;
             continue;
         }
@@ -125,9 +148,9 @@ void TableReporter::Finalize() {
         const std::string targets = Targets(row);
         missed_ += targets == "met" ? 0 : 1;
         std::printf(
-            "%-9s %9llu %5u %11s %11s %-18s %7s %7s %8s %7s %9s  %s\n", row.operation.c_str(),
-            row.objects, row.depth, Fixed(row.micros, 1).c_str(), Fixed(row.floorMicros, 1).c_str(),
-            row.floorBy.empty() ? "-" : row.floorBy.c_str(),
+            "%-9s %9s %5u %11s %11s %-18s %7s %7s %8s %7s %9s  %s\n", row.operation.c_str(),
+            ObjectsText(row.objects).c_str(), row.depth, Fixed(row.micros, 1).c_str(),
+            Fixed(row.floorMicros, 1).c_str(), row.floorBy.empty() ? "-" : row.floorBy.c_str(),
             row.floorMicros > 0.0 ? Fixed(row.micros / row.floorMicros, 2).c_str() : "-",
             versusSmallest.c_str(), Fixed(row.commits, 2).c_str(), Fixed(row.syncs, 2).c_str(),
             Fixed(row.peakMegabytes, 0).c_str(), targets.c_str());
