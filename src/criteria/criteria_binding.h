@@ -42,7 +42,8 @@ public:
     // defaults or changes of the user), the base units and the twenty per-range
     // attributes. 0, after the message box, when the object is not obtained or stored.
     int SaveCriteria();
-    // Removes the object's own twenty per-range attributes.
+    // Removes the object's own twenty per-range attributes and the base units stored
+    // with them.
     void ResetCriteria();
     // 1 when some cell of ranges 1 to 5 is Edited or Own.
     int HasEditedCells() const;

@@ -33,10 +33,11 @@ std::string ObjectLabel(unsigned long userInstance, const std::string& name,
     return name + "@" + scope + " (user " + std::to_string(userInstance) + ")";
 }
 
-bool OpenStore(const char* path, Database::Mode mode, std::string* error) {
+bool OpenStore(const char* path, Database::Mode mode, std::string* error,
+               KvStoreOpenRefusal* refusal) {
     KvStore_Close();
     std::string reason;
-    std::shared_ptr<Database> store = Database::Open(Text(path), mode, &reason);
+    std::shared_ptr<Database> store = Database::Open(Text(path), mode, &reason, refusal);
     if (!store) {
         SetError(error, reason);
         return false;
@@ -78,12 +79,12 @@ bool DeleteMeta(Database& store, const char* key) {
 
 } // namespace
 
-bool KvStore_Open(const char* path, std::string* error) {
-    return OpenStore(path, Database::Mode::ReadWrite, error);
+bool KvStore_Open(const char* path, std::string* error, KvStoreOpenRefusal* refusal) {
+    return OpenStore(path, Database::Mode::ReadWrite, error, refusal);
 }
 
-bool KvStore_OpenReadOnly(const char* path, std::string* error) {
-    return OpenStore(path, Database::Mode::ReadOnly, error);
+bool KvStore_OpenReadOnly(const char* path, std::string* error, KvStoreOpenRefusal* refusal) {
+    return OpenStore(path, Database::Mode::ReadOnly, error, refusal);
 }
 
 bool KvStore_Create(const char* path, std::string* error) {

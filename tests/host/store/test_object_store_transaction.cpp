@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/store/kv_object.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

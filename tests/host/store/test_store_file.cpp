@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "was made by a newer Tolvex (store version 2; this one reads "
                                   "up to version 1)"},
                       BadFileCase{"versionZero", MakeVersionZero, "of unknown version 0"},
-                      BadFileCase{"tableMissing", MakeTableMissing, "is damaged"}),
+                      BadFileCase{"tableMissing", MakeTableMissing, "(no table meta)"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
         return std::string(info.param.label);
     });
