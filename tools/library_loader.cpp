@@ -18,14 +18,14 @@ std::string LoaderReason() {
     return reason != nullptr ? reason : "unknown reason";
 }
 
-// The folder of the running program, from /proc/self/exe; empty when unknown.
+} // namespace
+
 std::string ProgramFolder(std::string* error) {
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (length < 0) {
-            *error = std::string("cannot find the folder of tolvex-host: ") + std::strerror(errno) +
-                     "; " + NameIt;
+            *error = std::string("cannot find the folder of tolvex-host: ") + std::strerror(errno);
             return std::string();
         }
         if (static_cast<std::size_t>(length) < buffer.size()) {
@@ -36,14 +36,16 @@ std::string ProgramFolder(std::string* error) {
     }
 }
 
-} // namespace
-
 std::string LibraryPath(const std::string& configured, std::string* error) {
     if (!configured.empty()) {
         return configured.find('/') == std::string::npos ? "./" + configured : configured;
     }
     const std::string folder = ProgramFolder(error);
-    return folder.empty() ? std::string() : folder + LibraryFileName;
+    if (folder.empty()) {
+        *error += std::string("; ") + NameIt;
+        return std::string();
+    }
+    return folder + LibraryFileName;
 }
 
 void LoadedLibrary::Unload::operator()(void* handle) const {

@@ -12,6 +12,10 @@ inline constexpr const char* LibraryFileName = "libtolvex.so";
 // while the library is loaded.
 inline constexpr const char* LibraryModuleName = "Tolvex";
 
+// The folder of the running program, from /proc/self/exe, ending in "/"; empty, with
+// `error` saying why, when it cannot be found.
+std::string ProgramFolder(std::string* error);
+
 // The library file to load: `configured` when not empty (the --library flag, else
 // TOLVEX_LIBRARY), else libtolvex.so in the folder of the running program. A name
 // without a folder means the file in the current folder, never one of the system's
