@@ -18,14 +18,14 @@ std::string LoaderReason() {
     return reason != nullptr ? reason : "unknown reason";
 }
 
-} // namespace
-
+// The folder of the running program, from /proc/self/exe; empty when unknown.
 std::string ProgramFolder(std::string* error) {
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (length < 0) {
-            *error = std::string("cannot find the folder of tolvex-host: ") + std::strerror(errno);
+            *error = std::string("cannot find the folder of tolvex-host: ") + std::strerror(errno) +
+                     "; " + NameIt;
             return std::string();
         }
         if (static_cast<std::size_t>(length) < buffer.size()) {
@@ -36,16 +36,21 @@ std::string ProgramFolder(std::string* error) {
     }
 }
 
+} // namespace
+
 std::string LibraryPath(const std::string& configured, std::string* error) {
     if (!configured.empty()) {
         return configured.find('/') == std::string::npos ? "./" + configured : configured;
     }
     const std::string folder = ProgramFolder(error);
     if (folder.empty()) {
-        *error += std::string("; ") + NameIt;
         return std::string();
     }
-    return folder + LibraryFileName;
+    const std::string beside = folder + LibraryFileName;
+    if (::access(beside.c_str(), F_OK) == 0) {
+        return beside;
+    }
+    return folder + TOLVEX_BIN_TO_LIB + "/" + LibraryFileName;
 }
 
 void LoadedLibrary::Unload::operator()(void* handle) const {

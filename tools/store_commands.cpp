@@ -52,8 +52,12 @@ int RunDemo(const HostOptions& options) {
             return Fail(error);
         }
     } else {
-        if (!KvStore_Open(options.store.c_str(), &error)) {
-            return Fail(error + "; 'store demo' needs a new file or an empty store");
+        KvStoreOpenRefusal refusal = KvStoreOpenRefusal::None;
+        if (!KvStore_Open(options.store.c_str(), &error, &refusal)) {
+            // A store that is locked or on a full disk is named as such, without advice.
+            return Fail(refusal == KvStoreOpenRefusal::NotAStore
+                            ? error + "; 'store demo' needs a new file or an empty store"
+                            : error);
         }
         bool empty = false;
         if (!KvStore_IsEmpty(&empty, &error)) {

@@ -108,8 +108,12 @@ bool OpenEmptyStore(const HostOptions& options, bool* created) {
         }
         return true;
     }
-    if (!KvStore_Open(options.store.c_str(), &error)) {
-        Fail(error + "; 'store generate' needs a new file or an empty store");
+    KvStoreOpenRefusal refusal = KvStoreOpenRefusal::None;
+    if (!KvStore_Open(options.store.c_str(), &error, &refusal)) {
+        // A store that is locked or on a full disk is named as such, without advice.
+        Fail(refusal == KvStoreOpenRefusal::NotAStore
+                 ? error + "; 'store generate' needs a new file or an empty store"
+                 : error);
         return false;
     }
     bool empty = false;

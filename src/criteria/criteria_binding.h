@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "criteria/criteria_kind.h"
 #include "criteria/criteria_object_ref.h"
@@ -13,6 +14,17 @@
 // Shown when the criteria object cannot be obtained.
 inline constexpr const char* ObjectErrorMessage =
     "Error obtaining object name. Please contact KORVEN.";
+
+// Why a save stored nothing, for the dialog that must tell the user and stay open.
+struct SaveRefusal {
+    enum class Kind {
+        None,              // the criteria were stored
+        ObjectNotObtained, // the object was not obtained; its message box has been shown
+        StoreRefused,      // the store refused the commit (busy, full, read-only, gone)
+    };
+    Kind kind = Kind::None;
+    std::string reason; // the store's reason, in a user's words, for StoreRefused
+};
 
 class CriteriaBinding {
 public:
@@ -40,8 +52,9 @@ public:
     int LoadCriteria();
     // Writes the count and, when some cell is edited or own (or the table shows the
     // defaults or changes of the user), the base units and the twenty per-range
-    // attributes. 0, after the message box, when the object is not obtained or stored.
-    int SaveCriteria();
+    // attributes. 0 when the object is not obtained (after the message box) or the store
+    // refused the save; `refusal`, when not null, then says which and why.
+    int SaveCriteria(SaveRefusal* refusal = nullptr);
     // Removes the object's own twenty per-range attributes and the base units stored
     // with them.
     void ResetCriteria();

@@ -12,11 +12,15 @@ bool IsParameter(RangeColumn column) {
 
 } // namespace
 
-int CriteriaBinding::SaveCriteria() {
+int CriteriaBinding::SaveCriteria(SaveRefusal* refusal) {
+    SaveRefusal ignored;
+    SaveRefusal& outcome = refusal != nullptr ? *refusal : ignored;
+    outcome = SaveRefusal{};
     const KindTraits& traits = KindTable(kind);
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid() || !object->Exists()) {
         AfxMessageBox(ObjectErrorMessage, MB_OK);
+        outcome.kind = SaveRefusal::Kind::ObjectNotObtained;
         return 0;
     }
     object->SetValue(traits.countAttribute, static_cast<double>(table.rangeCount), "", 0);
@@ -39,7 +43,12 @@ int CriteriaBinding::SaveCriteria() {
             }
         }
     }
-    return object->Commit() ? 1 : 0;
+    if (!object->Commit()) {
+        outcome.kind = SaveRefusal::Kind::StoreRefused;
+        outcome.reason = object->CommitRefusal();
+        return 0;
+    }
+    return 1;
 }
 
 void CriteriaBinding::ResetCriteria() {

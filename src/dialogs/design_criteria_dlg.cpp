@@ -7,6 +7,7 @@
 #include "dialogs/criteria_print.h"
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/dialog_ids.h"
+#include "dialogs/save_refusal.h"
 #include "host/units/unit32.h"
 #include "table/range_validation.h"
 
@@ -133,7 +134,13 @@ template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnOK() {
     // An emptied cell is marked Local, which alone would not store the ranges: store
     // what the user sees whenever a cell changed since the grid was filled.
     binding.rangesChangedByUser = grid->CellsChangedSinceFill();
-    binding.SaveCriteria();
+    // A host learns of a stored table by IDOK only: a save that stored nothing says so
+    // and leaves the dialog open, the grid as the user left it.
+    SaveRefusal refusal;
+    if (binding.SaveCriteria(&refusal) == 0) {
+        ShowSaveRefused(refusal);
+        return;
+    }
     CDialog::OnOK();
 }
 

@@ -7,12 +7,15 @@ namespace {
 CWindowSystem* currentWindowSystem = nullptr;
 }
 
-void AfxSetWindowSystem(CWindowSystem* system) { currentWindowSystem = system; }
+void AfxSetWindowSystem(CWindowSystem* system) {
+    currentWindowSystem = system;
+}
 
-CWindowSystem* AfxGetWindowSystem() { return currentWindowSystem; }
+CWindowSystem* AfxGetWindowSystem() {
+    return currentWindowSystem;
+}
 
-int AfxMessageBox(const char* text, UINT type, UINT helpContext) {
-    (void)helpContext;
+int AfxMessageBox(const char* text, UINT type, UINT /*helpContext*/) {
     if (currentWindowSystem != nullptr) {
         return currentWindowSystem->ShowMessageBox(text ? text : "", type);
     }

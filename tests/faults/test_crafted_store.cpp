@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/store/kv_object.h"
+#include "support/run_program.h"
 #include "support/store_lock_holder.h"
 #include "support/temp_store.h"
 

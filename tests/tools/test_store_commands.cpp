@@ -147,13 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot open store {dir}/missing.db"},
         CommandCase{
             "storeAlone", {"--store", "{store}", "store"}, {}, 2, "", "A subcommand is required"},
-        CommandCase{"unknownCommand", {"--store", "{store}", "stor"}, {}, 2, "", ""},
+        CommandCase{"unknownCommand",
+                    {"--store", "{store}", "stor"},
+                    {},
+                    2,
+                    "",
+                    "tolvex-host: unknown command 'stor'; the commands of tolvex-host are: "
+                    "store open criteria design-value\n"},
         CommandCase{"unknownStoreCommand",
                     {"--store", "{store}", "store", "drop"},
                     {},
                     2,
                     "",
-                    "Usage: tolvex-host store [OPTIONS] SUBCOMMAND"},
+                    "unknown command 'drop'; the commands of tolvex-host store are: init demo "
+                    "add set unset show project generate check\n"},
         CommandCase{"usageOfTheCommandConcerned",
                     {"--store", "{store}", "store", "show"},
                     {},

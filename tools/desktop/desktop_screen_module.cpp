@@ -1,15 +1,16 @@
-// The desktop window system as tolvex-host loads it, with dlopen, only when a run opens
-// its dialogs on the desktop: Qt and what it needs are then loaded, and a scripted or
-// terminal run starts without them.
+// The desktop screen as a module that tolvex-host loads only when a run opens its dialogs
+// on the desktop, so that Qt is loaded by those runs alone and every other command starts
+// as quickly as before. Built where the desktop window system is.
 #include <exception>
 #include <string>
 
 #include "platform/desktop/desktop_window_system.h"
 
-// Makes the desktop window system; null, with `error` saying why, when it cannot start.
-// The caller owns what it gets (and keeps this module loaded while it lives).
+// Makes the desktop window system. Ownership passes to the caller, which deletes it
+// through CWindowSystem's virtual destructor. Null, with `error` saying why, when it
+// cannot be made.
 extern "C" __attribute__((visibility("default"))) CWindowSystem*
-tolvex_host_make_desktop_screen(std::string* error) {
+tolvex_make_desktop_screen(std::string* error) {
     try {
         return new CDesktopWindowSystem();
     } catch (const std::exception& failure) {

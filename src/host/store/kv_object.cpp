@@ -101,6 +101,8 @@ struct CkvValueObject::State {
     // committed; not current after a commit until that read.
     kvstore::HeldAttributes held;
     bool heldIsCurrent = false;
+    // Why the last commit stored nothing, in a user's words; empty when it stored.
+    std::string commitRefusal;
 };
 
 namespace {
@@ -341,8 +343,13 @@ int CkvGenericObject::Exists() const {
     return valid_ && state_->exists ? 1 : 0;
 }
 
+const std::string& CkvGenericObject::CommitRefusal() const {
+    return state_->commitRefusal;
+}
+
 bool CkvGenericObject::Commit() {
     State& state = *state_;
+    state.commitRefusal.clear();
     // Whatever the outcome, the next read sees the store as it is after this commit.
     state.heldIsCurrent = false;
     if (state.pending.empty()) {
@@ -357,6 +364,7 @@ bool CkvGenericObject::Commit() {
     std::string reason;
     kvstore::WriteTransaction transaction(store);
     if (!transaction.Begin(&reason)) {
+        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
         kvstore::ReportSaveFailure(store.path(), reason);
         return false;
     }
@@ -371,15 +379,19 @@ bool CkvGenericObject::Commit() {
             reason = rc == SQLITE_DONE
                          ? "the object " + state.name + "@" + state.scope + " is no longer stored"
                          : store.LastError();
+            state.commitRefusal =
+                rc == SQLITE_DONE ? reason : kvstore::SaveRefusalReason(store.handle());
             kvstore::ReportSaveFailure(store.path(), reason);
             return false;
         }
     }
     if (!WritePending(store, state.id, pending)) {
+        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
         kvstore::ReportSaveFailure(store.path(), store.LastError());
         return false;
     }
     if (!transaction.Commit(&reason)) {
+        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
         kvstore::ReportSaveFailure(store.path(), reason);
         return false;
     }

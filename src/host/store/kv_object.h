@@ -114,4 +114,7 @@ public:
     // were stored (or there were none); false when the store refused, reported on
     // standard error, with nothing of them written.
     bool Commit();
+    // Why the last Commit stored nothing, in words for the user ("the disk that holds
+    // the store is full"); empty when it stored.
+    const std::string& CommitRefusal() const;
 };

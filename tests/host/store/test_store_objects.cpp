@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/store/kv_object.h"
 #include "host/project/kv_zem_lib.h"
+#include "host/store/kv_object.h"
 #include "support/temp_store.h"
 
 namespace {
