@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/store/kv_store_db.h"
+#include "host/store/kv_store_held.h"
 #include "host/store/kv_store_text.h"
 
 namespace {
@@ -85,19 +86,6 @@ int CkvBase::IsValid() const {
 
 // ---- CkvValueObject ---------------------------------------------------------------
 
-namespace {
-
-// One attribute over an object's chain: the object's own value and the nearest
-// ancestor's.
-struct ChainValues {
-    std::optional<kvstore::StoredValue> own;
-    std::optional<kvstore::StoredValue> ancestor;
-    std::size_t ancestorDepth = 0;
-};
-using HeldValues = std::map<std::string, ChainValues>;
-
-} // namespace
-
 // Where the object is in the store (resolved once, when it is made) and what it has
 // written but not yet committed.
 struct CkvValueObject::State {
@@ -107,20 +95,19 @@ struct CkvValueObject::State {
     std::string scope;
     bool exists = false;
     std::int64_t id = 0;
-    // The ids of the inheritance chain, nearest first, the object itself at the front.
-    std::vector<std::int64_t> chain;
     // Written but not committed: a value, or nothing for a deletion.
-    std::map<std::string, std::optional<kvstore::StoredValue>> pending;
-    // What the chain held at the object's first read since it was made or last committed,
-    // per attribute name; empty until then.
-    std::optional<HeldValues> held;
+    std::map<std::string, std::optional<kvstore::StoredValue>, std::less<>> pending;
+    // What the chain held when the object was made, or at its first read since it last
+    // committed; not current after a commit until that read.
+    kvstore::HeldAttributes held;
+    bool heldIsCurrent = false;
     // Why the last commit stored nothing, in a user's words; empty when it stored.
     std::string commitRefusal;
 };
 
 namespace {
 
-using PendingWrites = std::map<std::string, std::optional<kvstore::StoredValue>>;
+using PendingWrites = std::map<std::string, std::optional<kvstore::StoredValue>, std::less<>>;
 
 void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
     if (value.isNumber) {
@@ -130,46 +117,42 @@ void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
     }
 }
 
-// Everything the chain holds, in one statement: the object's own values and, per name,
-// the nearest ancestor's. Nothing (reported on standard error) when the store refuses.
-std::optional<HeldValues> ReadChain(kvstore::Database& store,
-                                    const std::vector<std::int64_t>& chain) {
-    kvstore::Statement read(store.PreparedChainAttributes(chain.size()));
-    for (std::size_t index = 0; index < chain.size(); ++index) {
-        read.Bind(static_cast<int>(index + 1), chain[index]);
+void FillSlot(const kvstore::HeldValue& value, CkvSlot& slot) {
+    if (value.isNumber) {
+        slot.SetNumber(value.number, value.units.data());
+    } else {
+        slot.SetText(value.text.data());
     }
-    HeldValues held;
-    int rc = SQLITE_ROW;
-    while ((rc = read.Step()) == SQLITE_ROW) {
-        const auto at = std::find(chain.begin(), chain.end(), read.Int(0));
-        const auto depth = static_cast<std::size_t>(at - chain.begin());
-        ChainValues& values = held[read.Text(1)];
-        if (depth == 0) {
-            values.own = kvstore::ReadStoredValue(read, 2);
-        } else if (!values.ancestor || depth < values.ancestorDepth) {
-            values.ancestor = kvstore::ReadStoredValue(read, 2);
-            values.ancestorDepth = depth;
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        kvstore::ReportReadFailure(store.path(), store.LastError());
-        return std::nullopt;
-    }
-    return held;
 }
 
-// The values of `name` over the chain, read from the store at the first call (one
-// statement for every name) and kept in `held`; null when the chain holds no such name.
-const ChainValues* HeldValuesOf(kvstore::Database& store, const std::vector<std::int64_t>& chain,
-                                std::optional<HeldValues>& held, const char* name) {
-    if (!held) {
-        held = ReadChain(store, chain);
-        if (!held) {
-            return nullptr; // refused and reported; the next read asks the store again
-        }
+// Reads what the chain up from the object `id` holds, in one read transaction; false,
+// reported on standard error, when the store refuses.
+bool ReadHeld(kvstore::Database& store, std::int64_t id, std::int64_t parent,
+              kvstore::HeldAttributes& held) {
+    std::string reason;
+    if (!kvstore::ReadHeldChain(store, id, parent, &held, &reason)) {
+        kvstore::ReportReadFailure(store.path(), reason);
+        return false;
     }
-    const auto found = held->find(name);
-    return found != held->end() ? &found->second : nullptr;
+    return true;
+}
+
+// What the chain holds, read anew at the first read after a commit (its parent looked up
+// again: the chain may have changed); false when the store refused, and the next read
+// asks again.
+bool CurrentHeld(kvstore::Database& store, std::int64_t id, kvstore::HeldAttributes& held,
+                 bool& current) {
+    if (current) {
+        return true;
+    }
+    kvstore::ReadTransaction snapshot(store);
+    std::int64_t parent = 0;
+    if (!kvstore::ParentOf(store, id, &parent)) {
+        kvstore::ReportReadFailure(store.path(), store.LastError());
+        return false;
+    }
+    current = ReadHeld(store, id, parent, held);
+    return current;
 }
 
 bool WritePending(kvstore::Database& store, std::int64_t id, const PendingWrites& pending) {
@@ -217,27 +200,30 @@ int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
+    const std::string_view key(name);
     bool ownDeleted = false;
-    const auto pending = state_->pending.find(name);
-    if (pending != state_->pending.end()) {
-        if (pending->second) {
-            FillSlot(*pending->second, slot);
-            return 1;
+    if (!state_->pending.empty()) {
+        const auto pending = state_->pending.find(key);
+        if (pending != state_->pending.end()) {
+            if (pending->second) {
+                FillSlot(*pending->second, slot);
+                return 1;
+            }
+            ownDeleted = true; // the own value is being deleted: only the ancestors count
         }
-        ownDeleted = true; // the own value is being deleted: only the ancestors count
     }
-    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
-    if (held == nullptr) {
+    if (!CurrentHeld(*state_->store, state_->id, state_->held, state_->heldIsCurrent)) {
         return 0;
     }
-    if (held->own && !ownDeleted) {
-        FillSlot(*held->own, slot);
+    kvstore::HeldValue value;
+    if (!ownDeleted && state_->held.Own(key, &value)) {
+        FillSlot(value, slot);
         return 1;
     }
-    if (!held->ancestor) {
+    if (!state_->held.Inherited(key, &value)) {
         return 0;
     }
-    FillSlot(*held->ancestor, slot);
+    FillSlot(value, slot);
     if (inherited != nullptr) {
         *inherited = 1;
     }
@@ -257,19 +243,23 @@ int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
-    const auto pending = state_->pending.find(name);
-    if (pending != state_->pending.end()) {
-        if (!pending->second) {
-            return 0;
+    const std::string_view key(name);
+    if (!state_->pending.empty()) {
+        const auto pending = state_->pending.find(key);
+        if (pending != state_->pending.end()) {
+            if (!pending->second) {
+                return 0;
+            }
+            FillSlot(*pending->second, slot);
+            return 1;
         }
-        FillSlot(*pending->second, slot);
-        return 1;
     }
-    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
-    if (held == nullptr || !held->own) {
+    kvstore::HeldValue value;
+    if (!CurrentHeld(*state_->store, state_->id, state_->held, state_->heldIsCurrent) ||
+        !state_->held.Own(key, &value)) {
         return 0;
     }
-    FillSlot(*held->own, slot);
+    FillSlot(value, slot);
     return 1;
 }
 
@@ -319,24 +309,28 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
         return;
     }
 
+    // The chain and what it holds are read now, from one state of the store: a store
+    // that refuses the read (locked out, damaged) gives an object that is not valid, so
+    // that no reader takes a value it could not read for one that is not stored.
+    kvstore::ReadTransaction snapshot(*state.store);
     std::string reason;
-    std::vector<kvstore::ObjectLink> chain;
-    const kvstore::Lookup found =
-        kvstore::FindChain(*state.store, userInstance, state.name, state.scope, &chain, &reason);
+    std::int64_t parent = 0;
+    const kvstore::Lookup found = kvstore::FindObject(*state.store, userInstance, state.name,
+                                                      state.scope, &state.id, &reason, &parent);
     if (found == kvstore::Lookup::Failed) {
         kvstore::ReportReadFailure(state.store->path(), reason);
         return;
     }
-    valid_ = true;
     if (found == kvstore::Lookup::Missing) {
+        valid_ = true;
         return;
     }
-    state.exists = true;
-    state.id = chain.front().id;
-    state.chain.reserve(chain.size());
-    for (const kvstore::ObjectLink& link : chain) {
-        state.chain.push_back(link.id);
+    if (!ReadHeld(*state.store, state.id, parent, state.held)) {
+        return; // refused and reported
     }
+    state.heldIsCurrent = true;
+    valid_ = true;
+    state.exists = true;
 }
 
 CkvGenericObject::~CkvGenericObject() {
@@ -357,7 +351,7 @@ bool CkvGenericObject::Commit() {
     State& state = *state_;
     state.commitRefusal.clear();
     // Whatever the outcome, the next read sees the store as it is after this commit.
-    state.held.reset();
+    state.heldIsCurrent = false;
     if (state.pending.empty()) {
         return true;
     }

@@ -26,7 +26,10 @@ const char* QueryText(Query query) {
     case Query::Rollback:
         return "ROLLBACK";
     case Query::FindObject:
-        return "SELECT id FROM objects WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+        return "SELECT id, parent_id FROM objects"
+               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+    case Query::ParentOf:
+        return "SELECT parent_id FROM objects WHERE id = ?1";
     case Query::ObjectChain:
         // The object, then its parent, its parent's parent...: one row per link, nearest
         // first (the queue is ordered by depth), at most ?4 steps up (a loop repeats until
@@ -121,10 +124,6 @@ Database::~Database() {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
-    for (auto& [length, statement] : chainReads_) {
-        sqlite3_finalize(statement);
-    }
-    chainReads_.clear();
     sqlite3_close_v2(handle_);
 }
 
@@ -160,29 +159,6 @@ sqlite3_stmt* Database::Prepared(Query query) {
             sqlite3_finalize(statement);
             statement = nullptr;
         }
-    }
-    return statement;
-}
-
-sqlite3_stmt* Database::PreparedChainAttributes(std::size_t length) {
-    sqlite3_stmt*& statement = chainReads_[length];
-    if (statement != nullptr) {
-        return statement;
-    }
-    // One range of the primary key (object_id, name) per object of the chain.
-    std::string sql = "SELECT object_id, name, kind, number, units, text FROM attributes"
-                      " WHERE object_id IN (";
-    for (std::size_t index = 0; index < length; ++index) {
-        sql += index == 0 ? "?" : ", ?";
-        sql += std::to_string(index + 1);
-    }
-    sql += ")";
-    if (sqlite3_prepare_v3(handle_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-        chainReads_.erase(length);
-        return nullptr;
     }
     return statement;
 }
@@ -253,6 +229,17 @@ std::string Statement::Text(int column) const {
         return std::string();
     }
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::string_view Statement::View(int column) const {
+    // The bytes as stored: asking for them as a blob hands out the record's own bytes,
+    // where asking for text would first copy them to add a terminator.
+    const void* bytes = sqlite3_column_blob(statement_, column);
+    if (bytes == nullptr) {
+        return std::string_view();
+    }
+    return std::string_view(static_cast<const char*>(bytes),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
 WriteTransaction::WriteTransaction(Database& database) : database_(database) {}

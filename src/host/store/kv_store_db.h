@@ -21,6 +21,8 @@ struct sqlite3_stmt;
 
 namespace kvstore {
 
+class HeldAttributes;
+
 // The statements the store runs; each is prepared once per open store.
 enum class Query {
     Begin,
@@ -28,6 +30,7 @@ enum class Query {
     Commit,
     Rollback,
     FindObject,
+    ParentOf,
     ObjectChain,
     ObjectStillStored,
     InsertObject,
@@ -80,9 +83,6 @@ public:
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
     sqlite3_stmt* Prepared(Query query);
-    // The cached read of every attribute held by a chain of `length` objects, whose ids
-    // are bound as ?1 to ?length; it gives object_id, name, kind, number, units, text.
-    sqlite3_stmt* PreparedChainAttributes(std::size_t length);
 
 private:
     Database(std::string path, sqlite3* handle);
@@ -91,7 +91,6 @@ private:
     std::string path_;
     sqlite3* handle_ = nullptr;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
-    std::map<std::size_t, sqlite3_stmt*> chainReads_; // by chain length
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when
@@ -99,8 +98,7 @@ private:
 class Statement {
 public:
     Statement(Database& database, Query query);
-    // A statement the database keeps otherwise (PreparedChainAttributes); null when it could
-    // not be prepared.
+    // A statement its user keeps otherwise; null when it could not be prepared.
     explicit Statement(sqlite3_stmt* statement);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -121,6 +119,8 @@ public:
     std::int64_t Int(int column) const;
     double Real(int column) const;
     std::string Text(int column) const;
+    // The text of a column as stored, without a terminator; valid until the next Step.
+    std::string_view View(int column) const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;
@@ -178,10 +178,23 @@ void SetCurrentStore(std::shared_ptr<Database> store);
 int BusyTimeout();
 void SetBusyTimeout(int milliseconds);
 
-// Looks up the object (userInstance, name, scope) of `database`.
+// Looks up the object (userInstance, name, scope) of `database` by its key; `parent`,
+// when not null, gets its parent's id (0 for none).
 enum class Lookup { Found, Missing, Failed };
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
-                  std::string_view scope, std::int64_t* id, std::string* error);
+                  std::string_view scope, std::int64_t* id, std::string* error,
+                  std::int64_t* parent = nullptr);
+
+// The parent of the object `id`: 0 for none, or when `id` is not stored. False when the
+// store refused.
+bool ParentOf(Database& database, std::int64_t id, std::int64_t* parent);
+
+// Reads what the chain up from the object `id`, whose parent is `parent` (0 for none),
+// holds into `held` (emptied first), walking it by key: per object its attributes, then
+// its parent; at most KvStore_MaxAncestors ancestors, ending at an object without a
+// parent or at one already on the chain. False with SQLite's reason when refused.
+bool ReadHeldChain(Database& database, std::int64_t id, std::int64_t parent, HeldAttributes* held,
+                   std::string* error);
 
 // Looks up the object and its inheritance chain in one read, nearest first, the object
 // itself at the front: at most KvStore_MaxAncestors ancestors, ending at an object
