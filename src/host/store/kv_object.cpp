@@ -1,8 +1,6 @@
-// The host's object library on the store file: slots, the inheriting and plain reads,
+// The host's object library on the process's store: slots, the inheriting and plain reads,
 // and the writes each object keeps until it commits them in one transaction.
 #include "host/store/kv_object.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/store/kv_store_db.h"
+#include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_text.h"
 
 namespace {
@@ -101,24 +99,32 @@ using HeldValues = std::map<std::string, ChainValues>;
 // Where the object is in the store (resolved once, when it is made) and what it has
 // written but not yet committed.
 struct CkvValueObject::State {
-    std::shared_ptr<kvstore::Database> store;
-    unsigned long userInstance = 0;
-    std::string name;
-    std::string scope;
+    std::shared_ptr<kvstore::Engine> store;
+    kvstore::ObjectKey key;
     bool exists = false;
     std::int64_t id = 0;
-    // The ids of the inheritance chain, nearest first, the object itself at the front.
-    std::vector<std::int64_t> chain;
+    // The inheritance chain, nearest first, the object itself at the front.
+    std::vector<kvstore::ObjectLink> chain;
+    // What the engine read with the chain, kept for the first read.
+    std::optional<kvstore::ChainState> prefetched;
     // Written but not committed: a value, or nothing for a deletion.
-    std::map<std::string, std::optional<kvstore::StoredValue>> pending;
+    kvstore::PendingWrites pending;
     // What the chain held at the object's first read since it was made or last committed,
-    // per attribute name; empty until then.
+    // per attribute name, and the chain's revisions then; empty until then.
     std::optional<HeldValues> held;
+    CkvRevisions revisions;
+    // The revisions the next commit requires; none when it stores whatever others did.
+    std::optional<CkvRevisions> expected;
+    bool lastCommitFoundChanges = false;
+
+    // The values of `name` over the chain, read at the object's first read since it was
+    // made or last committed (one statement for every name, or what the engine read with
+    // the chain); null when the chain holds no such name, or the store refused (reported
+    // on standard error; the next read asks the store again). A null name only reads.
+    const ChainValues* HeldOf(const char* name);
 };
 
 namespace {
-
-using PendingWrites = std::map<std::string, std::optional<kvstore::StoredValue>>;
 
 void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
     if (value.isNumber) {
@@ -128,85 +134,60 @@ void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
     }
 }
 
-// Everything the chain holds, in one statement: the object's own values and, per name,
-// the nearest ancestor's. Nothing (reported on standard error) when the store refuses.
-std::optional<HeldValues> ReadChain(kvstore::Database& store,
-                                    const std::vector<std::int64_t>& chain) {
-    kvstore::Statement read(store.PreparedChainAttributes(chain.size()));
-    for (std::size_t index = 0; index < chain.size(); ++index) {
-        read.Bind(static_cast<int>(index + 1), chain[index]);
-    }
+// Sorts what the chain holds by name: the object's own value and, per name, the
+// nearest ancestor's.
+HeldValues SortHeld(const kvstore::ChainState& read) {
     HeldValues held;
-    int rc = SQLITE_ROW;
-    while ((rc = read.Step()) == SQLITE_ROW) {
-        const auto at = std::find(chain.begin(), chain.end(), read.Int(0));
-        const auto depth = static_cast<std::size_t>(at - chain.begin());
-        ChainValues& values = held[read.Text(1)];
-        if (depth == 0) {
-            values.own = kvstore::ReadStoredValue(read, 2);
-        } else if (!values.ancestor || depth < values.ancestorDepth) {
-            values.ancestor = kvstore::ReadStoredValue(read, 2);
-            values.ancestorDepth = depth;
+    for (const kvstore::HeldRow& row : read.rows) {
+        ChainValues& values = held[row.name];
+        if (row.depth == 0) {
+            values.own = row.value;
+        } else if (!values.ancestor || row.depth < values.ancestorDepth) {
+            values.ancestor = row.value;
+            values.ancestorDepth = row.depth;
         }
-    }
-    if (rc != SQLITE_DONE) {
-        kvstore::ReportReadFailure(store.path(), store.LastError());
-        return std::nullopt;
     }
     return held;
 }
 
-// The values of `name` over the chain, read from the store at the first call (one
-// statement for every name) and kept in `held`; null when the chain holds no such name.
-const ChainValues* HeldValuesOf(kvstore::Database& store, const std::vector<std::int64_t>& chain,
-                                std::optional<HeldValues>& held, const char* name) {
+CkvRevisions RevisionsOf(const std::vector<kvstore::ObjectLink>& chain,
+                         const kvstore::ChainState& read) {
+    CkvRevisions revisions;
+    for (std::size_t depth = 0; depth < chain.size() && depth < read.revisions.size(); ++depth) {
+        revisions.push_back(CkvRevision{chain[depth].id, read.revisions[depth]});
+    }
+    return revisions;
+}
+
+} // namespace
+
+const ChainValues* CkvValueObject::State::HeldOf(const char* name) {
     if (!held) {
-        held = ReadChain(store, chain);
-        if (!held) {
-            return nullptr; // refused and reported; the next read asks the store again
+        kvstore::ChainState read;
+        if (prefetched) {
+            read = std::move(*prefetched);
+            prefetched.reset();
+        } else {
+            std::string reason;
+            if (!store->ReadChainState(chain, &read, &reason)) {
+                kvstore::ReportReadFailure(store->Label(), reason);
+                return nullptr;
+            }
         }
+        held = SortHeld(read);
+        revisions = RevisionsOf(chain, read);
+    }
+    if (name == nullptr) {
+        return nullptr;
     }
     const auto found = held->find(name);
     return found != held->end() ? &found->second : nullptr;
 }
 
-bool WritePending(kvstore::Database& store, std::int64_t id, const PendingWrites& pending) {
-    for (const auto& [name, value] : pending) {
-        if (!value) {
-            kvstore::Statement remove(store, kvstore::Query::DeleteAttribute);
-            remove.Bind(1, id);
-            remove.Bind(2, std::string_view(name));
-            if (remove.Step() != SQLITE_DONE) {
-                return false;
-            }
-            continue;
-        }
-        kvstore::Statement put(store, kvstore::Query::PutAttribute);
-        put.Bind(1, id);
-        put.Bind(2, std::string_view(name));
-        if (value->isNumber) {
-            put.Bind(3, std::string_view("number"));
-            put.Bind(4, value->number);
-            put.Bind(5, std::string_view(value->units));
-            put.BindNull(6);
-        } else {
-            put.Bind(3, std::string_view("text"));
-            put.BindNull(4);
-            put.Bind(5, std::string_view());
-            put.Bind(6, std::string_view(value->text));
-        }
-        if (put.Step() != SQLITE_DONE) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
 CkvValueObject::CkvValueObject() : state_(std::make_unique<State>()) {}
 
 CkvValueObject::~CkvValueObject() = default;
+
 
 int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int* inherited) {
     if (inherited != nullptr) {
@@ -224,7 +205,7 @@ int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int
         }
         ownDeleted = true; // the own value is being deleted: only the ancestors count
     }
-    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
+    const ChainValues* held = state_->HeldOf(name);
     if (held == nullptr) {
         return 0;
     }
@@ -263,7 +244,7 @@ int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
         FillSlot(*pending->second, slot);
         return 1;
     }
-    const ChainValues* held = HeldValuesOf(*state_->store, state_->chain, state_->held, name);
+    const ChainValues* held = state_->HeldOf(name);
     if (held == nullptr || !held->own) {
         return 0;
     }
@@ -309,20 +290,19 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
                                    int /*reserved1*/, const char* /*reserved2*/,
                                    int /*reserved3*/) {
     State& state = *state_;
-    state.userInstance = userInstance;
-    state.name = name != nullptr ? name : "";
-    state.scope = scope != nullptr ? scope : "";
-    state.store = kvstore::CurrentStore();
-    if (!state.store || state.name.empty()) {
+    state.key.userInstance = userInstance;
+    state.key.name = name != nullptr ? name : "";
+    state.key.scope = scope != nullptr ? scope : "";
+    state.store = kvstore::CurrentEngine();
+    if (!state.store || state.key.name.empty()) {
         return;
     }
 
     std::string reason;
-    std::vector<kvstore::ObjectLink> chain;
-    const kvstore::Lookup found =
-        kvstore::FindChain(*state.store, userInstance, state.name, state.scope, &chain, &reason);
+    kvstore::ChainRead read;
+    const kvstore::Lookup found = state.store->LoadChain(state.key, &read, &reason);
     if (found == kvstore::Lookup::Failed) {
-        kvstore::ReportReadFailure(state.store->path(), reason);
+        kvstore::ReportReadFailure(state.store->Label(), reason);
         return;
     }
     valid_ = true;
@@ -330,11 +310,9 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
         return;
     }
     state.exists = true;
-    state.id = chain.front().id;
-    state.chain.reserve(chain.size());
-    for (const kvstore::ObjectLink& link : chain) {
-        state.chain.push_back(link.id);
-    }
+    state.id = read.links.front().id;
+    state.chain = std::move(read.links);
+    state.prefetched = std::move(read.state);
 }
 
 CkvGenericObject::~CkvGenericObject() {
@@ -349,45 +327,65 @@ int CkvGenericObject::Exists() const {
 
 bool CkvGenericObject::Commit() {
     State& state = *state_;
+    state.lastCommitFoundChanges = false;
     // Whatever the outcome, the next read sees the store as it is after this commit.
     state.held.reset();
+    state.prefetched.reset();
+    const std::optional<CkvRevisions> expected = std::move(state.expected);
+    state.expected.reset();
     if (state.pending.empty()) {
         return true;
     }
     // Whatever the outcome, these writes have had their one chance: a refused commit
     // leaves nothing of them, in the store or in this object.
-    const PendingWrites pending = std::move(state.pending);
+    const kvstore::PendingWrites pending = std::move(state.pending);
     state.pending.clear();
 
-    kvstore::Database& store = *state.store;
-    std::string reason;
-    kvstore::WriteTransaction transaction(store);
-    if (!transaction.Begin(&reason)) {
-        kvstore::ReportSaveFailure(store.path(), reason);
-        return false;
-    }
-    {
-        kvstore::Statement stillStored(store, kvstore::Query::ObjectStillStored);
-        stillStored.Bind(1, state.id);
-        stillStored.Bind(2, static_cast<std::int64_t>(state.userInstance));
-        stillStored.Bind(3, std::string_view(state.name));
-        stillStored.Bind(4, std::string_view(state.scope));
-        const int rc = stillStored.Step();
-        if (rc != SQLITE_ROW) {
-            reason = rc == SQLITE_DONE
-                         ? "the object " + state.name + "@" + state.scope + " is no longer stored"
-                         : store.LastError();
-            kvstore::ReportSaveFailure(store.path(), reason);
-            return false;
+    std::vector<kvstore::RevisionMark> marks;
+    if (expected) {
+        for (const CkvRevision& revision : *expected) {
+            marks.push_back(kvstore::RevisionMark{revision.object, revision.revision});
         }
     }
-    if (!WritePending(store, state.id, pending)) {
-        kvstore::ReportSaveFailure(store.path(), store.LastError());
+    kvstore::CommitRequest request;
+    request.key = state.key;
+    request.id = state.id;
+    request.writes = &pending;
+    request.expected = expected ? &marks : nullptr;
+    std::vector<kvstore::RevisionMark> current;
+    std::string reason;
+    const kvstore::CommitOutcome outcome = state.store->Commit(request, &current, &reason);
+    if (outcome == kvstore::CommitOutcome::Moved) {
+        state.lastCommitFoundChanges = true;
+        state.revisions.clear();
+        for (const kvstore::RevisionMark& mark : current) {
+            state.revisions.push_back(CkvRevision{mark.id, mark.revision});
+        }
         return false;
     }
-    if (!transaction.Commit(&reason)) {
-        kvstore::ReportSaveFailure(store.path(), reason);
+    if (outcome == kvstore::CommitOutcome::Refused) {
+        kvstore::ReportSaveFailure(state.store->Label(), reason);
         return false;
     }
     return true;
+}
+
+CkvRevisions CkvGenericObject::Revisions() {
+    State& state = *state_;
+    if (!valid_ || !state.exists) {
+        return {};
+    }
+    // After a commit that found changes, the revisions found stand until the next read.
+    if (!state.held && !state.lastCommitFoundChanges) {
+        state.HeldOf(nullptr);
+    }
+    return state.revisions;
+}
+
+void CkvGenericObject::ExpectRevisions(const CkvRevisions& revisions) {
+    state_->expected = revisions;
+}
+
+bool CkvGenericObject::CommitFoundChanges() const {
+    return state_->lastCommitFoundChanges;
 }

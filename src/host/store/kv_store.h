@@ -9,7 +9,7 @@
 #include <vector>
 
 // The schema version this library writes and the newest it reads.
-inline constexpr int KvStore_SchemaVersion = 1;
+inline constexpr int KvStore_SchemaVersion = 2;
 // How long a store waits for another process's write to end before it gives up.
 inline constexpr int KvStore_DefaultBusyTimeoutMs = 5000;
 // How far up the parent chain an object looks for inherited values; ancestors further

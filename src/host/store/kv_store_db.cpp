@@ -1,5 +1,4 @@
-// The connection to a store: its cached statements, transactions, and the store the
-// process has open.
+// The connection to a store file: its cached statements and transactions.
 #include "host/store/kv_store_db.h"
 
 #include <sqlite3.h>
@@ -10,9 +9,8 @@
 #include "host/store/kv_store.h"
 
 namespace kvstore {
-namespace {
 
-const char* QueryText(Query query) {
+const char* Database::QueryText(Query query) const {
     switch (query) {
     case Query::Begin:
         return "BEGIN IMMEDIATE";
@@ -28,18 +26,34 @@ const char* QueryText(Query query) {
         // The object, then its parent, its parent's parent...: one row per link, nearest
         // first (the queue is ordered by depth), at most ?4 steps up (a loop repeats until
         // then; the reader stops at the first object seen twice).
-        return "WITH RECURSIVE chain (depth, id, name, scope, parent_id) AS ("
-               " SELECT 0, id, name, scope, parent_id FROM objects"
+        if (!hasRevisions_) {
+            return "WITH RECURSIVE chain (depth, id, name, scope, parent_id) AS ("
+                   " SELECT 0, id, name, scope, parent_id FROM objects"
+                   "  WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
+                   " UNION ALL"
+                   " SELECT chain.depth + 1, objects.id, objects.name, objects.scope,"
+                   "  objects.parent_id"
+                   "  FROM chain JOIN objects ON objects.id = chain.parent_id"
+                   "  WHERE chain.depth < ?4 ORDER BY 1)"
+                   " SELECT depth, id, name, scope, 0 FROM chain";
+        }
+        return "WITH RECURSIVE chain (depth, id, name, scope, parent_id, revision) AS ("
+               " SELECT 0, id, name, scope, parent_id, revision FROM objects"
                "  WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
                " UNION ALL"
                " SELECT chain.depth + 1, objects.id, objects.name, objects.scope,"
-               "  objects.parent_id"
+               "  objects.parent_id, objects.revision"
                "  FROM chain JOIN objects ON objects.id = chain.parent_id"
                "  WHERE chain.depth < ?4 ORDER BY 1)"
-               " SELECT depth, id, name, scope FROM chain";
+               " SELECT depth, id, name, scope, revision FROM chain";
     case Query::ObjectStillStored:
         return "SELECT 1 FROM objects"
                " WHERE id = ?1 AND user_instance = ?2 AND name = ?3 AND scope = ?4";
+    case Query::ObjectRevision:
+        return hasRevisions_ ? "SELECT revision FROM objects WHERE id = ?1"
+                             : "SELECT 0 FROM objects WHERE id = ?1";
+    case Query::AdvanceRevision:
+        return "UPDATE objects SET revision = revision + 1 WHERE id = ?1";
     case Query::InsertObject:
         return "INSERT INTO objects (user_instance, name, scope, parent_id)"
                " VALUES (?1, ?2, ?3, ?4)";
@@ -62,8 +76,32 @@ const char* QueryText(Query query) {
     return "";
 }
 
-std::shared_ptr<Database> g_currentStore;
-int g_busyTimeout = KvStore_DefaultBusyTimeoutMs;
+namespace {
+
+// "?1, ?2, ... ?length": the ids of a chain.
+std::string IdParameters(std::size_t length) {
+    std::string list;
+    for (std::size_t index = 0; index < length; ++index) {
+        list += index == 0 ? "?" : ", ?";
+        list += std::to_string(index + 1);
+    }
+    return list;
+}
+
+sqlite3_stmt* PrepareCached(sqlite3* handle, std::map<std::size_t, sqlite3_stmt*>& cache,
+                            std::size_t length, const std::string& sql) {
+    sqlite3_stmt*& statement = cache[length];
+    if (statement != nullptr) {
+        return statement;
+    }
+    if (sqlite3_prepare_v3(handle, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        cache.erase(length);
+        return nullptr;
+    }
+    return statement;
+}
 
 } // namespace
 
@@ -84,10 +122,12 @@ Database::~Database() {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
-    for (auto& [length, statement] : chainReads_) {
-        sqlite3_finalize(statement);
+    for (auto* cache : {&chainReads_, &revisionReads_}) {
+        for (auto& [length, statement] : *cache) {
+            sqlite3_finalize(statement);
+        }
+        cache->clear();
     }
-    chainReads_.clear();
     sqlite3_close_v2(handle_);
 }
 
@@ -128,26 +168,17 @@ sqlite3_stmt* Database::Prepared(Query query) {
 }
 
 sqlite3_stmt* Database::PreparedChainAttributes(std::size_t length) {
-    sqlite3_stmt*& statement = chainReads_[length];
-    if (statement != nullptr) {
-        return statement;
-    }
     // One range of the primary key (object_id, name) per object of the chain.
-    std::string sql = "SELECT object_id, name, kind, number, units, text FROM attributes"
-                      " WHERE object_id IN (";
-    for (std::size_t index = 0; index < length; ++index) {
-        sql += index == 0 ? "?" : ", ?";
-        sql += std::to_string(index + 1);
-    }
-    sql += ")";
-    if (sqlite3_prepare_v3(handle_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-        chainReads_.erase(length);
-        return nullptr;
-    }
-    return statement;
+    return PrepareCached(handle_, chainReads_, length,
+                         "SELECT object_id, name, kind, number, units, text FROM attributes"
+                         " WHERE object_id IN (" +
+                             IdParameters(length) + ")");
+}
+
+sqlite3_stmt* Database::PreparedChainRevisions(std::size_t length) {
+    return PrepareCached(handle_, revisionReads_, length,
+                         std::string(hasRevisions_ ? "SELECT id, revision" : "SELECT id, 0") +
+                             " FROM objects WHERE id IN (" + IdParameters(length) + ")");
 }
 
 Statement::Statement(Database& database, Query query) : statement_(database.Prepared(query)) {}
@@ -256,25 +287,6 @@ ReadTransaction::~ReadTransaction() {
     if (open_) {
         Statement commit(database_, Query::Commit);
         commit.Step();
-    }
-}
-
-std::shared_ptr<Database> CurrentStore() {
-    return g_currentStore;
-}
-
-void SetCurrentStore(std::shared_ptr<Database> store) {
-    g_currentStore = std::move(store);
-}
-
-int BusyTimeout() {
-    return g_busyTimeout;
-}
-
-void SetBusyTimeout(int milliseconds) {
-    g_busyTimeout = milliseconds < 0 ? 0 : milliseconds;
-    if (g_currentStore) {
-        g_currentStore->SetBusyTimeout(g_busyTimeout);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/store/kv_store_engine.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -28,6 +30,8 @@ enum class Query {
     FindObject,
     ObjectChain,
     ObjectStillStored,
+    ObjectRevision,
+    AdvanceRevision,
     InsertObject,
     CountObjects,
     ObjectAttributes,
@@ -38,21 +42,6 @@ enum class Query {
     DeleteMeta,
 };
 inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::DeleteMeta) + 1;
-
-// One stored attribute value.
-struct StoredValue {
-    bool isNumber = false;
-    double number = 0.0;
-    std::string units;
-    std::string text; // a text value as stored
-};
-
-// One object of an inheritance chain.
-struct ObjectLink {
-    std::int64_t id = 0;
-    std::string name;
-    std::string scope;
-};
 
 class Database {
 public:
@@ -72,6 +61,9 @@ public:
     // The reason SQLite gives for the last failure on this connection.
     std::string LastError() const;
     void SetBusyTimeout(int milliseconds);
+    // False for a store of version 1, opened for reading only, whose objects have no
+    // revisions yet (they read as revision 0).
+    bool HasRevisions() const { return hasRevisions_; }
 
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
@@ -79,15 +71,21 @@ public:
     // The cached read of every attribute held by a chain of `length` objects, whose ids
     // are bound as ?1 to ?length; it gives object_id, name, kind, number, units, text.
     sqlite3_stmt* PreparedChainAttributes(std::size_t length);
+    // The cached read of the revisions of a chain of `length` objects, bound as for
+    // PreparedChainAttributes; it gives id, revision.
+    sqlite3_stmt* PreparedChainRevisions(std::size_t length);
 
 private:
     Database(std::string path, sqlite3* handle);
     bool Configure(Mode mode, std::string* error);
+    const char* QueryText(Query query) const;
 
     std::string path_;
     sqlite3* handle_ = nullptr;
+    bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
-    std::map<std::size_t, sqlite3_stmt*> chainReads_; // by chain length
+    std::map<std::size_t, sqlite3_stmt*> chainReads_;     // by chain length
+    std::map<std::size_t, sqlite3_stmt*> revisionReads_;  // by chain length
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when
@@ -157,17 +155,11 @@ private:
 // Runs SQL statements on a connection; false with SQLite's reason when refused.
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error);
 
-// The store the process has open; null when none. Objects keep the store they were
-// made on alive, so that closing it under them loses nothing they have written.
+// The SQLite store the process has open; null when none, or when the store is on a
+// server.
 std::shared_ptr<Database> CurrentStore();
-void SetCurrentStore(std::shared_ptr<Database> store);
-
-// The busy timeout given to every store opened from now on (and to the open one).
-int BusyTimeout();
-void SetBusyTimeout(int milliseconds);
 
 // Looks up the object (userInstance, name, scope) of `database`.
-enum class Lookup { Found, Missing, Failed };
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
                   std::string_view scope, std::int64_t* id, std::string* error);
 
@@ -180,13 +172,5 @@ Lookup FindChain(Database& database, unsigned long userInstance, std::string_vie
 // Reads one row of the attributes table laid out as kind, number, units, text from
 // `column` on.
 StoredValue ReadStoredValue(const Statement& statement, int column);
-
-// The text a stored value reads as: a text as stored, a number in its shortest form.
-std::string ValueText(const StoredValue& value);
-
-// Reports on standard error, in one line, a save the store refused.
-void ReportSaveFailure(const std::string& path, const std::string& reason);
-// Reports on standard error, in one line, a read the store refused.
-void ReportReadFailure(const std::string& path, const std::string& reason);
 
 } // namespace kvstore

@@ -26,6 +26,7 @@ CREATE TABLE objects (
     name          TEXT    NOT NULL,
     scope         TEXT    NOT NULL,
     parent_id     INTEGER REFERENCES objects (id) ON DELETE SET NULL,
+    revision      INTEGER NOT NULL DEFAULT 0,
     UNIQUE (user_instance, name, scope)
 );
 CREATE TABLE attributes (
@@ -42,6 +43,15 @@ CREATE TABLE meta (
     value TEXT NOT NULL
 ) WITHOUT ROWID;
 )sql";
+
+// The version that gave objects their revision: a store of an older version gains the
+// column (every object at revision 0) when it is opened for writing.
+constexpr int RevisionsSinceVersion = 2;
+constexpr const char* AddRevisions =
+    "BEGIN IMMEDIATE;"
+    " ALTER TABLE objects ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;"
+    " PRAGMA user_version = 2;"
+    " COMMIT;";
 
 // A connection that is not (yet) a Database: closed when it goes out of scope.
 struct ConnectionCloser {
@@ -305,9 +315,25 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
         }
         return nullptr;
     }
+    const std::int64_t version = Scalar(connection.get(), "PRAGMA user_version").number;
     std::shared_ptr<Database> database(new Database(path, connection.release()));
     if (!database->Configure(mode, error)) {
         return nullptr;
+    }
+    if (version < RevisionsSinceVersion) {
+        if (mode == Mode::ReadOnly) {
+            database->hasRevisions_ = false;
+            return database;
+        }
+        std::string reason;
+        if (!ExecSql(database->handle(), AddRevisions, &reason)) {
+            std::string ignored;
+            ExecSql(database->handle(), "ROLLBACK", &ignored);
+            *error = "cannot open store " + path + ": it is of version " +
+                     std::to_string(version) + " and could not be brought to version " +
+                     std::to_string(KvStore_SchemaVersion) + ": " + reason;
+            return nullptr;
+        }
     }
     return database;
 }

@@ -1,7 +1,6 @@
 // Looking objects and their chains up, reading stored values, and reporting refusals.
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <unordered_set>
 
 #include "host/store/kv_store.h"
@@ -43,7 +42,7 @@ Lookup FindChain(Database& database, unsigned long userInstance, std::string_vie
         if (!seen.insert(id).second) {
             break; // a loop: the chain has come back to an object already on it
         }
-        chain->push_back(ObjectLink{id, walk.Text(2), walk.Text(3)});
+        chain->push_back(ObjectLink{id, walk.Text(2), walk.Text(3), walk.Int(4)});
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         *error = database.LastError();
@@ -63,20 +62,6 @@ StoredValue ReadStoredValue(const Statement& statement, int column) {
         value.text = statement.Text(column + 3);
     }
     return value;
-}
-
-std::string ValueText(const StoredValue& value) {
-    return value.isNumber ? KvStore_ShortestNumberText(value.number) : value.text;
-}
-
-void ReportSaveFailure(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "tolvex store: could not save to %s: %s\n", path.c_str(), reason.c_str());
-    std::fflush(stderr);
-}
-
-void ReportReadFailure(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "tolvex store: could not read %s: %s\n", path.c_str(), reason.c_str());
-    std::fflush(stderr);
 }
 
 } // namespace kvstore
