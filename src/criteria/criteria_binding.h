@@ -14,6 +14,13 @@
 inline constexpr const char* ObjectErrorMessage =
     "Error obtaining object name. Please contact KORVEN.";
 
+// Shown when OK finds that another save changed the object or a value it inherits since
+// the dialog loaded them; nothing is stored then, and the next OK stores over them.
+inline constexpr const char* ChangedElsewhereMessage =
+    "The criteria of this object were changed by someone else after this dialog opened "
+    "them. Press OK again to store the table shown over their changes, or Cancel to keep "
+    "theirs.";
+
 class CriteriaBinding {
 public:
     explicit CriteriaBinding(CriteriaKind kind) : kind(kind) {}
@@ -30,6 +37,13 @@ public:
     // emptied cell included), so that OK stores the ranges the user sees.
     bool rangesChangedByUser = false;
 
+    // The revisions of the object and its chain when the table was loaded; a save stores
+    // only while they still hold. After a save that found them moved, the revisions found,
+    // so that the next save stores over the other changes.
+    CkvRevisions loadedRevisions;
+    // Set by SaveCriteria when it stored nothing because the revisions had moved.
+    bool saveFoundChanges = false;
+
     // The object-store handle for the object reference; the scope "Design Criteria"
     // stands in for an empty or blank scope.
     std::unique_ptr<CkvGenericObject> OpenCriteriaObject() const;
@@ -40,7 +54,9 @@ public:
     int LoadCriteria();
     // Writes the count and, when some cell is edited or own (or the table shows the
     // defaults or changes of the user), the base units and the twenty per-range
-    // attributes. 0, after the message box, when the object is not obtained or stored.
+    // attributes, only while the object and its chain are as they were at the load. 0,
+    // after the message box, when the object is not obtained; 0 when the store refused
+    // or (saveFoundChanges) someone else changed them since.
     int SaveCriteria();
     // Removes the object's own twenty per-range attributes.
     void ResetCriteria();

@@ -61,6 +61,7 @@ int CriteriaBinding::LoadCriteria() {
         tableFromDefaults = true;
     }
     rangesChangedByUser = false;
+    loadedRevisions = object->Revisions();
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // Saving criteria on OK and removing the object's own ranges on Reset. Both run in one
-// object-store transaction: the store holds all of a save or none of it.
+// object-store transaction: the store holds all of a save or none of it, and a save
+// stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
 #include "platform/window_system.h"
@@ -13,6 +14,7 @@ bool IsParameter(RangeColumn column) {
 } // namespace
 
 int CriteriaBinding::SaveCriteria() {
+    saveFoundChanges = false;
     const KindTraits& traits = KindTable(kind);
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid() || !object->Exists()) {
@@ -39,7 +41,16 @@ int CriteriaBinding::SaveCriteria() {
             }
         }
     }
-    return object->Commit() ? 1 : 0;
+    // The check of the revisions and the writes are one transaction of the store.
+    object->ExpectRevisions(loadedRevisions);
+    if (object->Commit()) {
+        return 1;
+    }
+    if (object->CommitFoundChanges()) {
+        saveFoundChanges = true;
+        loadedRevisions = object->Revisions();
+    }
+    return 0;
 }
 
 void CriteriaBinding::ResetCriteria() {

@@ -8,6 +8,7 @@
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/dialog_ids.h"
 #include "host/units/unit32.h"
+#include "platform/window_system.h"
 #include "table/range_validation.h"
 
 template <CriteriaKind Kind>
@@ -133,7 +134,12 @@ template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnOK() {
     // An emptied cell is marked Local, which alone would not store the ranges: store
     // what the user sees whenever a cell changed since the grid was filled.
     binding.rangesChangedByUser = grid->CellsChangedSinceFill();
-    binding.SaveCriteria();
+    if (binding.SaveCriteria() == 0 && binding.saveFoundChanges) {
+        // Someone else saved meanwhile: nothing is stored, the dialog stays open, and the
+        // next OK stores the table shown over their changes.
+        AfxMessageBox(ChangedElsewhereMessage, MB_OK);
+        return;
+    }
     CDialog::OnOK();
 }
 
