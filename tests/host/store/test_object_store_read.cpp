@@ -346,10 +346,10 @@ INSTANTIATE_TEST_SUITE_P(
         return EngineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
     });
 
-class OnEachEngine : public ::testing::TestWithParam<StoreEngine> {};
-INSTANTIATE_TEST_SUITE_P(Engines, OnEachEngine, ::testing::ValuesIn(BothEngines), EngineCaseName);
+class ReadOnEachEngine : public ::testing::TestWithParam<StoreEngine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, ReadOnEachEngine, ::testing::ValuesIn(BothEngines), EngineCaseName);
 
-TEST_P(OnEachEngine, NamesMatchExactlyWildcardsCaseAndBlanksDoNotMatchOtherNames) {
+TEST_P(ReadOnEachEngine, NamesMatchExactlyWildcardsCaseAndBlanksDoNotMatchOtherNames) {
     TempStore store(GetParam());
     store.AddObject("a_b");
     store.AddObject("V-101");
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, ObjectValidityInStore,
 
 // ---- loops and long chains ------------------------------------------------------------------
 
-TEST_P(OnEachEngine, ParentChainLoopEndsAndStillFindsValuesOnIt) {
+TEST_P(ReadOnEachEngine, ParentChainLoopEndsAndStillFindsValuesOnIt) {
     TempStore store(GetParam());
     store.AddObject("A");
     store.AddObject("B", DefaultScope, "A");
@@ -429,7 +429,7 @@ TEST_P(OnEachEngine, ParentChainLoopEndsAndStillFindsValuesOnIt) {
     EXPECT_EQ(store.SeenAll("C").size(), 1U);
 }
 
-TEST_P(OnEachEngine, ParentChainOfAnObjectThatIsItsOwnParentEnds) {
+TEST_P(ReadOnEachEngine, ParentChainOfAnObjectThatIsItsOwnParentEnds) {
     TempStore store(GetParam());
     store.AddObject("Self");
     store.SetText("Self", "own", "1");
