@@ -76,18 +76,6 @@ void AppendCriteria(const KindCriteria& kind, std::vector<KvGeneratedAttribute>*
     }
 }
 
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-void RemoveStoreFile(const std::string& path) {
-    KvStore_Close();
-    for (const std::string& file : {path + "-wal", path + "-shm", path + "-journal", path}) {
-        ::unlink(file.c_str());
-    }
-}
-
 // Progress on a terminal: one line, rewritten in place.
 void ShowProgress(unsigned long long written, unsigned long long total, void* /*context*/) {
     std::fprintf(stderr, "\rstore generate: %llu of %llu objects (%llu%%)", written, total,
@@ -103,40 +91,9 @@ struct GenerateArgs {
     unsigned long long depth = 1;
 };
 
-// Opens the file as an empty store, or makes it; reports and gives false otherwise.
-bool OpenEmptyStore(const HostOptions& options, bool* created) {
-    std::string error;
-    *created = !FileExists(options.store);
-    if (*created) {
-        if (!KvStore_Create(options.store.c_str(), &error)) {
-            Fail(error);
-            return false;
-        }
-        return true;
-    }
-    if (!KvStore_Open(options.store.c_str(), &error)) {
-        Fail(error + "; 'store generate' needs a new file or an empty store");
-        return false;
-    }
-    bool empty = false;
-    if (!KvStore_IsEmpty(&empty, &error)) {
-        Fail(error);
-        return false;
-    }
-    if (!empty) {
-        Fail(options.store + " holds objects already; 'store generate' fills a new file or "
-                             "an empty store, so name a new file");
-        return false;
-    }
-    return true;
-}
-
 int RunGenerate(const HostOptions& options, const GenerateArgs& args) {
-    if (!RequireStorePath(options)) {
-        return ExitFailure;
-    }
     bool created = false;
-    if (!OpenEmptyStore(options, &created)) {
+    if (!OpenEmptyStoreOrFail(options, "store generate", &created)) {
         return ExitFailure;
     }
     KvGenerateChainsPlan plan;
@@ -152,7 +109,7 @@ int RunGenerate(const HostOptions& options, const GenerateArgs& args) {
     std::string error;
     if (!KvStore_GenerateChains(plan, progress, nullptr, &error)) {
         if (created) {
-            RemoveStoreFile(options.store);
+            RemoveMadeStore(options);
         }
         return Fail(error);
     }

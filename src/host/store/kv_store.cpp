@@ -26,17 +26,19 @@ std::string Text(const char* text) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
-enum class OpenMode { Existing, New, ReadOnly };
+using kvstore::OpenMode;
 
-bool OpenStore(const char* location, OpenMode mode, std::string* error) {
+bool OpenStore(const char* location, OpenMode mode, std::string* error, bool* created = nullptr) {
     KvStore_Close();
     const std::string where = Text(location);
     std::string reason;
-    const bool create = mode == OpenMode::New;
-    const bool readOnly = mode == OpenMode::ReadOnly;
-    std::shared_ptr<Engine> store =
-        KvStore_IsServerLocation(where) ? kvstore::OpenServerStore(where, create, readOnly, &reason)
-                                        : kvstore::OpenFileStore(where, create, readOnly, &reason);
+    bool made = false;
+    std::shared_ptr<Engine> store = KvStore_IsServerLocation(where)
+                                        ? kvstore::OpenServerStore(where, mode, &made, &reason)
+                                        : kvstore::OpenFileStore(where, mode, &made, &reason);
+    if (created != nullptr) {
+        *created = made;
+    }
     if (!store) {
         SetError(error, reason);
         return false;
@@ -71,6 +73,10 @@ bool KvStore_OpenReadOnly(const char* path, std::string* error) {
 
 bool KvStore_Create(const char* path, std::string* error) {
     return OpenStore(path, OpenMode::New, error);
+}
+
+bool KvStore_OpenOrCreate(const char* location, bool* created, std::string* error) {
+    return OpenStore(location, OpenMode::ExistingOrNew, error, created);
 }
 
 void KvStore_Close() {

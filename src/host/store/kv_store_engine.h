@@ -139,12 +139,17 @@ void ReportReadFailure(const std::string& store, const std::string& reason);
 // keep (kv_store_generate.cpp).
 bool CheckGeneratePlan(const KvGenerateChainsPlan& plan, std::string* reason);
 
-// Opens a store on a PostgreSQL server (kv_store_pg.cpp); `create` makes its schema in
-// a database that holds none.
-std::shared_ptr<Engine> OpenServerStore(const std::string& uri, bool create, bool readOnly,
+// How a store is opened: an existing one (for reading and writing, or reading only), a
+// new one (a file made, or the schema made in a database that holds none), or whichever
+// of the two the location allows.
+enum class OpenMode { Existing, ReadOnly, New, ExistingOrNew };
+
+// Opens a store on a PostgreSQL server (kv_store_pg.cpp). `created` tells whether it was
+// made.
+std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
                                         std::string* error);
-// Wraps an SQLite store file (kv_store_sqlite.cpp).
-std::shared_ptr<Engine> OpenFileStore(const std::string& path, bool create, bool readOnly,
+// Opens an SQLite store file (kv_store_sqlite.cpp).
+std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
                                       std::string* error);
 
 } // namespace kvstore

@@ -51,7 +51,7 @@ std::string ConnectFailure(PGconn* connection, const std::string& label) {
     } else {
         advice = "check that the server runs and accepts connections at that host and port";
     }
-    return "cannot reach the store server " + label + " (tried " + ServerAddress(connection) +
+    return "cannot connect to the store server " + label + " (tried " + ServerAddress(connection) +
            "): " + reason + "; " + advice;
 }
 
@@ -388,8 +388,9 @@ bool ServerEngine::SetMeta(
 
 // Checks that the database holds a store of ours of a version we read, or (when
 // `create`) holds none and makes one. The session's settings go in the same round trip.
-bool PrepareSchema(PGconn* connection, const std::string& label, bool create, bool readOnly,
+bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, bool* created,
                    std::string* error) {
+    const bool readOnly = mode == OpenMode::ReadOnly;
     // A save waits for another one's lock as long as a store file waits for its writer.
     const std::string settings = "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
                                  (readOnly ? "SET default_transaction_read_only = on; " : "") +
@@ -401,6 +402,8 @@ bool PrepareSchema(PGconn* connection, const std::string& label, bool create, bo
     }
     const bool schemaThere = pg::Value(inspect.get(), 0, 0) == "t";
     const bool tablesThere = pg::Value(inspect.get(), 0, 1) == "t";
+    const bool create = mode == OpenMode::New || (mode == OpenMode::ExistingOrNew && !schemaThere);
+    *created = create;
     if (create) {
         if (schemaThere) {
             *error = label + " holds a Tolvex store (or a schema named tolvex) already";
@@ -480,19 +483,19 @@ std::string WithoutPassword(std::string text, const std::string& uri) {
     return text;
 }
 
-std::shared_ptr<Engine> OpenServer(const std::string& uri, bool create, bool readOnly,
+std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* created,
                                    std::string* error) {
     const std::string label = KvStore_MaskedLocation(uri);
     pg::Connection connection(PQconnectdb(uri.c_str()));
     if (!connection) {
-        *error = "cannot reach the store server " + label + ": out of memory";
+        *error = "cannot connect to the store server " + label + ": out of memory";
         return nullptr;
     }
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         *error = ConnectFailure(connection.get(), label);
         return nullptr;
     }
-    if (!PrepareSchema(connection.get(), label, create, readOnly, error)) {
+    if (!PrepareSchema(connection.get(), label, mode, created, error)) {
         return nullptr;
     }
     return std::make_shared<ServerEngine>(std::move(connection), label);
@@ -500,9 +503,10 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, bool create, bool rea
 
 } // namespace
 
-std::shared_ptr<Engine> OpenServerStore(const std::string& uri, bool create, bool readOnly,
+std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
                                         std::string* error) {
-    std::shared_ptr<Engine> engine = OpenServer(uri, create, readOnly, error);
+    *created = false;
+    std::shared_ptr<Engine> engine = OpenServer(uri, mode, created, error);
     *error = WithoutPassword(*error, uri);
     return engine;
 }

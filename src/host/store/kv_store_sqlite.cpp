@@ -2,6 +2,7 @@
 // and revisions read in one read transaction, commits in one write transaction that
 // checks the revisions the writer expects before it writes.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -313,11 +314,17 @@ bool SqliteEngine::SetMeta(
 
 } // namespace
 
-std::shared_ptr<Engine> OpenFileStore(const std::string& path, bool create, bool readOnly,
+std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
                                       std::string* error) {
+    struct stat info {};
+    const bool create =
+        mode == OpenMode::New || (mode == OpenMode::ExistingOrNew && ::lstat(path.c_str(), &info) != 0);
+    *created = create;
     std::shared_ptr<Database> database =
         create ? Database::Create(path, error)
-               : Database::Open(path, readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite,
+               : Database::Open(path,
+                                mode == OpenMode::ReadOnly ? Database::Mode::ReadOnly
+                                                           : Database::Mode::ReadWrite,
                                 error);
     if (!database) {
         return nullptr;
