@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "host/report/grid_report.h"
-#include "host/text/kv_inter_util.h"
 #include "host/store/kv_store.h"
+#include "host/text/kv_inter_util.h"
 
 void AddHostOptions(CLI::App& app, HostOptions& options) {
     app.add_option("--store", options.store,
@@ -76,16 +76,18 @@ bool OpenStoreOrFail(const HostOptions& options) {
         return false;
     }
     std::string error;
-    if (KvStore_Open(options.store.c_str(), &error)) {
+    KvStoreOpenRefusal refusal = KvStoreOpenRefusal::None;
+    if (KvStore_Open(options.store.c_str(), &error, &refusal)) {
         return true;
     }
-    // In a folder this user may not write to, no store can be made there, and the
-    // store's own reason already says what to do; on a server, only a database without
-    // a store can take one.
-    const bool mayBeMade = KvStore_IsServerLocation(options.store)
-                               ? error.find("holds no Tolvex store") != std::string::npos
-                               : FolderMayBeWritten(options.store);
-    if (mayBeMade) {
+    // A new store helps only where there is none: not for a store that is locked,
+    // damaged or on a full disk. In a folder this user may not write to, no store can be
+    // made there, and the store's own reason already says what to do; on a server, a
+    // database without a store can take one.
+    const bool noStoreThere =
+        refusal == KvStoreOpenRefusal::NoFile || refusal == KvStoreOpenRefusal::NotAStore;
+    if (noStoreThere &&
+        (KvStore_IsServerLocation(options.store) || FolderMayBeWritten(options.store))) {
         error += "; make a store with 'store init' or 'store demo'";
     }
     Fail(error);

@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "entry/tolvex_exports.h"
-#include "host/store/kv_store.h"
 #include "host/report/report_core.h"
+#include "host/store/kv_store.h"
 #include "host_options.h"
 #include "library_loader.h"
 #include "open_screen.h"
@@ -165,7 +165,8 @@ bool FormNeedsStore(OpenForm form) {
 }
 
 int RunOpen(const HostOptions& options, const OpenRequest& request) {
-    OpenScreen screen = MakeOpenScreen(request.script);
+    OpenScreen screen =
+        MakeOpenScreen(request.script, ScreenChoiceOf(request.screen).value_or(ScreenChoice::Auto));
     if (!screen.system) {
         std::fprintf(stderr, "tolvex-host: %s\n", screen.error.c_str());
         return screen.exitCode;

@@ -27,6 +27,7 @@ struct OpenRequest {
     ObjectArgs object;            // the name and scope only where the form takes them
     std::int32_t unitsSystem = 0; // 0 English, any other code metric
     std::string script;           // --script FILE ("-": standard input); empty: none
+    std::string screen = "auto";  // --screen auto|desktop|terminal|script
     std::string library;          // --library FILE, else TOLVEX_LIBRARY; empty: beside us
 };
 

@@ -52,8 +52,13 @@ constexpr std::array<FormWords, 6> Forms{{
 
 constexpr const char* ScriptHelp =
     "Run the dialogs with a scripted user: the actions of FILE ('-': standard input); "
-    "the transcript goes to standard output. Without it the dialogs open on the "
-    "terminal, which standard input and output must then be";
+    "the transcript goes to standard output. Without it the dialogs open on the desktop "
+    "or the terminal (--screen)";
+
+constexpr const char* ScreenHelp =
+    "Where the dialogs open: auto (--script given: the scripted user; else the desktop "
+    "where there is a display, WAYLAND_DISPLAY or DISPLAY; else the terminal, which "
+    "standard input and output must then be), desktop, terminal, or script";
 
 // The largest user instance the current exports carry: they take a 32-bit int.
 constexpr unsigned long LargestCurrentUser = std::numeric_limits<std::int32_t>::max();
@@ -112,6 +117,10 @@ void AddForm(CLI::App& open, const FormWords& words, const HostOptions& options,
             ->capture_default_str();
     }
     command->add_option("--script", args->request.script, ScriptHelp)->type_name("FILE");
+    command->add_option("--screen", args->request.screen, ScreenHelp)
+        ->type_name("S")
+        ->check(CLI::IsMember({"auto", "desktop", "terminal", "script"}))
+        ->capture_default_str();
     command->callback([&options, &run, words, args, library] {
         CheckForm(words, *args);
         args->request.library = *library;

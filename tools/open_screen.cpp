@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "host_options.h"
@@ -12,9 +13,24 @@
 
 namespace {
 
-TerminalScreenMaker& RegisteredTerminalScreen() {
-    static TerminalScreenMaker maker;
+ScreenMaker& RegisteredTerminalScreen() {
+    static ScreenMaker maker;
     return maker;
+}
+
+ScreenMaker& RegisteredDesktopScreen() {
+    static ScreenMaker maker;
+    return maker;
+}
+
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// A display a desktop dialog can open on.
+bool HasDisplay() {
+    return IsSet("WAYLAND_DISPLAY") || IsSet("DISPLAY");
 }
 
 OpenScreen NoScreen(std::string error, int exitCode) {
@@ -39,10 +55,9 @@ OpenScreen MakeScriptedScreen(const std::string& scriptPath) {
 }
 
 OpenScreen MakeTerminalScreen() {
-    const TerminalScreenMaker& maker = RegisteredTerminalScreen();
+    const ScreenMaker& maker = RegisteredTerminalScreen();
     if (!maker) {
-        return NoScreen("open needs --script FILE: this program has no terminal screen",
-                        ExitUsage);
+        return NoScreen("open needs --script FILE: this program has no terminal screen", ExitUsage);
     }
     if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
         return NoScreen("open needs --script FILE when standard input and output are not "
@@ -58,15 +73,79 @@ OpenScreen MakeTerminalScreen() {
     return screen;
 }
 
+OpenScreen MakeDesktopScreen() {
+    const ScreenMaker& maker = RegisteredDesktopScreen();
+    if (!maker) {
+        return NoScreen("the desktop screen is not built into this program (Qt 6 was not "
+                        "found when it was built); use --screen terminal or --script FILE",
+                        ExitFailure);
+    }
+    // QT_QPA_PLATFORM names a platform that needs no display, such as offscreen.
+    if (!HasDisplay() && !IsSet("QT_QPA_PLATFORM")) {
+        return NoScreen("cannot start the desktop screen: there is no display (set DISPLAY "
+                        "or WAYLAND_DISPLAY)",
+                        ExitFailure);
+    }
+    std::string error;
+    OpenScreen screen;
+    screen.system = maker(&error);
+    if (!screen.system) {
+        return NoScreen("cannot start the desktop screen: " + error, ExitFailure);
+    }
+    return screen;
+}
+
 } // namespace
 
-void SetTerminalScreenMaker(TerminalScreenMaker maker) {
+void SetTerminalScreenMaker(ScreenMaker maker) {
     RegisteredTerminalScreen() = std::move(maker);
 }
 
-OpenScreen MakeOpenScreen(const std::string& scriptPath) {
-    if (!scriptPath.empty()) {
+void SetDesktopScreenMaker(ScreenMaker maker) {
+    RegisteredDesktopScreen() = std::move(maker);
+}
+
+std::optional<ScreenChoice> ScreenChoiceOf(const std::string& word) {
+    if (word == "auto") {
+        return ScreenChoice::Auto;
+    }
+    if (word == "desktop") {
+        return ScreenChoice::Desktop;
+    }
+    if (word == "terminal") {
+        return ScreenChoice::Terminal;
+    }
+    if (word == "script") {
+        return ScreenChoice::Script;
+    }
+    return std::nullopt;
+}
+
+OpenScreen MakeOpenScreen(const std::string& scriptPath, ScreenChoice choice) {
+    const bool scripted = !scriptPath.empty();
+    if (scripted && choice != ScreenChoice::Auto && choice != ScreenChoice::Script) {
+        return NoScreen("--script runs the scripted user: leave out --screen or give "
+                        "--screen script",
+                        ExitUsage);
+    }
+    switch (choice) {
+    case ScreenChoice::Script:
+        if (!scripted) {
+            return NoScreen("--screen script needs --script FILE", ExitUsage);
+        }
         return MakeScriptedScreen(scriptPath);
+    case ScreenChoice::Desktop:
+        return MakeDesktopScreen();
+    case ScreenChoice::Terminal:
+        return MakeTerminalScreen();
+    case ScreenChoice::Auto:
+        break;
+    }
+    if (scripted) {
+        return MakeScriptedScreen(scriptPath);
+    }
+    if (RegisteredDesktopScreen() && HasDisplay()) {
+        return MakeDesktopScreen();
     }
     return MakeTerminalScreen();
 }

@@ -2,45 +2,10 @@
 // UTF-8 written as \xNN, everything else kept, and the width of the result in cells.
 #include "visible_text.h"
 
+#include "platform/framework/afx_utf8.h"
 #include "platform/terminal/terminal_text.h"
 
 namespace {
-
-// The length of the valid UTF-8 sequence at the start of `text`; 0 when its first byte
-// starts none (a lone continuation byte, an over-long form, a surrogate, a value past
-// U+10FFFF, or a sequence cut short).
-std::size_t ValidSequenceLength(std::string_view text) {
-    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char secondLow = 0x80;
-    unsigned char secondHigh = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        secondLow = lead == 0xE0 ? 0xA0 : 0x80;
-        secondHigh = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        secondLow = lead == 0xF0 ? 0x90 : 0x80;
-        secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < secondLow || byte(1) > secondHigh) {
-        return 0;
-    }
-    for (std::size_t at = 2; at < length; ++at) {
-        if ((byte(at) & 0xC0U) != 0x80U) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 // C0 controls and DEL are one byte; C1 controls (U+0080 to U+009F) are C2 80 to C2 9F.
 bool IsControl(std::string_view sequence) {
@@ -67,8 +32,9 @@ std::string VisibleText(std::string_view text) {
     std::string visible;
     visible.reserve(text.size());
     while (!text.empty()) {
-        const std::size_t length = ValidSequenceLength(text);
-        if (length == 0) {
+        const Utf8Character character = DecodeUtf8At(text, 0);
+        const std::size_t length = character.length;
+        if (!character.wellFormed) {
             AppendEscapedBytes(visible, text.substr(0, 1));
             text.remove_prefix(1);
             continue;

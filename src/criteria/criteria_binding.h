@@ -58,7 +58,8 @@ public:
     // after the message box, when the object is not obtained; 0 when the store refused
     // or (saveFoundChanges) someone else changed them since.
     int SaveCriteria();
-    // Removes the object's own twenty per-range attributes.
+    // Removes the object's own twenty per-range attributes and the base units stored
+    // with them.
     void ResetCriteria();
     // 1 when some cell of ranges 1 to 5 is Edited or Own.
     int HasEditedCells() const;

@@ -8,8 +8,8 @@
 
 enum class CriteriaKind { Pressure, Temperature };
 
-// The host's units code: 0 English, 1 metric. Every choice of a units text tests for
-// nonzero; only the conversion of stored temperature limits tests the two codes exactly.
+// The host's units code: 0 English, 1 metric. Every choice of units tests for nonzero, so
+// any nonzero code shows, converts to and stores the metric units.
 using UnitsSystem = int;
 inline constexpr UnitsSystem English = 0;
 inline constexpr UnitsSystem Metric = 1;
@@ -43,7 +43,6 @@ struct KindTraits {
     const char* baseUnitsAttribute;
     std::array<const char*, 4> rangePrefixes; // by RangeColumn; each ends in one blank
     const char* blankParameterText;           // stored for a blank parameter A or B
-    bool convertsStoredLimits;                // stored limits converted to the shown units
 
     // Sources of the default ranges.
     const char* slopeAttribute;

@@ -1,46 +1,33 @@
 // Loading criteria: the five stored ranges of the criteria object, inherited values
-// marked as such and stored temperature limits converted to the units shown, or the
-// default ranges when no object of the inheritance holds the count attribute.
+// marked as such and every value that carries units (limits and parameter B) converted
+// from the stored base units to the units shown, or the default ranges when no object of
+// the inheritance holds the count attribute.
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
-#include "host/units/unit32.h"
+#include "criteria/stored_units.h"
 #include "platform/window_system.h"
 
 namespace {
 
-// The units of stored temperature limits: the base-units attribute, or the units the
-// dialog shows when there is none.
-CkvString StoredBaseUnits(CkvGenericObject& object, const KindTraits& traits, UnitsSystem units) {
+// The units the stored values carry: the base-units attribute, or null when there is
+// none (or it is blank), for values then taken to be in the units shown.
+std::optional<std::string> StoredBaseUnits(CkvGenericObject& object, const KindTraits& traits) {
     char buffer[128];
     std::memset(buffer, 0, sizeof buffer);
-    if (object.GetValueWithInheritance(traits.baseUnitsAttribute, buffer, nullptr)) {
-        return CkvString(buffer);
+    if (!object.GetValueWithInheritance(traits.baseUnitsAttribute, buffer, nullptr) ||
+        CkvString(buffer).IsBlank()) {
+        return std::nullopt;
     }
-    return CkvString(units != 0 ? "DEG C" : "DEG F");
+    return std::string(buffer);
 }
 
-// A stored limit in the units shown: English and metric convert when the stored units
-// differ; any other units code converts nothing.
-double LimitInShownUnits(double value, const CkvString& baseUnits, UnitsSystem units) {
-    const char* target = nullptr;
-    if (units == English && baseUnits.Compare("DEG F", 1) != 0) {
-        target = "DEG F";
-    } else if (units == Metric && baseUnits.Compare("DEG C", 1) != 0) {
-        target = "DEG C";
-    }
-    if (target == nullptr) {
-        return value;
-    }
-    double result = value;
-    char scratch[128] = {};
-    units_adjust(baseUnits.Text(), target, &value, &result, scratch, "", "b");
-    return result;
-}
-
-bool IsLimit(RangeColumn column) {
-    return column == RangeColumn::Lower || column == RangeColumn::Upper;
+// Said when the stored values are shown as they are, because their units are unknown.
+std::string UnknownUnitsMessage(const std::string& units) {
+    return "The stored units \"" + units + "\" are unknown; the values are shown unconverted.";
 }
 
 } // namespace
@@ -72,12 +59,14 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
     }
     table.rangeCount = StoredRangeSlots;
 
-    CkvString baseUnits;
-    if (traits.convertsStoredLimits) {
-        baseUnits = StoredBaseUnits(object, traits, unitsSystem);
-    }
+    const std::optional<std::string> baseUnits = StoredBaseUnits(object, traits);
+    const StoredUnitsChange change(baseUnits ? baseUnits->c_str() : nullptr,
+                                   UnitsText(kind, unitsSystem));
+    bool shownUnconverted = false;
 
     for (int range = 1; range <= StoredRangeSlots; ++range) {
+        // Parameter A of the range, read before B; blank or not a number counts as 0.
+        double paramA = 0.0;
         for (RangeColumn column : AllRangeColumns) {
             const std::string name = RangeAttributeName(kind, column, range);
             CStrList& list = table.Column(column);
@@ -89,11 +78,25 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
                 continue;
             }
             double value = slot.Number();
-            if (traits.convertsStoredLimits && IsLimit(column)) {
-                value = LimitInShownUnits(value, baseUnits, unitsSystem);
+            switch (column) {
+            case RangeColumn::Lower:
+            case RangeColumn::Upper:
+                value = change.Absolute(value);
+                shownUnconverted = shownUnconverted || !change.Known();
+                break;
+            case RangeColumn::ParamA:
+                paramA = value;
+                break;
+            case RangeColumn::ParamB:
+                value = change.ParameterB(value, paramA);
+                shownUnconverted = shownUnconverted || !change.Known();
+                break;
             }
             const CellOrigin origin = inherited != 0 ? CellOrigin::Inherited : CellOrigin::Own;
             list.AppendText(LocalizedFixed(value), static_cast<std::uint64_t>(origin));
         }
+    }
+    if (shownUnconverted) {
+        AfxMessageBox(UnknownUnitsMessage(change.StoredUnits()).c_str(), MB_OK);
     }
 }

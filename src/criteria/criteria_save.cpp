@@ -64,5 +64,8 @@ void CriteriaBinding::ResetCriteria() {
             object->DeleteAttribute(RangeAttributeName(kind, column, range).c_str());
         }
     }
+    // The base units describe the object's own values and go with them, so that the
+    // inherited values that show again are read in the units stored with them.
+    object->DeleteAttribute(KindTable(kind).baseUnitsAttribute);
     object->Commit();
 }

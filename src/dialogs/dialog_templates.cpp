@@ -7,53 +7,13 @@
 #include "criteria/criteria_kind.h"
 #include "dialogs/dialog_ids.h"
 #include "dialogs/library_resources.h"
+#include "platform/framework/afx_template_builder.h"
 
 namespace {
-
-constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-constexpr const char* DialogFont = "MS Sans Serif";
-constexpr int DialogFontSize = 8;
 
 constexpr DWORD ShownButton = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD DisabledButton = WS_VISIBLE | WS_DISABLED | WS_TABSTOP;
 constexpr DWORD HiddenDisabledButton = WS_DISABLED | WS_TABSTOP;
-
-CDialogControlTemplate Control(int id, DialogControlKind kind, std::string text, int x, int y,
-                               int width, int height, DWORD style, DWORD exStyle = 0) {
-    CDialogControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.text = std::move(text);
-    control.x = x;
-    control.y = y;
-    control.width = width;
-    control.height = height;
-    control.style = style;
-    control.exStyle = exStyle;
-    return control;
-}
-
-CDialogControlTemplate WithClassName(CDialogControlTemplate control, const char* className) {
-    control.className = className;
-    return control;
-}
-
-CDialogControlTemplate WithBitmap(CDialogControlTemplate control, int bitmapId) {
-    control.bitmapId = bitmapId;
-    return control;
-}
-
-CDialogTemplate Dialog(int id, std::string caption, int width, int height) {
-    CDialogTemplate dialog;
-    dialog.id = id;
-    dialog.caption = std::move(caption);
-    dialog.width = width;
-    dialog.height = height;
-    dialog.fontName = DialogFont;
-    dialog.fontSize = DialogFontSize;
-    dialog.style = DialogStyle;
-    return dialog;
-}
 
 // Where the controls that differ between the two criteria dialogs stand.
 struct CriteriaDialogPlaces {
@@ -78,60 +38,62 @@ CDialogTemplate CriteriaDialog(CriteriaKind kind) {
     constexpr int LegendHeight = 8;
     using Kind = DialogControlKind;
 
-    CDialogTemplate dialog = Dialog(traits.dialogResource, traits.caption, 396, 183);
+    CDialogTemplate dialog = DialogTemplate(traits.dialogResource, traits.caption, 396, 183);
     dialog.controls = {
-        Control(IDOK, Kind::PushButton, "OK", 7, 7, ButtonWidth, ButtonHeight, ShownButton),
-        Control(IDCANCEL, Kind::PushButton, "Cancel", 65, 7, ButtonWidth, ButtonHeight,
-                ShownButton),
-        Control(ResetButtonId, Kind::PushButton, "Reset", 123, 7, ButtonWidth, ButtonHeight,
-                DisabledButton),
-        Control(PrintButtonId, Kind::PushButton, "Print", 181, 7, ButtonWidth, ButtonHeight,
-                ShownButton),
-        Control(AddButtonId, Kind::PushButton, "Add", 7, 26, ButtonWidth, ButtonHeight,
-                HiddenDisabledButton),
-        Control(DeleteButtonId, Kind::PushButton, "Delete", 66, 26, ButtonWidth, ButtonHeight,
-                HiddenDisabledButton),
-        WithClassName(Control(GridControlId, Kind::Custom, "", 7, places.gridY, 382, 110,
-                              WS_VISIBLE | WS_BORDER),
+        DialogControl(IDOK, Kind::PushButton, "OK", 7, 7, ButtonWidth, ButtonHeight, ShownButton),
+        DialogControl(IDCANCEL, Kind::PushButton, "Cancel", 65, 7, ButtonWidth, ButtonHeight,
+                      ShownButton),
+        DialogControl(ResetButtonId, Kind::PushButton, "Reset", 123, 7, ButtonWidth, ButtonHeight,
+                      DisabledButton),
+        DialogControl(PrintButtonId, Kind::PushButton, "Print", 181, 7, ButtonWidth, ButtonHeight,
+                      ShownButton),
+        DialogControl(AddButtonId, Kind::PushButton, "Add", 7, 26, ButtonWidth, ButtonHeight,
+                      HiddenDisabledButton),
+        DialogControl(DeleteButtonId, Kind::PushButton, "Delete", 66, 26, ButtonWidth, ButtonHeight,
+                      HiddenDisabledButton),
+        WithClassName(DialogControl(GridControlId, Kind::Custom, "", 7, places.gridY, 382, 110,
+                                    WS_VISIBLE | WS_BORDER),
                       "GXWnd"),
-        WithBitmap(Control(traits.formulaControl, Kind::StaticPicture, "", places.pictureX,
-                           places.pictureY, places.pictureWidth, places.pictureHeight,
-                           WS_VISIBLE | SS_BITMAP, places.pictureExStyle),
+        WithBitmap(DialogControl(traits.formulaControl, Kind::StaticPicture, "", places.pictureX,
+                                 places.pictureY, places.pictureWidth, places.pictureHeight,
+                                 WS_VISIBLE | SS_BITMAP, places.pictureExStyle),
                    traits.formulaBitmap),
-        Control(traits.designLegendControl, Kind::StaticText, traits.designLegend,
-                places.designLegendX, places.designLegendY, places.designLegendWidth, LegendHeight,
-                WS_VISIBLE | SS_LEFT),
-        Control(traits.operatingLegendControl, Kind::StaticText, traits.operatingLegend,
-                places.operatingLegendX, places.operatingLegendY, places.operatingLegendWidth,
-                LegendHeight, WS_VISIBLE | SS_LEFT),
+        DialogControl(traits.designLegendControl, Kind::StaticText, traits.designLegend,
+                      places.designLegendX, places.designLegendY, places.designLegendWidth,
+                      LegendHeight, WS_VISIBLE | SS_LEFT),
+        DialogControl(traits.operatingLegendControl, Kind::StaticText, traits.operatingLegend,
+                      places.operatingLegendX, places.operatingLegendY, places.operatingLegendWidth,
+                      LegendHeight, WS_VISIBLE | SS_LEFT),
     };
     return dialog;
 }
 
 CDialogTemplate DeleteRangeDialog() {
     using Kind = DialogControlKind;
-    CDialogTemplate dialog = Dialog(DeleteRangeDialogResource, "Delete Range", 123, 50);
+    CDialogTemplate dialog = DialogTemplate(DeleteRangeDialogResource, "Delete Range", 123, 50);
     dialog.controls = {
-        Control(RangeEditId, Kind::EditBox, "", 55, 7, 22, 14,
-                WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, WS_EX_RIGHT),
-        WithClassName(
-            Control(RangeSpinId, Kind::UpDown, "Spin1", 76, 7, 11, 14,
-                    WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS),
-            "msctls_updown32"),
-        Control(IDOK, Kind::DefaultPushButton, "OK", 7, 27, 50, 14,
-                WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
-        Control(IDCANCEL, Kind::PushButton, "Cancel", 63, 27, 50, 14, WS_VISIBLE | WS_TABSTOP),
-        Control(RangeLabelId, Kind::StaticText, "Delete Range:", 7, 10, 47, 8,
-                WS_VISIBLE | SS_LEFT),
+        DialogControl(RangeEditId, Kind::EditBox, "", 55, 7, 22, 14,
+                      WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL,
+                      WS_EX_RIGHT),
+        WithClassName(DialogControl(RangeSpinId, Kind::UpDown, "Spin1", 76, 7, 11, 14,
+                                    WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY |
+                                        UDS_ARROWKEYS),
+                      "msctls_updown32"),
+        DialogControl(IDOK, Kind::DefaultPushButton, "OK", 7, 27, 50, 14,
+                      WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
+        DialogControl(IDCANCEL, Kind::PushButton, "Cancel", 63, 27, 50, 14,
+                      WS_VISIBLE | WS_TABSTOP),
+        DialogControl(RangeLabelId, Kind::StaticText, "Delete Range:", 7, 10, 47, 8,
+                      WS_VISIBLE | SS_LEFT),
     };
     return dialog;
 }
 
 CDialogTemplate TestDialog() {
-    CDialogTemplate dialog = Dialog(TestDialogResource, "Test", 107, 29);
+    CDialogTemplate dialog = DialogTemplate(TestDialogResource, "Test", 107, 29);
     dialog.controls = {
-        Control(IDOK, DialogControlKind::DefaultPushButton, "OK", 30, 7, 50, 14,
-                WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
+        DialogControl(IDOK, DialogControlKind::DefaultPushButton, "OK", 30, 7, 50, 14,
+                      WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
     };
     return dialog;
 }

@@ -7,7 +7,7 @@ namespace {
 #define TOLVEX_FORMULA_SVG(WIDTH, DESIGN, OPERATING)                                               \
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" #WIDTH "\" height=\"56\" "                \
     "viewBox=\"0 0 " #WIDTH " 56\">"                                                               \
-    "<rect width=\"100%\" height=\"100%\" fill=\"#c0c0c0\"/>"                                      \
+    "<rect width=\"" #WIDTH "\" height=\"56\" fill=\"#c0c0c0\"/>"                                  \
     "<g font-family=\"Times New Roman, DejaVu Serif, serif\" font-style=\"italic\" "               \
     "font-size=\"18\" fill=\"#000040\">"                                                           \
     "<text x=\"6\" y=\"34\">" DESIGN " = " OPERATING " * (1 +</text>"                              \

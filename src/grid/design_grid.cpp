@@ -48,12 +48,14 @@ void CDesignGrid::OnGridInitialUpdate() {
 }
 
 void CDesignGrid::LayoutGrid(CRect rect) {
-    SetColCount(4, GxUpdateRedraw);
+    SetColCount(DataColumnCount, GxUpdateRedraw);
     SetRowCount(rangeCount, GxUpdateRedraw);
 
     rect.NormalizeRect();
     const LONG width = rect.right - rect.left;
-    SetColWidth(0, 4, static_cast<int>(width / 5), nullptr, GxUpdateRedraw, GxCommandNormal);
+    const auto columnWidth = static_cast<int>(width / static_cast<LONG>(DataColumnCount + 1));
+    SetColWidth(LabelColumn, DataColumnCount, columnWidth, nullptr, GxUpdateRedraw,
+                GxCommandNormal);
     const int headerHeight = GetRowHeight(0);
     SetRowHeight(0, 0, 2 * headerHeight, nullptr, GxUpdateRedraw, GxCommandNormal);
 
@@ -85,20 +87,30 @@ void CDesignGrid::SetRowLabels() {
     for (unsigned i = 0; i < rangeCount; ++i) {
         CString label;
         label.Format("Range %d", static_cast<int>(i + 1));
-        SetValueRange(CGXRange(i + 1, 0), label, GxModifyReplace, 0, GxUpdateRedraw);
+        SetValueRange(CGXRange(i + 1, LabelColumn), label, GxModifyReplace, 0, GxUpdateRedraw);
     }
 }
 
 void CDesignGrid::SetColumnHeaders(CGXStyle headerStyle) {
     const CString units(unitsText.Text());
-    SetStyleRange(CGXRange(0, 0), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
+    SetStyleRange(CGXRange(0, LabelColumn), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
     const CString texts[] = {"Lower Limit (" + units + ")", "Upper Limit (" + units + ")",
                              CString("Param A"), "Param B \n(" + units + ")"};
-    ROWCOL col = 1;
+    ROWCOL col = LowerColumn;
     for (const CString& text : texts) {
         headerStyle.SetValue(text);
         SetStyleRange(CGXRange(0, col++), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
     }
+}
+
+CGXStyle& CDesignGrid::StyleLimitCell(CGXStyle& style) const {
+    return style.SetControl(GxControlSpinEdit)
+        .SetUserAttribute(GxAttrSpinMinimum, FormatFixed(minimumValue))
+        .SetUserAttribute(TypeAttribute, NumberEntryType);
+}
+
+CGXStyle& CDesignGrid::StyleParameterCell(CGXStyle& style) {
+    return style.SetControl(GxControlEdit).SetUserAttribute(TypeAttribute, NumberEntryType);
 }
 
 int CDesignGrid::SetCellStyles() {
@@ -106,28 +118,23 @@ int CDesignGrid::SetCellStyles() {
     CGXStyle style;
     for (unsigned i = 1; i <= rangeCount; ++i) {
         style.Free();
-        GetStyleRowCol(i, 1, style, GxFetchOwn, 0);
-        style.SetControl(GxControlSpinEdit)
-            .SetValue("")
-            .SetUserAttribute(GxAttrSpinMinimum, boundText)
-            .SetUserAttribute(TypeAttribute, NumberEntryType);
-        SetStyleRange(CGXRange(i, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
-        SetStyleRange(CGXRange(i, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+        GetStyleRowCol(i, LowerColumn, style, GxFetchOwn, 0);
+        StyleLimitCell(style).SetValue("");
+        SetStyleRange(CGXRange(i, LowerColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
+        SetStyleRange(CGXRange(i, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
         if (i == 1) {
             style.SetEnabled(FALSE).SetValue(boundText);
-            SetStyleRange(CGXRange(1, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
+            SetStyleRange(CGXRange(1, LowerColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
         } else if (i == rangeCount) {
             style.SetEnabled(FALSE);
-            SetStyleRange(CGXRange(i, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+            SetStyleRange(CGXRange(i, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
         }
 
         style.Free();
-        GetStyleRowCol(i, 3, style, GxFetchOwn, 0);
-        style.SetControl(GxControlEdit)
-            .SetUserAttribute(TypeAttribute, NumberEntryType)
-            .SetValue("");
-        SetStyleRange(CGXRange(i, 3), style, GxModifyReplace, 0, GxUpdateRedraw);
-        SetStyleRange(CGXRange(i, 4), style, GxModifyReplace, 0, GxUpdateRedraw);
+        GetStyleRowCol(i, ParamAColumn, style, GxFetchOwn, 0);
+        StyleParameterCell(style).SetValue("");
+        SetStyleRange(CGXRange(i, ParamAColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
+        SetStyleRange(CGXRange(i, ParamBColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
     }
     return 1;
 }

@@ -24,6 +24,18 @@ inline constexpr int NumberEntryType = 1;        // type attribute value: a numb
 inline constexpr COLORREF InheritedTextColor = RGB(192, 192, 192);
 inline constexpr COLORREF HeaderBackground = RGB(255, 255, 191);
 
+// The grid's columns: column 0 the labels "Range n", then one column for each column of
+// the range table, in the order of RangeColumn. These are the only spellings of them.
+inline constexpr ROWCOL LabelColumn = 0;
+constexpr ROWCOL GridColumn(RangeColumn column) {
+    return static_cast<ROWCOL>(column) + 1;
+}
+inline constexpr ROWCOL LowerColumn = GridColumn(RangeColumn::Lower);
+inline constexpr ROWCOL UpperColumn = GridColumn(RangeColumn::Upper);
+inline constexpr ROWCOL ParamAColumn = GridColumn(RangeColumn::ParamA);
+inline constexpr ROWCOL ParamBColumn = GridColumn(RangeColumn::ParamB);
+inline constexpr ROWCOL DataColumnCount = static_cast<ROWCOL>(AllRangeColumns.size());
+
 class CDesignGrid : public CGXGridWnd {
 public:
     // rangeCount: the number of ranges (data rows); handle: the dialog's handle window
@@ -64,7 +76,7 @@ public:
     void OnClickedButtonRowCol(ROWCOL row, ROWCOL col) override;
 
     // ---- grid transfer ----
-    // Writes the range table into the data cells (see grid_transfer.cpp). Returns 1 when
+    // Writes the range table into the data cells. Returns 1 when
     // written, 0 when the table was refused.
     int FillGrid(unsigned rangeCount, const CStrList& lowerLimits, const CStrList& upperLimits,
                  const CStrList& paramA, const CStrList& paramB);
@@ -72,8 +84,12 @@ public:
     // 1 when read, 0 when refused (the lists then stay empty).
     int ReadGrid(unsigned* rangeCount, CStrList& lowerLimits, CStrList& upperLimits,
                  CStrList& paramA, CStrList& paramB);
-    // Sets the style's text colour and origin attribute for a cell of the given origin.
+    // Sets the style's text colour and origin attribute for a cell loaded with the given
+    // origin: Inherited shows grey, every other origin black and as Local.
     void ApplyOriginStyle(CellOrigin origin, CGXStyle& style);
+    // Sets the style's origin attribute to `origin` and its text colour to the origin's:
+    // grey for Inherited, black for all others.
+    static CGXStyle& MarkOrigin(CGXStyle& style, CellOrigin origin);
 
     // ---- adding and deleting ranges ----
     // Inserts a range before the last; writes the new range count. 1 when added, 0 when
@@ -99,6 +115,10 @@ public:
     unsigned editCol = 0;
 
 private:
+    // The control, bound and type attribute of a limit cell (spin edit, bounded below by
+    // minimumValue) and of a parameter cell (edit), set on a cell's own style.
+    CGXStyle& StyleLimitCell(CGXStyle& style) const;
+    static CGXStyle& StyleParameterCell(CGXStyle& style);
     // Makes the rows of the grid match rangeCount, laid out as LayoutGrid lays them out.
     void MatchRowsToRangeCount();
 

@@ -18,12 +18,6 @@ constexpr double BlankMarker = -100000.0;
 constexpr const char* NotANumberWarning =
     "Value entered is not a valid number.  Please enter a numeric value.";
 
-CString OriginText(CellOrigin origin) {
-    CString text;
-    text.Format("%d", static_cast<int>(origin));
-    return text;
-}
-
 } // namespace
 
 BOOL CDesignGrid::OnSelDragColsStart(ROWCOL, ROWCOL) {
@@ -67,8 +61,8 @@ BOOL CDesignGrid::OnStartEditing(ROWCOL row, ROWCOL col) {
     const CString text = style.GetValue();
     const double number = text.IsEmpty() ? BlankMarker : std::atof(text);
 
-    if (number == BlankMarker && col == 2) {
-        const CString lower = GetValueRowCol(row, 1);
+    if (number == BlankMarker && col == UpperColumn) {
+        const CString lower = GetValueRowCol(row, LowerColumn);
         if (!lower.IsEmpty()) {
             SetValueRange(CGXRange(row, col), lower, GxModifyReplace, 0, GxUpdateRedraw);
         }
@@ -85,7 +79,7 @@ BOOL CDesignGrid::OnEndEditing(ROWCOL row, ROWCOL col) {
         return FALSE;
     }
     // The two disabled end cells have no neighbour to keep in step.
-    if ((row == 1 && col == 1) || (row == rangeCount && col == 2)) {
+    if ((row == 1 && col == LowerColumn) || (row == rangeCount && col == UpperColumn)) {
         return TRUE;
     }
 
@@ -98,26 +92,22 @@ BOOL CDesignGrid::OnEndEditing(ROWCOL row, ROWCOL col) {
     const bool otherCell = editRow != row && editCol != col;
     valueChanged = !(noRecord || otherCell || endValue.CompareNoCase(startValue) == 0);
     if (valueChanged) {
-        style
-            .SetUserAttribute(OriginAttribute,
-                              OriginText(entry.IsEmpty() ? CellOrigin::Local : CellOrigin::Edited))
-            .SetTextColor(RGB(0, 0, 0));
+        MarkOrigin(style, entry.IsEmpty() ? CellOrigin::Local : CellOrigin::Edited);
         cellsChanged_ = true;
     }
     editRow = 0;
     editCol = 0;
     SetStyleRange(CGXRange(row, col), style, GxModifyReplace, 0, GxUpdateRedraw);
 
-    if (col != 1 && col != 2) {
+    if (col != LowerColumn && col != UpperColumn) {
         return TRUE;
     }
-    const ROWCOL neighbourRow = col == 1 ? row - 1 : row + 1;
-    const ROWCOL neighbourCol = col == 1 ? 2 : 1;
+    const ROWCOL neighbourRow = col == LowerColumn ? row - 1 : row + 1;
+    const ROWCOL neighbourCol = col == LowerColumn ? UpperColumn : LowerColumn;
     CGXStyle neighbour;
     GetStyleRowCol(neighbourRow, neighbourCol, neighbour, GxFetchOwn, 0);
     if (valueChanged) {
-        neighbour.SetTextColor(RGB(0, 0, 0))
-            .SetUserAttribute(OriginAttribute, OriginText(CellOrigin::Edited));
+        MarkOrigin(neighbour, CellOrigin::Edited);
     }
     neighbour.SetValue(entry);
     SetStyleRange(CGXRange(neighbourRow, neighbourCol), neighbour, GxModifyReplace, 0,

@@ -1,6 +1,5 @@
-// Validation of the range table a criteria dialog is about to store: the first
-// inconsistency is reported in a message box, blank parameters are announced and set to
-// 0 in the grid on the way. Both criteria kinds use it with the constants of their kind.
+// Validation of the range table a criteria dialog is about to store: the findings of
+// CheckRanges shown in message boxes, the blank parameters set to 0 in the grid.
 #pragma once
 
 #include "criteria/criteria_kind.h"
@@ -8,8 +7,7 @@
 
 class CDesignGrid;
 
-// Walks the ranges of `table` (its rangeCount) from the first. Returns 1 when an error
-// was reported (the dialog stays open), 0 when the table is valid; warnings alone give 0.
-// A range whose entries are missing from the lists (as after a refused ReadGrid) is
-// reported as missing its lower limit.
+// Shows each warning of CheckRanges (with the grid's lowest value) and sets its cells to 0
+// in the grid, then shows the first error. Returns 1 when an error was shown (the dialog
+// stays open), 0 when the table is valid; warnings alone give 0.
 int ValidateRanges(CriteriaKind kind, const RangeTable& table, CDesignGrid& grid);

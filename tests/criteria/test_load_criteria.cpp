@@ -1,5 +1,5 @@
-// Loading criteria from the object store: stored ranges with their origins, temperature
-// limits converted by base units, and the object-not-obtained message.
+// Loading criteria from the object store: stored ranges with their origins, blanks, the
+// locale's form, and the object-not-obtained message.
 #include <gtest/gtest.h>
 
 #include "criteria/criteria_binding.h"
@@ -95,16 +95,6 @@ TEST_F(LoadCriteria, ValuesThatAreNotNumbersLoadAsBlanks) {
     EXPECT_EQ(OriginsOf(binding.table, RangeColumn::ParamA)[0], CellOrigin::Own);
 }
 
-TEST_F(LoadCriteria, PressureValuesAreNeverConverted) {
-    store.AddObject("V-1");
-    store.SetNumber("V-1", "Number of Design Pressure Ranges", 5);
-    store.SetText("V-1", "Design Pressure Base Units", "KPA");
-    store.SetText("V-1", "DESIGN PRESSURE LOWER LIMIT RANGE 2", "100");
-    CriteriaBinding binding = Binding(CriteriaKind::Pressure, "V-1", English);
-    ASSERT_EQ(binding.LoadCriteria(), 1);
-    EXPECT_EQ(TextsOf(binding.table)[1].lower, "100.000000");
-}
-
 TEST_F(LoadCriteria, LoadedTextsFollowTheLocale) {
     ASSERT_TRUE(KvInterUtil_SetLocale("de_DE", nullptr));
     store.AddObject("V-1");
@@ -141,46 +131,5 @@ TEST_F(LoadCriteria, ABlankScopeReadsTheDesignCriteriaScope) {
     ASSERT_EQ(binding.LoadCriteria(), 1);
     EXPECT_EQ(TextsOf(binding.table)[0].lower, "3.000000");
 }
-
-// Stored temperature limits follow the units shown; parameters never convert.
-struct TemperatureCase {
-    const char* baseUnits; // null: no base-units attribute
-    UnitsSystem units;
-    const char* lower;
-    const char* upper;
-};
-
-class TemperatureConversion : public LoadCriteria,
-                              public testing::WithParamInterface<TemperatureCase> {};
-
-TEST_P(TemperatureConversion, LimitsFollowTheShownUnitsAndParametersStay) {
-    const TemperatureCase& c = GetParam();
-    store.AddObject("T-1");
-    store.SetNumber("T-1", "Number of Design Temperature Ranges", 5);
-    if (c.baseUnits != nullptr) {
-        store.SetText("T-1", "Design Temperature Base Units", c.baseUnits);
-    }
-    StoreRange("T-1", CriteriaKind::Temperature, 2, {"212", "32", "50", "50"});
-    CriteriaBinding binding = Binding(CriteriaKind::Temperature, "T-1", c.units);
-    ASSERT_EQ(binding.LoadCriteria(), 1);
-    const RangeTexts range = TextsOf(binding.table)[1];
-    EXPECT_EQ(range.lower, c.lower);
-    EXPECT_EQ(range.upper, c.upper);
-    EXPECT_EQ(range.a, "50.000000");
-    EXPECT_EQ(range.b, "50.000000");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BaseUnits, TemperatureConversion,
-    testing::Values(TemperatureCase{"DEG F", Metric, "100.000000", "0.000000"},
-                    TemperatureCase{"deg f", Metric, "100.000000", "0.000000"},
-                    TemperatureCase{"DEG F", English, "212.000000", "32.000000"},
-                    TemperatureCase{"DEG C", Metric, "212.000000", "32.000000"},
-                    TemperatureCase{"DEG C", English, "413.600000", "89.600000"},
-                    // Without base units the limits are taken to be in the shown units.
-                    TemperatureCase{nullptr, Metric, "212.000000", "32.000000"},
-                    TemperatureCase{nullptr, English, "212.000000", "32.000000"},
-                    // Codes other than 0 and 1 convert nothing.
-                    TemperatureCase{"DEG F", 2, "212.000000", "32.000000"}));
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(SaveCriteria, AnObjectThatIsNotStoredShowsTheMessageAndWritesNothing) {
 
 class ResetCriteria : public SaveCriteria {};
 
-TEST_F(ResetCriteria, RemovesTheTwentyRangeAttributesAndKeepsCountAndBaseUnits) {
+TEST_F(ResetCriteria, RemovesTheRangeAttributesWithTheirBaseUnitsAndKeepsTheCount) {
     CriteriaBinding binding = Binding(CriteriaKind::Temperature);
     FillTable(binding.table, FiveRanges, CellOrigin::Edited);
     binding.SaveCriteria();
@@ -200,7 +200,6 @@ TEST_F(ResetCriteria, RemovesTheTwentyRangeAttributesAndKeepsCountAndBaseUnits) 
     binding.ResetCriteria();
     EXPECT_EQ(OwnAttributes(),
               (std::map<std::string, std::string>{{"Number of Design Temperature Ranges", "5"},
-                                                  {"Design Temperature Base Units", "DEG F"},
                                                   {"Design Temperature - Increase", "20"}}));
     EXPECT_TRUE(recorder.messages.empty());
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_store.h"
+#include "support/run_program.h"
 
 std::string PdfText(const std::string& path) {
     const ProgramResult result = RunProgram("pdftotext", {"-enc", "UTF-8", "-layout", path, "-"});

@@ -9,7 +9,7 @@
 #include "entry_test_support.h"
 #include "host/report/grid_report.h"
 #include "platform/framework/afx_module_state.h"
-#include "support/temp_store.h"
+#include "support/run_program.h"
 
 namespace {
 

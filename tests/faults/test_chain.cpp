@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/store/kv_object.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

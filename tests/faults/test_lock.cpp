@@ -1,6 +1,8 @@
 // A save while another process holds the store: a writer that holds it past the busy
 // timeout makes the save fail with one line on standard error and the old values kept;
 // one that ends in time, or dies, lets the save through; a reader never stands in the way.
+// The host program's open waits for a lock as every statement does, and a lock held past
+// the busy timeout is named as such, with no advice to make a new store.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +14,8 @@
 #include <thread>
 
 #include "host/store/kv_object.h"
+#include "support/store_lock_holder.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -169,5 +173,43 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"writerDiesHoldingIt", Other::WriterKilledSoon, 5000, true},
                       LockCase{"readerDoesNotBlock", Other::ReaderHolds, 0, true}),
     [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.label); });
+
+// ---- the host program opening a store that another process holds ----------------------
+
+struct OpenLockCase {
+    const char* label;
+    int releaseAfterMs; // < 0: held past the busy timeout
+};
+
+class OpenWhileLocked : public ::testing::TestWithParam<OpenLockCase> {};
+
+TEST_P(OpenWhileLocked, WaitsForTheLockAndNeverAdvisesANewStore) {
+    const OpenLockCase& c = GetParam();
+    TempStore store;
+    store.AddObject("V-101");
+    store.SetText("V-101", "pressure", "50");
+    KvStore_Close();
+    const StoreLockHolder holder(store.path(), c.releaseAfterMs);
+    ASSERT_TRUE(holder.Holds());
+
+    const ProgramResult result =
+        RunHostProgram({"--store", store.path(), "store", "show", "V-101", "--format", "tsv"});
+    if (c.releaseAfterMs >= 0) {
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "pressure\t50\t\town\n");
+        return;
+    }
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_EQ(Lines(result.err).size(), 1U) << result.err;
+    EXPECT_NE(result.err.find("database is locked"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("store init"), std::string::npos) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostProgram, OpenWhileLocked,
+                         ::testing::Values(OpenLockCase{"lockShorterThanTheTimeout", 400},
+                                           OpenLockCase{"lockPastTheTimeout", -1}),
+                         [](const ::testing::TestParamInfo<OpenLockCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace

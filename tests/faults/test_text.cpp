@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/store/kv_object.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

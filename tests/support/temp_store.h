@@ -1,7 +1,7 @@
 // A fresh store in a temporary folder (a file) or in a database of its own on the tests'
 // server, opened as the process's store for the life of a test, with short ways to build
-// objects and look at what they see; a second connection to a store file; and a way to
-// run the host program on it.
+// objects and look at what they see; a second connection to a store file; and reading
+// and writing files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -88,25 +88,6 @@ public:
 private:
     void* handle_ = nullptr; // sqlite3*
 };
-
-// What a run of the host program gave.
-struct ProgramResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs tolvex-host with `args`, in an environment without the TOLVEX_ settings of the
-// test's own, plus `environment`; its standard input is `input`, or empty when none.
-ProgramResult
-RunHostProgram(const std::vector<std::string>& args,
-               const std::vector<std::pair<std::string, std::string>>& environment = {},
-               const std::optional<std::string>& input = std::nullopt);
-// The same for any program: `program` is looked up on PATH when it names no folder; the
-// exit code is 127 when it could not be started.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& environment = {},
-                         const std::optional<std::string>& input = std::nullopt);
 
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);

@@ -1,6 +1,7 @@
 // Range validation: each error and warning with its exact text, the order of the checks,
 // only the first error after the warnings before it, the zeros put into the grid, the
-// temperature thresholds, continuity only above the threshold, and short lists.
+// temperature thresholds, continuity only above the threshold, and short lists; the pure
+// check's findings, their kinds and cells, against what the dialog shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "support/grid_harness.h"
 #include "support/recording_window_system.h"
+#include "table/range_check.h"
 #include "table/range_validation.h"
 
 namespace {
@@ -101,6 +103,24 @@ TEST_P(RangeValidation, ReportsWhatTheTableHoldsInTheSystemsWords) {
     if (c.rangeCount != 0) {
         table.rangeCount = c.rangeCount;
     }
+
+    // The pure check finds what the dialog then shows: its messages in the order of the
+    // boxes, its cells to zero the ones set to 0.
+    const RangeCheck check = CheckRanges(c.kind, table, harness.grid().minimumValue);
+    std::vector<std::string> found;
+    for (const RangeFinding& warning : check.warnings) {
+        found.push_back(warning.message);
+    }
+    if (check.error) {
+        found.push_back(check.error->message);
+    }
+    EXPECT_EQ(found, c.messages);
+    EXPECT_EQ(check.Valid(), c.result == 0);
+    std::vector<Cell> toZero;
+    for (const RangeCell& cell : check.cellsToZero) {
+        toZero.emplace_back(static_cast<ROWCOL>(cell.range), GridColumn(cell.column));
+    }
+    EXPECT_EQ(toZero, c.zeros);
 
     EXPECT_EQ(ValidateRanges(c.kind, table, harness.grid()), c.result);
     EXPECT_EQ(windows.MessageBoxes(), c.messages);
@@ -354,6 +374,84 @@ INSTANTIATE_TEST_SUITE_P(
                                    0,
                                    {{2, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each error's kind and the cells it names, for a user who is told where to look.
+struct FindingCase {
+    const char* name;
+    std::vector<RangeRow> rows;
+    RangeFindingKind kind;
+    int range;
+    std::vector<RangeCell> cells;
+};
+
+class RangeCheckFindings : public testing::TestWithParam<FindingCase> {};
+
+TEST_P(RangeCheckFindings, NameTheirKindAndCells) {
+    const FindingCase& c = GetParam();
+    const RangeCheck check = CheckRanges(P, MakeTable(c.rows), 0.0);
+    ASSERT_TRUE(check.error.has_value());
+    EXPECT_EQ(check.error->kind, c.kind);
+    EXPECT_EQ(check.error->range, c.range);
+    EXPECT_EQ(check.error->cells, c.cells);
+}
+
+constexpr RangeColumn Lo = RangeColumn::Lower;
+constexpr RangeColumn Up = RangeColumn::Upper;
+
+INSTANTIATE_TEST_SUITE_P(Errors, RangeCheckFindings,
+                         testing::Values(FindingCase{"LowerMissing",
+                                                     Pressure({{2, {"", "215", "10", "1"}}}),
+                                                     RangeFindingKind::LowerMissing,
+                                                     3,
+                                                     {{3, Lo}}},
+                                         FindingCase{"UpperMissing",
+                                                     Pressure({{1, {"15", "", "10", "1"}}}),
+                                                     RangeFindingKind::UpperMissing,
+                                                     2,
+                                                     {{2, Up}}},
+                                         FindingCase{"LowerAboveUpper",
+                                                     Pressure({{1, {"15", "10", "10", "1"}},
+                                                               {2, {"10", "215", "10", "1"}}}),
+                                                     RangeFindingKind::LowerAboveUpper,
+                                                     2,
+                                                     {{2, Lo}, {2, Up}}},
+                                         FindingCase{"LimitsEqual",
+                                                     Pressure({{4, {"315", "315", "10", "1"}}}),
+                                                     RangeFindingKind::LimitsEqual,
+                                                     5,
+                                                     {{5, Lo}, {5, Up}}},
+                                         FindingCase{"LowerNotPreviousUpper",
+                                                     Pressure({{0, {"0", "5", "10", "1"}},
+                                                               {1, {"0", "115", "10", "1"}}}),
+                                                     RangeFindingKind::LowerNotPreviousUpper,
+                                                     2,
+                                                     {{1, Up}, {2, Lo}}},
+                                         FindingCase{"UpperNotNextLower",
+                                                     Pressure({{2, {"120", "215", "10", "1"}}}),
+                                                     RangeFindingKind::UpperNotNextLower,
+                                                     2,
+                                                     {{2, Up}, {3, Lo}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RangeCheckFindings, WarningsNameTheirKindAndTheCellsToZero) {
+    std::vector<RangeRow> rows = FiveRanges();
+    rows[0].paramA = "";
+    rows[1].paramA = "";
+    rows[1].paramB = "";
+    rows[3].paramB = "";
+    const RangeCheck check = CheckRanges(P, MakeTable(rows), 0.0);
+    EXPECT_TRUE(check.Valid());
+    ASSERT_EQ(check.warnings.size(), 3u);
+    EXPECT_EQ(check.warnings[0].kind, RangeFindingKind::ParamABlank);
+    EXPECT_EQ(check.warnings[1].kind, RangeFindingKind::ParametersBlank);
+    EXPECT_EQ(check.warnings[2].kind, RangeFindingKind::ParamBBlank);
+    EXPECT_EQ(check.warnings[2].range, 4);
+    const std::vector<RangeCell> zeros = {{1, RangeColumn::ParamA},
+                                          {2, RangeColumn::ParamA},
+                                          {2, RangeColumn::ParamB},
+                                          {4, RangeColumn::ParamB}};
+    EXPECT_EQ(check.cellsToZero, zeros);
+}
 
 // A range is read only when all four of its entries are there.
 TEST(RangeValidationShortLists, ARangeMissingFromOneListIsReportedAsMissingItsLowerLimit) {

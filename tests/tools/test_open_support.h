@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 using Environment = std::vector<std::pair<std::string, std::string>>;

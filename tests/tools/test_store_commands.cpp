@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

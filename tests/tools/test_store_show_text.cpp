@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/terminal/terminal_text.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 #include "support/unprivileged_child.h"
 

@@ -4,44 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/framework/afx_utf8.h"
+
 namespace {
 
-constexpr std::string_view ReplacementCharacter = "\xEF\xBF\xBD";
+constexpr std::string_view ReplacementText = "\xEF\xBF\xBD";
 
 // The length in bytes of the well-formed UTF-8 sequence at the start of `text`, or 0.
 std::size_t Utf8SequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const auto continuation = [&](std::size_t i) {
-        return i < text.size() && (byte(i) & 0xC0) == 0x80;
-    };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return continuation(1) ? 2 : 0;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2)) {
-            return 0;
-        }
-        const std::uint8_t second = byte(1);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F)) {
-            return 0; // overlong form, or a surrogate
-        }
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3)) {
-            return 0;
-        }
-        const std::uint8_t second = byte(1);
-        if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-            return 0; // overlong form, or beyond U+10FFFF
-        }
-        return 4;
-    }
-    return 0;
+    const Utf8Character character = DecodeUtf8At(text, 0);
+    return character.wellFormed ? character.length : 0;
 }
 
 // Byte offsets of the character boundaries of a printable text, 0 and its size included.
@@ -135,7 +107,7 @@ std::string PrintableText(std::string_view text) {
         }
         const std::size_t length = Utf8SequenceLength(text.substr(at));
         if (length == 0) {
-            printable += ReplacementCharacter;
+            printable += ReplacementText;
             ++at;
             continue;
         }

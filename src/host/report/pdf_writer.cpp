@@ -1,5 +1,5 @@
-// The cairo side of printouts: text measured and drawn with cairo's text API, pages
-// written to a file through a PDF surface.
+// The cairo side of printouts: pages written to a file through a PDF surface, their text
+// shaped, measured and drawn by Pango.
 #include "host/report/pdf_writer.h"
 
 #include <cairo-pdf.h>
@@ -10,11 +10,11 @@
 #include <memory>
 #include <unistd.h>
 
+#include "host/report/pango_text.h"
 #include "host/report/pdf_text_wrap.h"
 
 namespace {
 
-constexpr const char* PrintFontFamily = "DejaVu Sans";
 constexpr double RuleWidth = 0.5;
 
 struct SurfaceDeleter {
@@ -49,18 +49,12 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
-void UseFont(cairo_t* cr, double size, bool bold) {
-    cairo_select_font_face(cr, PrintFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-}
-
 void UseColour(cairo_t* cr, COLORREF colour) {
     cairo_set_source_rgb(cr, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
                          GetBValue(colour) / 255.0);
 }
 
-void DrawPage(cairo_t* cr, const PdfPage& page) {
+void DrawPage(cairo_t* cr, PangoLineText& text, const PdfPage& page) {
     cairo_set_line_width(cr, RuleWidth);
     for (const PdfCellBox& box : page.boxes) {
         cairo_rectangle(cr, box.x, box.top, box.width, box.height);
@@ -70,10 +64,8 @@ void DrawPage(cairo_t* cr, const PdfPage& page) {
         cairo_stroke(cr);
     }
     for (const PdfTextRun& run : page.texts) {
-        UseFont(cr, run.size, run.bold);
         UseColour(cr, run.colour);
-        cairo_move_to(cr, run.x, run.baseline);
-        cairo_show_text(cr, run.text.c_str());
+        text.Draw(run.text, run.x, run.baseline, run.size, run.bold);
     }
     cairo_show_page(cr);
 }
@@ -95,17 +87,17 @@ bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
 
     ContextPtr context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
-    const auto width = [cr](std::string_view text, double size, bool bold) {
-        UseFont(cr, size, bold);
-        const std::string drawn(text);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, drawn.c_str(), &extents);
-        return extents.x_advance;
-    };
-    for (const PdfPage& page : LayoutPrintout(printout, width, geometry)) {
-        DrawPage(cr, page);
+    cairo_status_t drawStatus = CAIRO_STATUS_SUCCESS;
+    {
+        PangoLineText text(cr);
+        const auto width = [&text](std::string_view line, double size, bool bold) {
+            return text.Width(line, size, bold);
+        };
+        for (const PdfPage& page : LayoutPrintout(printout, width, geometry)) {
+            DrawPage(cr, text, page);
+        }
+        drawStatus = cairo_status(cr);
     }
-    const cairo_status_t drawStatus = cairo_status(cr);
     context.reset();
     cairo_surface_finish(surface.get());
     if (sink.error != 0) {

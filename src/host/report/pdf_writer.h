@@ -1,6 +1,6 @@
-// Draws a printout into a PDF with cairo: A4 pages, the title in bold, the table's
-// cells ruled and filled with their background, every text in its colour, in the
-// "DejaVu Sans" face (or the system's sans-serif face in its place).
+// Draws a printout into a PDF with cairo and Pango: A4 pages, the title in bold, the
+// table's cells ruled and filled with their background, every text in its colour, shaped
+// in the "DejaVu Sans" face with fonts of other scripts where it has no glyph.
 #pragma once
 
 #include <string>

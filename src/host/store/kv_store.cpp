@@ -28,16 +28,22 @@ std::string Text(const char* text) {
 
 using kvstore::OpenMode;
 
-bool OpenStore(const char* location, OpenMode mode, std::string* error, bool* created = nullptr) {
+bool OpenStore(const char* location, OpenMode mode, std::string* error,
+               KvStoreOpenRefusal* refusal, bool* created = nullptr) {
     KvStore_Close();
     const std::string where = Text(location);
     std::string reason;
     bool made = false;
-    std::shared_ptr<Engine> store = KvStore_IsServerLocation(where)
-                                        ? kvstore::OpenServerStore(where, mode, &made, &reason)
-                                        : kvstore::OpenFileStore(where, mode, &made, &reason);
+    KvStoreOpenRefusal refused = KvStoreOpenRefusal::None;
+    std::shared_ptr<Engine> store =
+        KvStore_IsServerLocation(where)
+            ? kvstore::OpenServerStore(where, mode, &made, &reason, &refused)
+            : kvstore::OpenFileStore(where, mode, &made, &reason, &refused);
     if (created != nullptr) {
         *created = made;
+    }
+    if (refusal != nullptr) {
+        *refusal = refused;
     }
     if (!store) {
         SetError(error, reason);
@@ -63,20 +69,20 @@ std::string ObjectLabel(const kvstore::ObjectKey& key) {
 
 } // namespace
 
-bool KvStore_Open(const char* path, std::string* error) {
-    return OpenStore(path, OpenMode::Existing, error);
+bool KvStore_Open(const char* path, std::string* error, KvStoreOpenRefusal* refusal) {
+    return OpenStore(path, OpenMode::Existing, error, refusal);
 }
 
-bool KvStore_OpenReadOnly(const char* path, std::string* error) {
-    return OpenStore(path, OpenMode::ReadOnly, error);
+bool KvStore_OpenReadOnly(const char* path, std::string* error, KvStoreOpenRefusal* refusal) {
+    return OpenStore(path, OpenMode::ReadOnly, error, refusal);
 }
 
 bool KvStore_Create(const char* path, std::string* error) {
-    return OpenStore(path, OpenMode::New, error);
+    return OpenStore(path, OpenMode::New, error, nullptr);
 }
 
 bool KvStore_OpenOrCreate(const char* location, bool* created, std::string* error) {
-    return OpenStore(location, OpenMode::ExistingOrNew, error, created);
+    return OpenStore(location, OpenMode::ExistingOrNew, error, nullptr, created);
 }
 
 void KvStore_Close() {

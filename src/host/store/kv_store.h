@@ -20,10 +20,23 @@ inline constexpr int KvStore_DefaultBusyTimeoutMs = 5000;
 // up are not seen, and a chain that comes back on itself ends where it would repeat.
 inline constexpr std::size_t KvStore_MaxAncestors = 256;
 
+// What kind of file an open refused, so that a caller can tell whether making a new
+// store would help.
+enum class KvStoreOpenRefusal {
+    None,      // the store was opened
+    NoFile,    // nothing has that name
+    NotAStore, // a file of another kind: empty, text, another database, a folder, a device
+    Unusable,  // a store, or what may be one, that cannot be used now or here: locked past
+               // the busy timeout, damaged, newer, changed by hand, unreadable, the disk
+               // full or failing
+};
+
 // Opens an existing store file, closing any store that was open (also when this open
 // fails). False with a reason when the file is missing, unreadable, not a store,
-// corrupt or of a newer version; such a file is not changed.
-bool KvStore_Open(const char* path, std::string* error);
+// corrupt or of a newer version; such a file is not changed. `refusal`, when not null,
+// tells what kind of file was refused. The checks wait for another process's lock as
+// long as the busy timeout, as every statement does.
+bool KvStore_Open(const char* path, std::string* error, KvStoreOpenRefusal* refusal = nullptr);
 // Creates a new, empty store file and opens it, closing any store that was open. False
 // with a reason when the file exists already (an existing store is opened with
 // KvStore_Open), a write-ahead log of an earlier file of that name is left next to it,
@@ -34,7 +47,8 @@ bool KvStore_Create(const char* path, std::string* error);
 bool KvStore_OpenOrCreate(const char* location, bool* created, std::string* error);
 // Opens an existing store file for reading only: reads work, every commit is refused
 // (reported as any refused commit). Checks and failures as KvStore_Open.
-bool KvStore_OpenReadOnly(const char* path, std::string* error);
+bool KvStore_OpenReadOnly(const char* path, std::string* error,
+                          KvStoreOpenRefusal* refusal = nullptr);
 // Closes the store of the process; nothing when none is open. Objects made on it still
 // read and commit on it until they are destroyed.
 void KvStore_Close();

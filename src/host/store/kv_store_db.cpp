@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <string>
 #include <utility>
 
@@ -115,6 +118,18 @@ bool ExecSql(sqlite3* handle, const char* sql, std::string* error) {
     return false;
 }
 
+std::string FailureReason(sqlite3* handle) {
+    const int code = sqlite3_extended_errcode(handle);
+    const int cause = sqlite3_system_errno(handle);
+    if ((code & 0xFF) == SQLITE_FULL || ((code & 0xFF) == SQLITE_IOERR && cause == ENOSPC)) {
+        return "the disk is full; free some space and try again";
+    }
+    if ((code & 0xFF) == SQLITE_IOERR && cause != 0) {
+        return std::string("disk I/O error (") + std::strerror(cause) + ")";
+    }
+    return sqlite3_errmsg(handle);
+}
+
 Database::Database(std::string path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {}
 
 Database::~Database() {
@@ -142,7 +157,7 @@ bool Database::Configure(Mode mode, std::string* error) {
                      ExecSql(handle_, "PRAGMA synchronous = FULL", &reason);
     }
     if (!configured) {
-        *error = "cannot open store " + path_ + ": " + reason;
+        *error = "cannot open store " + path_ + ": " + FailureReason(handle_);
     }
     return configured;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/store/kv_store.h"
 #include "host/store/kv_store_engine.h"
 
 struct sqlite3;
@@ -48,7 +49,9 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
 
     // Opens an existing store after checking, without writing, that the file is one.
-    static std::shared_ptr<Database> Open(const std::string& path, Mode mode, std::string* error);
+    // `refusal`, when not null, tells what kind of file was refused.
+    static std::shared_ptr<Database> Open(const std::string& path, Mode mode, std::string* error,
+                                          KvStoreOpenRefusal* refusal = nullptr);
     // Makes a new store file; refuses a file that exists.
     static std::shared_ptr<Database> Create(const std::string& path, std::string* error);
 
@@ -151,6 +154,10 @@ private:
     Database& database_;
     bool open_ = false;
 };
+
+// The reason for the last failure on a connection, as a user reads it: that the disk is
+// full, an I/O error with the system's reason, else SQLite's own words.
+std::string FailureReason(sqlite3* handle);
 
 // Runs SQL statements on a connection; false with SQLite's reason when refused.
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error);

@@ -145,11 +145,11 @@ bool CheckGeneratePlan(const KvGenerateChainsPlan& plan, std::string* reason);
 enum class OpenMode { Existing, ReadOnly, New, ExistingOrNew };
 
 // Opens a store on a PostgreSQL server (kv_store_pg.cpp). `created` tells whether it was
-// made.
+// made; `refusal` what kind of place a failed open found.
 std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
-                                        std::string* error);
+                                        std::string* error, KvStoreOpenRefusal* refusal);
 // Opens an SQLite store file (kv_store_sqlite.cpp).
 std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
-                                      std::string* error);
+                                      std::string* error, KvStoreOpenRefusal* refusal);
 
 } // namespace kvstore

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/store/kv_store.h"
 #include "host/store/kv_store_db.h"
+#include "host/store/kv_store_schema.h"
 
 namespace kvstore {
 namespace {
@@ -19,34 +21,8 @@ namespace {
 // Marks a file as a store of ours in the SQLite header: "Tolv".
 constexpr int ApplicationId = 0x546F6C76;
 
-constexpr const char* Schema = R"sql(
-CREATE TABLE objects (
-    id            INTEGER PRIMARY KEY AUTOINCREMENT,
-    user_instance INTEGER NOT NULL,
-    name          TEXT    NOT NULL,
-    scope         TEXT    NOT NULL,
-    parent_id     INTEGER REFERENCES objects (id) ON DELETE SET NULL,
-    revision      INTEGER NOT NULL DEFAULT 0,
-    UNIQUE (user_instance, name, scope)
-);
-CREATE TABLE attributes (
-    object_id INTEGER NOT NULL REFERENCES objects (id) ON DELETE CASCADE,
-    name      TEXT    NOT NULL,
-    kind      TEXT    NOT NULL CHECK (kind IN ('number', 'text')),
-    number    REAL,
-    units     TEXT    NOT NULL DEFAULT '',
-    text      TEXT,
-    PRIMARY KEY (object_id, name)
-) WITHOUT ROWID;
-CREATE TABLE meta (
-    key   TEXT PRIMARY KEY,
-    value TEXT NOT NULL
-) WITHOUT ROWID;
-)sql";
-
-// The version that gave objects their revision: a store of an older version gains the
-// column (every object at revision 0) when it is opened for writing.
-constexpr int RevisionsSinceVersion = 2;
+// Brings a store of the version before revisions to the current one: every object at
+// revision 0.
 constexpr const char* AddRevisions =
     "BEGIN IMMEDIATE;"
     " ALTER TABLE objects ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;"
@@ -68,6 +44,15 @@ Connection OpenConnection(const std::string& path, int flags, std::string* error
         return nullptr;
     }
     sqlite3_extended_result_codes(raw, 1);
+    // A store file comes with a project from anywhere: what its schema holds may call no
+    // function that has effects, the file cannot be changed behind SQLite's back through
+    // SQL, and no library can be loaded (a store with anything of its own in its schema
+    // is refused anyway, by CheckStoreContents).
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // Every statement waits for another process's lock, the checks of the open included.
+    sqlite3_busy_timeout(raw, BusyTimeout());
     return connection;
 }
 
@@ -143,17 +128,29 @@ std::optional<std::string> SideFilesFailure(const std::string& path, int rc) {
            "; make that folder writable, or copy the store to a folder you may write to";
 }
 
-// Why a file cannot be read as a store, from SQLite's result code.
-std::string ReadFailure(const std::string& path, sqlite3* handle, int rc) {
+void SetRefusal(KvStoreOpenRefusal* refusal, KvStoreOpenRefusal kind) {
+    if (refusal != nullptr) {
+        *refusal = kind;
+    }
+}
+
+// Why a file cannot be read as a store, from SQLite's result code: a file that is no
+// database at all is NotAStore; anything else leaves the refusal Unusable.
+std::string ReadFailure(const std::string& path, sqlite3* handle, int rc,
+                        KvStoreOpenRefusal* refusal = nullptr) {
     if (std::optional<std::string> sideFiles = SideFilesFailure(path, rc)) {
         return *sideFiles;
     }
     const int primary = rc & 0xFF;
     if (primary == SQLITE_NOTADB) {
+        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
         return path + " is not a Tolvex store (not a database file)";
     }
     if (primary == SQLITE_CORRUPT) {
         return path + " is damaged (" + sqlite3_errmsg(handle) + ")";
+    }
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
+        return "cannot open store " + path + ": " + FailureReason(handle);
     }
     return "cannot read " + path + ": " + sqlite3_errmsg(handle);
 }
@@ -173,8 +170,10 @@ std::int32_t BigEndian32(const unsigned char* bytes) {
 // Why the application id and version of a file do not make it a store we can open;
 // nothing when they do.
 std::optional<std::string> VersionFailure(const std::string& path, std::int64_t applicationId,
-                                          std::int64_t version) {
+                                          std::int64_t version,
+                                          KvStoreOpenRefusal* refusal = nullptr) {
     if (applicationId != ApplicationId) {
+        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
         return path + " is not a Tolvex store (a database of another kind)";
     }
     if (version > KvStore_SchemaVersion) {
@@ -189,18 +188,24 @@ std::optional<std::string> VersionFailure(const std::string& path, std::int64_t 
 
 // Checks, by reading the file's header and without SQLite (which would make side files
 // next to it), that `path` can be a store of a version we know.
-bool CheckStoreHeader(const std::string& path, std::string* error) {
+bool CheckStoreHeader(const std::string& path, std::string* error, KvStoreOpenRefusal* refusal) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        *error = "cannot open store " + path + ": " + std::strerror(errno);
+        const int cause = errno;
+        if (cause == ENOENT) {
+            SetRefusal(refusal, KvStoreOpenRefusal::NoFile);
+        }
+        *error = "cannot open store " + path + ": " + std::strerror(cause);
         return false;
     }
     if (S_ISDIR(info.st_mode)) {
+        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
         *error = path + " is a folder, not a Tolvex store";
         return false;
     }
     // A pipe or a device would block the read below, or never end it.
     if (!S_ISREG(info.st_mode)) {
+        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
         *error = path + " is not a regular file, not a Tolvex store";
         return false;
     }
@@ -223,15 +228,18 @@ bool CheckStoreHeader(const std::string& path, std::string* error) {
     }
     ::close(fd);
     if (got == 0) {
+        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
         *error = path + " is an empty file, not a Tolvex store";
         return false;
     }
     if (got < HeaderSize || std::memcmp(header, HeaderMagic, sizeof HeaderMagic) != 0) {
+        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
         *error = path + " is not a Tolvex store (not a database file)";
         return false;
     }
-    const std::optional<std::string> failure = VersionFailure(
-        path, BigEndian32(header + ApplicationIdOffset), BigEndian32(header + UserVersionOffset));
+    const std::optional<std::string> failure =
+        VersionFailure(path, BigEndian32(header + ApplicationIdOffset),
+                       BigEndian32(header + UserVersionOffset), refusal);
     if (failure) {
         *error = *failure;
         return false;
@@ -241,11 +249,12 @@ bool CheckStoreHeader(const std::string& path, std::string* error) {
 
 // Checks, through SQLite and without writing, what the header cannot show: the version
 // as SQLite sees it (a newer writer may have changed it in the log), that the store is
-// sound, and that its tables are there.
-bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* error) {
+// sound, and that its schema is the store's and nothing else (kv_store_schema.h).
+bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* error,
+                        KvStoreOpenRefusal* refusal) {
     const ScalarResult application = Scalar(handle, "PRAGMA application_id");
     if (application.rc != SQLITE_OK) {
-        *error = ReadFailure(path, handle, application.rc);
+        *error = ReadFailure(path, handle, application.rc, refusal);
         return false;
     }
     const ScalarResult version = Scalar(handle, "PRAGMA user_version");
@@ -254,7 +263,7 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
         return false;
     }
     const std::optional<std::string> failure =
-        VersionFailure(path, application.number, version.number);
+        VersionFailure(path, application.number, version.number, refusal);
     if (failure) {
         *error = *failure;
         return false;
@@ -268,15 +277,18 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
         *error = path + " is damaged (" + integrity.text + ")";
         return false;
     }
-    const ScalarResult tables =
-        Scalar(handle, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'"
-                       " AND name IN ('objects', 'attributes', 'meta')");
-    if (tables.rc != SQLITE_OK) {
-        *error = ReadFailure(path, handle, tables.rc);
+    std::vector<std::string> differences;
+    if (!SqliteSchemaDifferences(handle, static_cast<int>(version.number), &differences)) {
+        *error = ReadFailure(path, handle, sqlite3_extended_errcode(handle), refusal);
         return false;
     }
-    if (tables.number != 3) {
-        *error = path + " is damaged (tables of the store are missing)";
+    if (!differences.empty()) {
+        std::string found;
+        for (const std::string& difference : differences) {
+            found += (found.empty() ? "" : ", ") + difference;
+        }
+        *error = path + " is not opened: its schema is not a Tolvex store's (" + found +
+                 "); something else changed it, so use a store made by Tolvex";
         return false;
     }
     return true;
@@ -291,12 +303,14 @@ void RemoveUnfinishedStore(const std::string& path) {
 
 } // namespace
 
-std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std::string* error) {
+std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std::string* error,
+                                         KvStoreOpenRefusal* refusal) {
+    SetRefusal(refusal, KvStoreOpenRefusal::Unusable);
     if (path.empty()) {
         *error = "no store file given";
         return nullptr;
     }
-    if (!CheckStoreHeader(path, error)) {
+    if (!CheckStoreHeader(path, error, refusal)) {
         return nullptr;
     }
     const bool logExisted = FileExists(path + "-wal");
@@ -307,7 +321,7 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
         *error = "cannot open store " + path + ": " + reason;
         return nullptr;
     }
-    if (!CheckStoreContents(connection.get(), path, error)) {
+    if (!CheckStoreContents(connection.get(), path, error, refusal)) {
         // Closing would fold a log left by an earlier session into the file; leave the
         // file and its log as they are.
         if (logExisted) {
@@ -332,9 +346,11 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
             *error = "cannot open store " + path + ": it is of version " +
                      std::to_string(version) + " and could not be brought to version " +
                      std::to_string(KvStore_SchemaVersion) + ": " + reason;
+            SetRefusal(refusal, KvStoreOpenRefusal::Unusable);
             return nullptr;
         }
     }
+    SetRefusal(refusal, KvStoreOpenRefusal::None);
     return database;
 }
 
@@ -373,10 +389,11 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
     // The schema and the header fields are written before the write-ahead log is
     // switched on, so that they stand in the file itself, where a second process's
     // header check reads them.
-    const bool made =
-        ExecSql(handle, "BEGIN IMMEDIATE", &reason) && ExecSql(handle, Schema, &reason) &&
-        ExecSql(handle, header.c_str(), &reason) && ExecSql(handle, "COMMIT", &reason) &&
-        ExecSql(handle, "PRAGMA journal_mode = WAL", &reason);
+    const bool made = ExecSql(handle, "BEGIN IMMEDIATE", &reason) &&
+                      ExecSql(handle, SqliteSchemaStatements().c_str(), &reason) &&
+                      ExecSql(handle, header.c_str(), &reason) &&
+                      ExecSql(handle, "COMMIT", &reason) &&
+                      ExecSql(handle, "PRAGMA journal_mode = WAL", &reason);
     if (!made) {
         connection.reset();
         RemoveUnfinishedStore(path);

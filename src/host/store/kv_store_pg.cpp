@@ -389,7 +389,7 @@ bool ServerEngine::SetMeta(
 // Checks that the database holds a store of ours of a version we read, or (when
 // `create`) holds none and makes one. The session's settings go in the same round trip.
 bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, bool* created,
-                   std::string* error) {
+                   std::string* error, KvStoreOpenRefusal* refusal) {
     const bool readOnly = mode == OpenMode::ReadOnly;
     // A save waits for another one's lock as long as a store file waits for its writer.
     const std::string settings = "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
@@ -428,8 +428,10 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
     }
     if (!schemaThere) {
         *error = label + " holds no Tolvex store";
+        *refusal = KvStoreOpenRefusal::NoFile;
         return false;
     }
+    *refusal = KvStoreOpenRefusal::NotAStore;
     if (!tablesThere) {
         *error = label + " is not a Tolvex store (its schema tolvex lacks the store's tables)";
         return false;
@@ -446,6 +448,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
     const std::string versionText = pg::Value(marks.get(), 0, 1);
     long long version = 0;
     std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
+    *refusal = KvStoreOpenRefusal::Unusable;
     if (version > KvStore_SchemaVersion) {
         *error = label + " was made by a newer Tolvex (store version " + std::to_string(version) +
                  "; this one reads up to version " + std::to_string(KvStore_SchemaVersion) + ")";
@@ -484,7 +487,8 @@ std::string WithoutPassword(std::string text, const std::string& uri) {
 }
 
 std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* created,
-                                   std::string* error) {
+                                   std::string* error, KvStoreOpenRefusal* refusal) {
+    *refusal = KvStoreOpenRefusal::Unusable;
     const std::string label = KvStore_MaskedLocation(uri);
     pg::Connection connection(PQconnectdb(uri.c_str()));
     if (!connection) {
@@ -495,18 +499,19 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
         *error = ConnectFailure(connection.get(), label);
         return nullptr;
     }
-    if (!PrepareSchema(connection.get(), label, mode, created, error)) {
+    if (!PrepareSchema(connection.get(), label, mode, created, error, refusal)) {
         return nullptr;
     }
+    *refusal = KvStoreOpenRefusal::None;
     return std::make_shared<ServerEngine>(std::move(connection), label);
 }
 
 } // namespace
 
 std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
-                                        std::string* error) {
+                                        std::string* error, KvStoreOpenRefusal* refusal) {
     *created = false;
-    std::shared_ptr<Engine> engine = OpenServer(uri, mode, created, error);
+    std::shared_ptr<Engine> engine = OpenServer(uri, mode, created, error, refusal);
     *error = WithoutPassword(*error, uri);
     return engine;
 }

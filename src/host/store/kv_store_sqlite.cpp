@@ -315,7 +315,7 @@ bool SqliteEngine::SetMeta(
 } // namespace
 
 std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
-                                      std::string* error) {
+                                      std::string* error, KvStoreOpenRefusal* refusal) {
     struct stat info {};
     const bool create =
         mode == OpenMode::New || (mode == OpenMode::ExistingOrNew && ::lstat(path.c_str(), &info) != 0);
@@ -325,7 +325,7 @@ std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bo
                : Database::Open(path,
                                 mode == OpenMode::ReadOnly ? Database::Mode::ReadOnly
                                                            : Database::Mode::ReadWrite,
-                                error);
+                                error, refusal);
     if (!database) {
         return nullptr;
     }

@@ -1,55 +1,13 @@
-// Texts of stored values: number texts and character-boundary cuts.
+// Texts of stored values: reading number texts, and character-boundary cuts.
 #include "host/store/kv_store_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <system_error>
+
+#include "host/text/number_scan.h"
+#include "host/text/util32.h"
 
 namespace {
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Skips a run of digits from `at`; gives how many there were.
-std::size_t SkipDigits(std::string_view text, std::size_t& at) {
-    const std::size_t start = at;
-    while (at < text.size() && IsDigit(text[at])) {
-        ++at;
-    }
-    return at - start;
-}
-
-// True when `body` (blanks already taken off) follows the grammar of a decimal number.
-bool IsDecimalGrammar(std::string_view body) {
-    std::size_t at = 0;
-    if (at < body.size() && (body[at] == '+' || body[at] == '-')) {
-        ++at;
-    }
-    std::size_t digits = SkipDigits(body, at);
-    if (at < body.size() && body[at] == '.') {
-        ++at;
-        digits += SkipDigits(body, at);
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (at < body.size() && (body[at] == 'e' || body[at] == 'E')) {
-        ++at;
-        if (at < body.size() && (body[at] == '+' || body[at] == '-')) {
-            ++at;
-        }
-        if (SkipDigits(body, at) == 0) {
-            return false;
-        }
-    }
-    return at == body.size();
-}
 
 bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
@@ -58,34 +16,17 @@ bool IsContinuationByte(char c) {
 } // namespace
 
 std::optional<double> KvStore_ReadNumberText(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    if (!IsDecimalGrammar(text)) {
+    // convert_to_double takes a blank text as 0; a stored blank text is no number. A
+    // text with a zero byte inside is none either (it would be read up to that byte).
+    if (IsBlankText(text) || text.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    // from_chars takes no leading "+".
-    if (text.front() == '+') {
-        text.remove_prefix(1);
-    }
+    const std::string terminated(text);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    if (convert_to_double(terminated.c_str(), &value) != 0 || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
-}
-
-std::string KvStore_ShortestNumberText(double number) {
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (error != std::errc()) {
-        return std::string();
-    }
-    return std::string(buffer, end);
 }
 
 std::size_t KvStore_CutAtCharacter(std::string_view text, std::size_t maxBytes) {

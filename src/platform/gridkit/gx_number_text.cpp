@@ -1,9 +1,11 @@
-// Number texts of the grid kit: shortest texts, and spin numbers in a grid's symbols.
+// Number texts of the grid kit: spin numbers and bounds, in US form and in a grid's symbols.
 #include "platform/gridkit/gx_number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "platform/framework/afx_number_text.h"
 
 namespace {
 
@@ -28,15 +30,6 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 } // namespace
-
-std::string GxShortestText(double number) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    if (result.ec != std::errc()) {
-        return std::string();
-    }
-    return std::string(buffer, result.ptr);
-}
 
 bool GxReadUSNumber(std::string_view text, double* number) {
     text = TrimBlanks(text);
@@ -73,7 +66,7 @@ bool GxReadNumber(std::string_view text, const CGXNumberSymbols& symbols, double
 }
 
 std::string GxWriteNumber(double number, const CGXNumberSymbols& symbols) {
-    std::string text = GxShortestText(number);
+    std::string text = AfxShortestNumberText(number);
     if (symbols.decimal != ".") {
         ReplaceAll(text, ".", symbols.decimal);
     }

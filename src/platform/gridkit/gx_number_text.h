@@ -1,5 +1,6 @@
-// The few number texts the grid kit makes and reads itself: the text of a number given
-// as a value or a user attribute, and the number in a spin edit cell.
+// The few number texts the grid kit reads and writes itself: the bounds and the number
+// of a spin edit cell (the text of a value or attribute given as a number is
+// AfxShortestNumberText).
 #pragma once
 
 #include <string>
@@ -7,8 +8,6 @@
 
 #include "platform/gridkit/gx_styles_map.h"
 
-// The shortest text in US form that reads back as the same number ("0", "2.5", "1e+300").
-std::string GxShortestText(double number);
 // Reads a whole text (blanks around allowed) as a number in US form; false otherwise.
 bool GxReadUSNumber(std::string_view text, double* number);
 // Reads a whole text as a number written with the symbols: digit-group symbols are

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/gridkit/gx_number_text.h"
+#include "platform/framework/afx_number_text.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ CGXStyle& CGXStyle::SetValue(const char* text) {
 }
 
 CGXStyle& CGXStyle::SetValue(double number) {
-    value_ = CString(GxShortestText(number));
+    value_ = CString(AfxShortestNumberText(number));
     return *this;
 }
 
@@ -126,7 +126,7 @@ CGXStyle& CGXStyle::SetUserAttribute(WORD id, int number) {
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, double number) {
-    userAttributes_[id] = CString(GxShortestText(number));
+    userAttributes_[id] = CString(AfxShortestNumberText(number));
     return *this;
 }
 

@@ -1,5 +1,5 @@
-// The grid part of a scripted run: finding a dialog's grid, the scripted user's cell
-// actions (edit, type, start, spin, escape in a cell) and the grid lines of `dump`.
+// The grid part of a scripted run: the scripted user's cell actions (edit, type, start,
+// spin) and the grid lines of `dump`.
 #pragma once
 
 #include <ostream>
@@ -7,16 +7,11 @@
 #include "platform/framework/afx_action_result.h"
 #include "platform/scripted/script_action.h"
 
-class CDialog;
 class CGXGridCore;
 
 // The user attribute that holds where a cell's value comes from; dump writes it as
 // the cell's origin.
 inline constexpr WORD ScriptOriginAttribute = 138;
-
-// The grid of the dialog: the one attached to a child that is the grid kit's handle
-// window. Null when the dialog has none.
-CGXGridCore* FindDialogGrid(const CDialog& dialog);
 
 // Carries out an Edit, Type, Start or Spin action on the grid, or refuses it with the
 // reason: "no grid" without a grid, the grid's reason for a cell that cannot become

@@ -47,10 +47,7 @@ void CScriptedWindowSystem::RunModalLoop(CDialog& dialog) {
     WriteLine("dialog: " + TranscriptText(dialog.GetWindowText().str()));
     while (!dialog.HasEnded()) {
         if (next_ == actions_.size()) {
-            dialog.PressEscape();
-            if (!dialog.HasEnded()) {
-                dialog.EndDialog(IDCANCEL);
-            }
+            GxInputEnded(dialog);
             break;
         }
         const ScriptAction& action = actions_[next_++];
@@ -92,7 +89,7 @@ void CScriptedWindowSystem::Run(CDialog& dialog, const ScriptAction& action) {
     case ScriptActionKind::Type:
     case ScriptActionKind::Start:
     case ScriptActionKind::Spin:
-        result = RunGridAction(FindDialogGrid(dialog), action);
+        result = RunGridAction(GxFindDialogGrid(dialog), action);
         break;
     }
     if (!result) {
@@ -141,7 +138,7 @@ void CScriptedWindowSystem::Dump(const CDialog& dialog) {
                       ' ' + std::to_string(upper));
         }
     }
-    if (const CGXGridCore* grid = FindDialogGrid(dialog)) {
+    if (const CGXGridCore* grid = GxFindDialogGrid(dialog)) {
         DumpGrid(*grid, transcript_);
         transcript_.flush();
     }

@@ -7,6 +7,7 @@
 
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_module_state.h"
+#include "platform/gridkit/gx_dialog_input.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/terminal/terminal_grid_painter.h"
 #include "platform/terminal/terminal_layout.h"
@@ -238,7 +239,7 @@ void PaintStaticText(const DialogPaint& paint, const CWnd& label,
 
 void PaintGridHost(const DialogPaint& paint, const CWnd& host) {
     const CCellRect rect = CellsOf(paint, host);
-    const CGXGridCore* grid = TerminalGridOf(host);
+    const CGXGridCore* grid = GxGridOf(host);
     if (grid == nullptr) {
         if ((host.GetStyle() & WS_BORDER) != 0) {
             paint.buffer.Fill(rect, terminal_looks::FieldLook());

@@ -1,7 +1,6 @@
-// Carets of texts being edited, and finding a dialog's grids.
+// Carets of texts being edited.
 #include "platform/terminal/terminal_dialog_view.h"
 
-#include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/terminal/terminal_text.h"
 
 std::size_t CTerminalCaret::Place(const std::string& text) const {
@@ -20,9 +19,4 @@ void CTerminalCaret::Set(const std::string& text, std::size_t place) {
 
 void CTerminalCaret::SetAtEnd(const std::string& text) {
     Set(text, SplitGraphemes(text).size());
-}
-
-CGXGridCore* TerminalGridOf(const CWnd& window) {
-    const auto* handle = dynamic_cast<const CGXGridHandleWnd*>(&window);
-    return handle != nullptr ? handle->GetGrid() : nullptr;
 }

@@ -47,7 +47,3 @@ private:
     std::map<int, CTerminalCaret> editCarets_;
     std::map<int, CTerminalGridView> gridViews_;
 };
-
-// The grid a child window of a dialog shows, when it is the grid kit's handle window
-// with a grid attached; null otherwise.
-CGXGridCore* TerminalGridOf(const CWnd& window);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/framework/afx_utf8.h"
+
 // One grapheme: its UTF-8 bytes and its display width in cells (1, or 2 for an East
 // Asian wide character). Marks that combine (width 0) belong to the grapheme before them.
 struct CTerminalGrapheme {
@@ -19,10 +21,10 @@ struct CTerminalGrapheme {
 // combining mark or a zero-width character, 2 for an East Asian wide one, 1 otherwise;
 // -1 for a control character.
 int TerminalCodePointWidth(char32_t codePoint);
-
-// Decodes UTF-8; a byte that starts no valid sequence reads as U+FFFD.
-std::u32string DecodeUtf8(std::string_view text);
-std::string EncodeUtf8(char32_t codePoint);
+// The width of a code point from ICU's character properties, which TerminalCodePointWidth
+// gives where the system has no UTF-8 locale: -1 for a control character, 0 for a
+// combining mark or a format character, 2 for an East Asian wide or full-width one, else 1.
+int TerminalPropertyWidth(char32_t codePoint);
 
 // The graphemes of a text. A control character (a line break included) and an invalid
 // byte show as U+FFFD; a mark with nothing before it stands on a blank of its own.

@@ -2,7 +2,7 @@
 #include "platform/terminal/terminal_window_system.h"
 
 #include "platform/framework/afx_dialog.h"
-#include "platform/gridkit/gx_grid_core.h"
+#include "platform/gridkit/gx_dialog_input.h"
 #include "platform/terminal/terminal_key_mapping.h"
 #include "platform/terminal/terminal_scene.h"
 
@@ -32,23 +32,6 @@ bool ConfirmsBox(const CTerminalEvent& event, const CTerminalHitMap& hits) {
            (event.key == TerminalKey::Character && event.text == " ");
 }
 
-// Ends the dialog as a user who leaves does: the cell being edited is cancelled,
-// Escape pressed, and a dialog that stays open ends with IDCANCEL.
-void LeaveDialog(CTerminalDialogView& view) {
-    CDialog& dialog = view.Dialog();
-    for (CWnd* child : dialog.Children()) {
-        if (CGXGridCore* grid = TerminalGridOf(*child); grid && grid->IsEditing()) {
-            grid->CancelEditing();
-        }
-    }
-    if (!dialog.HasEnded()) {
-        dialog.PressEscape();
-    }
-    if (!dialog.HasEnded()) {
-        dialog.EndDialog(IDCANCEL);
-    }
-}
-
 } // namespace
 
 CTerminalWindowSystem::CTerminalWindowSystem(CTerminalPort& terminal) : terminal_(terminal) {}
@@ -75,7 +58,7 @@ void CTerminalWindowSystem::RunModalLoop(CDialog& dialog) {
     CTerminalDialogView& view = *dialogs_.back();
     while (!dialog.HasEnded()) {
         if (inputEnded_) {
-            LeaveDialog(view);
+            GxInputEnded(dialog);
             break;
         }
         const bool fits = Show();

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/temp_store.h"
+#include "support/run_program.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "host/store/kv_object.h"
 #include "host/store/kv_store_location.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "was made by a newer Tolvex (store version 3; this one reads "
                                   "up to version 2)"},
                       BadFileCase{"versionZero", MakeVersionZero, "of unknown version 0"},
-                      BadFileCase{"tableMissing", MakeTableMissing, "is damaged"},
+                      BadFileCase{"tableMissing", MakeTableMissing, "(no table meta)"},
                       BadFileCase{"damaged", MakeDamagedStore, "is damaged"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
         return std::string(info.param.label);

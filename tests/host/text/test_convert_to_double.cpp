@@ -13,7 +13,7 @@
 #include <string>
 
 #include "host/text/util32.h"
-#include "support/temp_store.h"
+#include "support/run_program.h"
 
 namespace {
 

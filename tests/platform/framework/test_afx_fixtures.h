@@ -8,6 +8,7 @@
 
 #include "platform/framework/afx_module_state.h"
 #include "platform/framework/afx_resources.h"
+#include "platform/framework/afx_template_builder.h"
 
 namespace afx_test {
 
@@ -15,16 +16,7 @@ inline constexpr DWORD Reachable = WS_VISIBLE | WS_TABSTOP;
 
 inline CDialogControlTemplate Control(DialogControlKind kind, int id, std::string text, DWORD style,
                                       int x = 0, int y = 0, int width = 50, int height = 14) {
-    CDialogControlTemplate control;
-    control.kind = kind;
-    control.id = id;
-    control.text = std::move(text);
-    control.style = style;
-    control.x = x;
-    control.y = y;
-    control.width = width;
-    control.height = height;
-    return control;
+    return DialogControl(id, kind, std::move(text), x, y, width, height, style);
 }
 
 inline CDialogControlTemplate Button(int id, std::string text, DWORD style = Reachable) {
@@ -51,16 +43,7 @@ inline CDialogControlTemplate UpDown(int id, DWORD style = WS_VISIBLE | UDS_SETB
 
 inline CDialogTemplate Dialog(int id, std::string caption,
                               std::vector<CDialogControlTemplate> controls) {
-    CDialogTemplate dialog;
-    dialog.id = id;
-    dialog.caption = std::move(caption);
-    dialog.width = 120;
-    dialog.height = 50;
-    dialog.fontName = "MS Sans Serif";
-    dialog.fontSize = 8;
-    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    dialog.controls = std::move(controls);
-    return dialog;
+    return DialogTemplate(id, std::move(caption), 120, 50, std::move(controls));
 }
 
 // A module state of the tests with the given templates, current while the object lives.

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/framework/afx_template_builder.h"
 #include "platform/gridkit/gx_number_text.h"
 #include "platform/terminal/terminal_text.h"
 #include "platform/window_system.h"
@@ -121,32 +122,6 @@ CCellBuffer TerminalRun::Run(CDialog& dialog) {
 
 namespace {
 
-CDialogControlTemplate Control(int id, DialogControlKind kind, std::string text, int x, int y,
-                               int width, int height, DWORD style) {
-    CDialogControlTemplate control;
-    control.id = id;
-    control.kind = kind;
-    control.text = std::move(text);
-    control.x = x;
-    control.y = y;
-    control.width = width;
-    control.height = height;
-    control.style = style;
-    return control;
-}
-
-CDialogTemplate Dialog(int id, std::string caption, int width, int height) {
-    CDialogTemplate dialog;
-    dialog.id = id;
-    dialog.caption = std::move(caption);
-    dialog.width = width;
-    dialog.height = height;
-    dialog.fontName = "MS Sans Serif";
-    dialog.fontSize = 8;
-    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    return dialog;
-}
-
 constexpr DWORD Shown = WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD ShownDisabled = WS_VISIBLE | WS_DISABLED | WS_TABSTOP;
 constexpr DWORD HiddenDisabled = WS_DISABLED | WS_TABSTOP;
@@ -155,48 +130,47 @@ constexpr DWORD HiddenDisabled = WS_DISABLED | WS_TABSTOP;
 
 CDialogTemplate CriteriaTemplate(int id, const std::string& caption) {
     using Kind = DialogControlKind;
-    CDialogTemplate dialog = Dialog(id, caption, 396, 183);
-    CDialogControlTemplate grid =
-        Control(GridId, Kind::Custom, "", 7, 66, 382, 110, WS_VISIBLE | WS_BORDER);
-    grid.className = "GXWnd";
-    CDialogControlTemplate picture =
-        Control(1001, Kind::StaticPicture, "", 125, 27, 149, 34, WS_VISIBLE | SS_BITMAP);
-    picture.bitmapId = FormulaBitmap;
+    CDialogTemplate dialog = DialogTemplate(id, caption, 396, 183);
+    const CDialogControlTemplate grid = WithClassName(
+        DialogControl(GridId, Kind::Custom, "", 7, 66, 382, 110, WS_VISIBLE | WS_BORDER), "GXWnd");
+    const CDialogControlTemplate picture = WithBitmap(
+        DialogControl(1001, Kind::StaticPicture, "", 125, 27, 149, 34, WS_VISIBLE | SS_BITMAP),
+        FormulaBitmap);
     dialog.controls = {
-        Control(IDOK, Kind::PushButton, "OK", 7, 7, 50, 14, Shown),
-        Control(IDCANCEL, Kind::PushButton, "Cancel", 65, 7, 50, 14, Shown),
-        Control(ResetId, Kind::PushButton, "Reset", 123, 7, 50, 14, ShownDisabled),
-        Control(PrintId, Kind::PushButton, "Print", 181, 7, 50, 14, Shown),
-        Control(AddId, Kind::PushButton, "Add", 7, 26, 50, 14, HiddenDisabled),
-        Control(DeleteId, Kind::PushButton, "Delete", 66, 26, 50, 14, HiddenDisabled),
+        DialogControl(IDOK, Kind::PushButton, "OK", 7, 7, 50, 14, Shown),
+        DialogControl(IDCANCEL, Kind::PushButton, "Cancel", 65, 7, 50, 14, Shown),
+        DialogControl(ResetId, Kind::PushButton, "Reset", 123, 7, 50, 14, ShownDisabled),
+        DialogControl(PrintId, Kind::PushButton, "Print", 181, 7, 50, 14, Shown),
+        DialogControl(AddId, Kind::PushButton, "Add", 7, 26, 50, 14, HiddenDisabled),
+        DialogControl(DeleteId, Kind::PushButton, "Delete", 66, 26, 50, 14, HiddenDisabled),
         grid,
         picture,
-        Control(1005, Kind::StaticText, "DP = Design Pressure", 279, 35, 70, 8,
-                WS_VISIBLE | SS_LEFT),
-        Control(1006, Kind::StaticText, "OP = Operating Pressure", 279, 45, 79, 8,
-                WS_VISIBLE | SS_LEFT),
+        DialogControl(1005, Kind::StaticText, "DP = Design Pressure", 279, 35, 70, 8,
+                      WS_VISIBLE | SS_LEFT),
+        DialogControl(1006, Kind::StaticText, "OP = Operating Pressure", 279, 45, 79, 8,
+                      WS_VISIBLE | SS_LEFT),
     };
     return dialog;
 }
 
 CDialogTemplate DeleteRangeTemplateOf(int id) {
     using Kind = DialogControlKind;
-    CDialogTemplate dialog = Dialog(id, "Delete Range", 123, 50);
-    CDialogControlTemplate edit =
-        Control(RangeEditId, Kind::EditBox, "", 55, 7, 22, 14,
-                WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL);
-    edit.exStyle = WS_EX_RIGHT;
-    CDialogControlTemplate spin =
-        Control(RangeSpinId, Kind::UpDown, "Spin1", 76, 7, 11, 14,
-                WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS);
-    spin.className = "msctls_updown32";
+    CDialogTemplate dialog = DialogTemplate(id, "Delete Range", 123, 50);
+    const CDialogControlTemplate edit = DialogControl(
+        RangeEditId, Kind::EditBox, "", 55, 7, 22, 14,
+        WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, WS_EX_RIGHT);
+    const CDialogControlTemplate spin =
+        WithClassName(DialogControl(RangeSpinId, Kind::UpDown, "Spin1", 76, 7, 11, 14,
+                                    WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY |
+                                        UDS_ARROWKEYS),
+                      "msctls_updown32");
     dialog.controls = {
         edit,
         spin,
-        Control(IDOK, Kind::DefaultPushButton, "OK", 7, 27, 50, 14,
-                WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
-        Control(IDCANCEL, Kind::PushButton, "Cancel", 63, 27, 50, 14, Shown),
-        Control(1004, Kind::StaticText, "Delete Range:", 7, 10, 47, 8, WS_VISIBLE | SS_LEFT),
+        DialogControl(IDOK, Kind::DefaultPushButton, "OK", 7, 27, 50, 14,
+                      WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON),
+        DialogControl(IDCANCEL, Kind::PushButton, "Cancel", 63, 27, 50, 14, Shown),
+        DialogControl(1004, Kind::StaticText, "Delete Range:", 7, 10, 47, 8, WS_VISIBLE | SS_LEFT),
     };
     return dialog;
 }

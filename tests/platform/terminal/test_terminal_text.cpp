@@ -146,4 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"LineBreaksKept", "one\ntwo", 10, {"one", "two"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where the system has no UTF-8 locale, ICU's properties give the widths the C library
+// gives where it has one, for the characters the dialogs show.
+class PropertyWidth : public testing::TestWithParam<char32_t> {};
+
+TEST_P(PropertyWidth, AgreesWithTheCLibrary) {
+    EXPECT_EQ(TerminalPropertyWidth(GetParam()), TerminalCodePointWidth(GetParam()))
+        << std::hex << static_cast<unsigned>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, PropertyWidth,
+                         testing::Values(U'A', U'\u00E9', U'\u202F', U'\u0301', U'\u200B',
+                                         U'\u4E2D', U'\uFF21', U'\uAC00', U'\U0001F600',
+                                         char32_t{0x1B}, char32_t{0x7F}, char32_t{0x9B}));
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {

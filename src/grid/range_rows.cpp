@@ -2,8 +2,8 @@
 // row labels renumbered, and the neighbouring limits adjusted so that the ranges stay
 // contiguous. Only the grid changes; the range table follows when it is read back.
 #include "criteria/number_text.h"
+#include "criteria/range_cells.h"
 #include "grid/design_grid.h"
-#include "table/range_cells.h"
 
 int CDesignGrid::AddRange(int* newRangeCount) {
     const unsigned n = rangeCount;
@@ -24,29 +24,30 @@ int CDesignGrid::AddRange(int* newRangeCount) {
 
     // The new row's cells get the controls, bound and type attribute of every data cell,
     // so that their entries are checked as numbers like all others.
-    const CString minimumText = FormatFixed(minimumValue);
     CGXStyle style;
-    GetStyleRowCol(n, 1, style, GxFetchOwn, 0);
-    style.SetControl(GxControlSpinEdit)
-        .SetUserAttribute(GxAttrSpinMinimum, minimumText)
-        .SetUserAttribute(TypeAttribute, NumberEntryType);
-    SetStyleRange(CGXRange(n, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
-    SetStyleRange(CGXRange(n, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+    GetStyleRowCol(n, LowerColumn, style, GxFetchOwn, 0);
+    StyleLimitCell(style);
+    SetStyleRange(CGXRange(n, LowerColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
+    SetStyleRange(CGXRange(n, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
     style.Free();
-    GetStyleRowCol(n, 3, style, GxFetchOwn, 0);
-    style.SetControl(GxControlEdit).SetUserAttribute(TypeAttribute, NumberEntryType);
-    SetStyleRange(CGXRange(n, 3), style, GxModifyReplace, 0, GxUpdateRedraw);
-    SetStyleRange(CGXRange(n, 4), style, GxModifyReplace, 0, GxUpdateRedraw);
+    GetStyleRowCol(n, ParamAColumn, style, GxFetchOwn, 0);
+    StyleParameterCell(style);
+    SetStyleRange(CGXRange(n, ParamAColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
+    SetStyleRange(CGXRange(n, ParamBColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
 
     // The new range runs from the previous upper limit to one above the last range's
     // lower limit, where the last range now starts; it takes the last range's parameters.
-    SetValueRange(CGXRange(n, 1), GetValueRowCol(n - 1, 2), GxModifyReplace, 0, GxUpdateRedraw);
-    const double lastLower = CellNumber(GetValueRowCol(n + 1, 1), 0.0);
+    const auto copy = [this](ROWCOL row, ROWCOL col, ROWCOL fromRow, ROWCOL fromCol) {
+        SetValueRange(CGXRange(row, col), GetValueRowCol(fromRow, fromCol), GxModifyReplace, 0,
+                      GxUpdateRedraw);
+    };
+    copy(n, LowerColumn, n - 1, UpperColumn);
+    const double lastLower = CellNumber(GetValueRowCol(n + 1, LowerColumn), 0.0);
     const CString boundary = LocalizedFixed(lastLower + 1.0);
-    SetValueRange(CGXRange(n, 2), boundary, GxModifyReplace, 0, GxUpdateRedraw);
-    SetValueRange(CGXRange(n + 1, 1), boundary, GxModifyReplace, 0, GxUpdateRedraw);
-    SetValueRange(CGXRange(n, 3), GetValueRowCol(n + 1, 3), GxModifyReplace, 0, GxUpdateRedraw);
-    SetValueRange(CGXRange(n, 4), GetValueRowCol(n + 1, 4), GxModifyReplace, 0, GxUpdateRedraw);
+    SetValueRange(CGXRange(n, UpperColumn), boundary, GxModifyReplace, 0, GxUpdateRedraw);
+    SetValueRange(CGXRange(n + 1, LowerColumn), boundary, GxModifyReplace, 0, GxUpdateRedraw);
+    copy(n, ParamAColumn, n + 1, ParamAColumn);
+    copy(n, ParamBColumn, n + 1, ParamBColumn);
 
     cellsChanged_ = true;
     return 1;
@@ -69,17 +70,18 @@ int CDesignGrid::DeleteRange(int rangeNumber) {
     CGXStyle style;
     if (k == 1) {
         // The new first range starts at "0.0" for both kinds; its lower limit is disabled.
-        GetStyleRowCol(1, 1, style, GxFetchOwn, 0);
+        GetStyleRowCol(1, LowerColumn, style, GxFetchOwn, 0);
         style.SetValue("0.0").SetEnabled(FALSE);
-        SetStyleRange(CGXRange(1, 1), style, GxModifyReplace, 0, GxUpdateRedraw);
+        SetStyleRange(CGXRange(1, LowerColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
     } else if (k == n) {
         // The new last range is open upwards.
-        GetStyleRowCol(n - 1, 2, style, GxFetchOwn, 0);
+        GetStyleRowCol(n - 1, UpperColumn, style, GxFetchOwn, 0);
         style.SetValue("").SetEnabled(FALSE);
-        SetStyleRange(CGXRange(n - 1, 2), style, GxModifyReplace, 0, GxUpdateRedraw);
+        SetStyleRange(CGXRange(n - 1, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
     } else {
         // The following range grows downward to meet the previous one.
-        SetValueRange(CGXRange(k, 1), GetValueRowCol(k - 1, 2), GxModifyReplace, 0, GxUpdateRedraw);
+        SetValueRange(CGXRange(k, LowerColumn), GetValueRowCol(k - 1, UpperColumn), GxModifyReplace,
+                      0, GxUpdateRedraw);
     }
     cellsChanged_ = true;
     return removed;

@@ -1,5 +1,5 @@
 // Reading the range table's texts.
-#include "table/range_cells.h"
+#include "criteria/range_cells.h"
 
 #include "criteria/number_text.h"
 #include "host/text/util32.h"

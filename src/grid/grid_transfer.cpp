@@ -3,18 +3,10 @@
 #include <array>
 #include <cstdlib>
 
+#include "criteria/range_cells.h"
 #include "grid/design_grid.h"
-#include "table/range_cells.h"
 
 namespace {
-
-constexpr ROWCOL DataColumns = 4;
-
-CString OriginText(CellOrigin origin) {
-    CString text;
-    text.Format("%d", static_cast<int>(origin));
-    return text;
-}
 
 // The origin in a cell's origin attribute: its leading decimal digits; an empty text
 // (a cell without the attribute) gives None.
@@ -28,14 +20,15 @@ std::uint32_t OriginOfCell(const CGXStyle& style) {
 
 } // namespace
 
+CGXStyle& CDesignGrid::MarkOrigin(CGXStyle& style, CellOrigin origin) {
+    CString code;
+    code.Format("%d", static_cast<int>(origin));
+    const COLORREF color = origin == CellOrigin::Inherited ? InheritedTextColor : RGB(0, 0, 0);
+    return style.SetTextColor(color).SetUserAttribute(OriginAttribute, code);
+}
+
 void CDesignGrid::ApplyOriginStyle(CellOrigin origin, CGXStyle& style) {
-    if (origin == CellOrigin::Inherited) {
-        style.SetTextColor(InheritedTextColor)
-            .SetUserAttribute(OriginAttribute, OriginText(CellOrigin::Inherited));
-        return;
-    }
-    style.SetTextColor(RGB(0, 0, 0))
-        .SetUserAttribute(OriginAttribute, OriginText(CellOrigin::Local));
+    MarkOrigin(style, origin == CellOrigin::Inherited ? CellOrigin::Inherited : CellOrigin::Local);
 }
 
 // After ranges were added or deleted, a table loaded anew (Reset) may have another
@@ -48,7 +41,7 @@ void CDesignGrid::MatchRowsToRangeCount() {
     SetRowCount(rangeCount, GxUpdateRedraw);
     const CGXStyle empty;
     for (ROWCOL row = 1; row <= rangeCount; ++row) {
-        SetStyleRange(CGXRange(row, 1, row, DataColumns), empty, GxModifyReplace, 0,
+        SetStyleRange(CGXRange(row, LowerColumn, row, ParamBColumn), empty, GxModifyReplace, 0,
                       GxUpdateRedraw);
     }
     SetRowLabels();
@@ -69,13 +62,15 @@ int CDesignGrid::FillGrid(unsigned rangeCount_, const CStrList& lowerLimits,
     }
     MatchRowsToRangeCount();
 
-    const std::array<const CStrList*, DataColumns> columns = {&lowerLimits, &upperLimits, &paramA,
-                                                              &paramB};
+    const std::array<const CStrList*, DataColumnCount> columns = {&lowerLimits, &upperLimits,
+                                                                  &paramA, &paramB};
     CGXStyle style;
     for (unsigned i = 0; i < rangeCount; ++i) {
-        for (ROWCOL col = 1; col <= DataColumns; ++col) {
+        for (RangeColumn column : AllRangeColumns) {
+            const ROWCOL col = GridColumn(column);
             std::uint64_t data = 0;
-            const CString text = ListEntryText(*columns[col - 1], i, &data);
+            const CString text =
+                ListEntryText(*columns[static_cast<std::size_t>(column)], i, &data);
             style.Free();
             GetStyleRowCol(i + 1, col, style, GxFetchOwn, 0);
             style.SetValue(text);
@@ -92,8 +87,8 @@ int CDesignGrid::ReadGrid(unsigned* rangeCount_, CStrList& lowerLimits, CStrList
     if (rangeCount_ != nullptr) {
         *rangeCount_ = rangeCount;
     }
-    const std::array<CStrList*, DataColumns> columns = {&lowerLimits, &upperLimits, &paramA,
-                                                        &paramB};
+    const std::array<CStrList*, DataColumnCount> columns = {&lowerLimits, &upperLimits, &paramA,
+                                                            &paramB};
     for (CStrList* column : columns) {
         column->RemoveAll();
     }
@@ -102,10 +97,11 @@ int CDesignGrid::ReadGrid(unsigned* rangeCount_, CStrList& lowerLimits, CStrList
     }
     CGXStyle style;
     for (ROWCOL row = 1; row <= rangeCount; ++row) {
-        for (ROWCOL col = 1; col <= DataColumns; ++col) {
+        for (RangeColumn column : AllRangeColumns) {
             style.Free();
-            GetStyleRowCol(row, col, style, GxFetchOwn, 0);
-            columns[col - 1]->AppendText(style.GetValue(), OriginOfCell(style));
+            GetStyleRowCol(row, GridColumn(column), style, GxFetchOwn, 0);
+            columns[static_cast<std::size_t>(column)]->AppendText(style.GetValue(),
+                                                                  OriginOfCell(style));
         }
     }
     return 1;

@@ -1,0 +1,125 @@
+// The tables of a store as data, and the SQLite statements made from them.
+#include "host/store/kv_store_schema.h"
+
+#include <array>
+
+namespace kvstore {
+namespace {
+
+constexpr SchemaColumn ObjectColumns[] = {
+    {"id", "INTEGER", false, nullptr, 1, {}, nullptr},
+    {"user_instance", "INTEGER", true, nullptr, 0, {}, nullptr},
+    {"name", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"scope", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"parent_id", "INTEGER", false, nullptr, 0, {"objects", "id", "SET NULL"}, nullptr},
+    // Advanced by every commit that changes the object; since version 2.
+    {"revision", "INTEGER", true, "0", 0, {}, nullptr},
+};
+// The objects of version 1: without the revision.
+constexpr std::size_t ObjectColumnsBeforeRevisions = 5;
+constexpr const char* ObjectKey[] = {"user_instance", "name", "scope"};
+
+constexpr SchemaColumn AttributeColumns[] = {
+    {"object_id", "INTEGER", true, nullptr, 1, {"objects", "id", "CASCADE"}, nullptr},
+    {"name", "TEXT", true, nullptr, 2, {}, nullptr},
+    {"kind", "TEXT", true, nullptr, 0, {}, "kind IN ('number', 'text')"},
+    {"number", "REAL", false, nullptr, 0, {}, nullptr},
+    {"units", "TEXT", true, "''", 0, {}, nullptr},
+    {"text", "TEXT", false, nullptr, 0, {}, nullptr},
+};
+
+constexpr SchemaColumn MetaColumns[] = {
+    {"key", "TEXT", false, nullptr, 1, {}, nullptr},
+    {"value", "TEXT", true, nullptr, 0, {}, nullptr},
+};
+
+constexpr SchemaTable Tables[] = {
+    {"objects", ObjectColumns, ObjectKey, true, false},
+    {"attributes", AttributeColumns, {}, false, true},
+    {"meta", MetaColumns, {}, false, true},
+};
+constexpr SchemaTable TablesBeforeRevisions[] = {
+    {"objects", std::span<const SchemaColumn>(ObjectColumns, ObjectColumnsBeforeRevisions),
+     ObjectKey, true, false},
+    {"attributes", AttributeColumns, {}, false, true},
+    {"meta", MetaColumns, {}, false, true},
+};
+
+std::string ColumnDefinition(const SchemaTable& table, const SchemaColumn& column,
+                             bool singlePrimaryKey) {
+    std::string sql = std::string(column.name) + " " + column.type;
+    if (singlePrimaryKey && column.primaryKeyPosition == 1) {
+        sql += table.autoIncrement ? " PRIMARY KEY AUTOINCREMENT" : " PRIMARY KEY";
+    }
+    if (column.notNull) {
+        sql += " NOT NULL";
+    }
+    if (column.defaultValue != nullptr) {
+        sql += std::string(" DEFAULT ") + column.defaultValue;
+    }
+    if (column.check != nullptr) {
+        sql += std::string(" CHECK (") + column.check + ")";
+    }
+    if (column.reference.table != nullptr) {
+        sql += std::string(" REFERENCES ") + column.reference.table + " (" +
+               column.reference.column + ") ON DELETE " + column.reference.onDelete;
+    }
+    return sql;
+}
+
+std::string TableStatement(const SchemaTable& table) {
+    int keyLength = 0;
+    for (const SchemaColumn& column : table.columns) {
+        keyLength += column.primaryKeyPosition != 0 ? 1 : 0;
+    }
+    const bool singlePrimaryKey = keyLength == 1;
+    std::string sql = std::string("CREATE TABLE ") + table.name + " (";
+    const char* separator = "\n    ";
+    for (const SchemaColumn& column : table.columns) {
+        sql += separator + ColumnDefinition(table, column, singlePrimaryKey);
+        separator = ",\n    ";
+    }
+    if (!singlePrimaryKey) {
+        std::array<const char*, 8> key{};
+        for (const SchemaColumn& column : table.columns) {
+            if (column.primaryKeyPosition > 0 &&
+                static_cast<std::size_t>(column.primaryKeyPosition) <= key.size()) {
+                key[static_cast<std::size_t>(column.primaryKeyPosition - 1)] = column.name;
+            }
+        }
+        sql += std::string(separator) + "PRIMARY KEY (";
+        for (int index = 0; index < keyLength; ++index) {
+            sql += std::string(index == 0 ? "" : ", ") + key[static_cast<std::size_t>(index)];
+        }
+        sql += ")";
+    }
+    if (!table.uniqueKey.empty()) {
+        sql += std::string(separator) + "UNIQUE (";
+        for (std::size_t index = 0; index < table.uniqueKey.size(); ++index) {
+            sql += std::string(index == 0 ? "" : ", ") + table.uniqueKey[index];
+        }
+        sql += ")";
+    }
+    sql += "\n)";
+    sql += table.withoutRowid ? " WITHOUT ROWID;\n" : ";\n";
+    return sql;
+}
+
+} // namespace
+
+std::span<const SchemaTable> StoreTables(int version) {
+    if (version < RevisionsSinceVersion) {
+        return TablesBeforeRevisions;
+    }
+    return Tables;
+}
+
+std::string SqliteSchemaStatements(int version) {
+    std::string sql;
+    for (const SchemaTable& table : StoreTables(version)) {
+        sql += TableStatement(table);
+    }
+    return sql;
+}
+
+} // namespace kvstore

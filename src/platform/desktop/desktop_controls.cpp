@@ -1,0 +1,82 @@
+// The picture, the up-down arrows and the edit box with arrow keys.
+#include "platform/desktop/desktop_controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+CDesktopPicture::CDesktopPicture(const QByteArray& svg, QWidget* parent)
+    : QWidget(parent), renderer_(new QSvgRenderer(svg, this)) {
+    renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
+}
+
+CDesktopPicture::~CDesktopPicture() = default;
+
+bool CDesktopPicture::IsValid() const {
+    return renderer_->isValid();
+}
+
+void CDesktopPicture::paintEvent(QPaintEvent* event) {
+    (void)event;
+    if (!renderer_->isValid()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer_->render(&painter, QRectF(rect()));
+}
+
+CDesktopSpinArrows::CDesktopSpinArrows(std::function<void(bool up)> clicked, QWidget* parent)
+    : QWidget(parent), clicked_(std::move(clicked)) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+namespace {
+
+// A triangle pointing up or down, centred in `box`.
+void DrawArrow(QPainter& painter, const QRectF& box, bool up, const QColor& color) {
+    const qreal half = std::min(box.width(), box.height()) / 3.0;
+    const QPointF centre = box.center();
+    QPainterPath path;
+    const qreal tip = up ? -half / 1.5 : half / 1.5;
+    path.moveTo(centre.x(), centre.y() + tip);
+    path.lineTo(centre.x() - half, centre.y() - tip);
+    path.lineTo(centre.x() + half, centre.y() - tip);
+    path.closeSubpath();
+    painter.fillPath(path, color);
+}
+
+} // namespace
+
+void CDesktopSpinArrows::paintEvent(QPaintEvent* event) {
+    (void)event;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF upper(0, 0, width(), height() / 2.0);
+    const QRectF lower(0, height() / 2.0, width(), height() / 2.0);
+    painter.fillRect(rect(), palette().button());
+    painter.setPen(palette().mid().color());
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawLine(upper.bottomLeft(), upper.bottomRight());
+    const QColor arrow = isEnabled() ? palette().buttonText().color() : palette().mid().color();
+    DrawArrow(painter, upper, true, arrow);
+    DrawArrow(painter, lower, false, arrow);
+}
+
+void CDesktopSpinArrows::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !clicked_) {
+        return;
+    }
+    clicked_(event->position().y() < height() / 2.0);
+}
+
+void CDesktopEditBox::keyPressEvent(QKeyEvent* event) {
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (arrow && arrowKey_) {
+        arrowKey_(event->key() == Qt::Key_Up);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
