@@ -186,10 +186,21 @@ std::string TestServer::UriOf(const std::string& database) const {
            std::to_string(port_) + "/" + database;
 }
 
-bool TestServer::Exec(const std::string& database, const std::string& sql, std::string* error) {
-    const std::string where = "host=" + dir_ + " port=" + std::to_string(port_) +
+namespace {
+
+using Connection = std::unique_ptr<PGconn, ConnectionFinisher>;
+
+// A connection over the server's socket as its superuser.
+Connection Superuser(const std::string& dir, int port, const std::string& database) {
+    const std::string where = "host=" + dir + " port=" + std::to_string(port) +
                               " user=" + SuperUser + " dbname=" + database;
-    std::unique_ptr<PGconn, ConnectionFinisher> connection(PQconnectdb(where.c_str()));
+    return Connection(PQconnectdb(where.c_str()));
+}
+
+} // namespace
+
+bool TestServer::Exec(const std::string& database, const std::string& sql, std::string* error) {
+    const Connection connection = Superuser(dir_, port_, database);
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         if (error != nullptr) {
             *error = PQerrorMessage(connection.get());
@@ -204,6 +215,18 @@ bool TestServer::Exec(const std::string& database, const std::string& sql, std::
     }
     PQclear(result);
     return done;
+}
+
+std::optional<std::string> TestServer::QueryText(const std::string& database,
+                                                 const std::string& sql) {
+    const Connection connection = Superuser(dir_, port_, database);
+    PGresult* result = PQexec(connection.get(), sql.c_str());
+    std::optional<std::string> text;
+    if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0) {
+        text = PQgetvalue(result, 0, 0);
+    }
+    PQclear(result);
+    return text;
 }
 
 std::string TestServer::NewDatabase() {

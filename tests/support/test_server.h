@@ -6,6 +6,7 @@
 // their own.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class TestServer {
@@ -38,6 +39,8 @@ public:
     bool Start();
     // Runs SQL on a database as the superuser; false with the reason when refused.
     bool Exec(const std::string& database, const std::string& sql, std::string* error = nullptr);
+    // The first column of the first row of a query, as text; nothing when no row or refused.
+    std::optional<std::string> QueryText(const std::string& database, const std::string& sql);
 
     // For the CTest fixture: a server that stays after this process ends, its port in
     // `folder`/port, and stopping that server.

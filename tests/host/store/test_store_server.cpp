@@ -234,4 +234,68 @@ TEST(ServerConnection, LostInsideAnObjectIsNotReopenedThere) {
     EXPECT_STREQ(slot.Text(), "50");
 }
 
+// ---- made in bulk ---------------------------------------------------------------------
+
+struct ServerShape {
+    const char* label;
+    unsigned long long objects;
+    unsigned long long depth;
+    unsigned long long chains;
+    unsigned long long lastChainLength;
+};
+
+class ServerGenerate : public ::testing::TestWithParam<ServerShape> {};
+
+TEST_P(ServerGenerate, MakesTheChainsWithTheirRootsValuesAndLeavesIdsForLaterObjects) {
+    const ServerShape& c = GetParam();
+    TempStore store(StoreEngine::Server);
+    const std::string database = store.path().substr(store.path().rfind('/') + 1);
+    KvGenerateChainsPlan plan;
+    plan.objectCount = c.objects;
+    plan.depth = c.depth;
+    plan.scope = DefaultScope;
+    plan.namePrefix = "c";
+    KvGeneratedAttribute number;
+    number.name = "mid";
+    number.isNumber = true;
+    number.number = 29.696;
+    number.units = "PSIA";
+    KvGeneratedAttribute text;
+    text.name = "tab\tand\\back";
+    text.text = "line\nbreak";
+    plan.rootAttributes = {number, text};
+    std::string error;
+    ASSERT_TRUE(KvStore_GenerateChains(plan, nullptr, nullptr, &error)) << error;
+
+    TestServer& server = TestServer::Shared();
+    EXPECT_EQ(server.QueryText(database, "SELECT count(*) FROM tolvex.objects"),
+              std::to_string(c.objects));
+    EXPECT_EQ(server.QueryText(database,
+                               "SELECT count(*) FROM tolvex.objects WHERE parent_id IS NULL"),
+              std::to_string(c.chains));
+    const std::string bottom =
+        "c" + std::to_string(c.chains) + "-" + std::to_string(c.lastChainLength);
+    const std::optional<KvSeenAttribute> mid = store.Seen(bottom, "mid");
+    ASSERT_TRUE(mid) << bottom;
+    EXPECT_EQ(mid->number, 29.696);
+    EXPECT_EQ(mid->units, "PSIA");
+    EXPECT_EQ(mid->sourceName, "c" + std::to_string(c.chains) + "-1");
+    EXPECT_EQ(store.Seen(bottom, "tab\tand\\back")->text, "line\nbreak");
+    // Objects added afterwards take ids of their own.
+    store.AddObject("later", DefaultScope, bottom.c_str());
+    EXPECT_EQ(store.Seen("later", "mid")->sourceName, "c" + std::to_string(c.chains) + "-1");
+
+    EXPECT_FALSE(KvStore_GenerateChains(plan, nullptr, nullptr, &error));
+    EXPECT_EQ(error, KvStore_Path() + " holds objects already");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ServerGenerate,
+    ::testing::Values(ServerShape{"evenChains", 12, 4, 3, 4},
+                      ServerShape{"shortLastChain", 13, 4, 4, 1},
+                      ServerShape{"severalBatches", 20000, 3, 6667, 2}),
+    [](const ::testing::TestParamInfo<ServerShape>& info) {
+        return std::string(info.param.label);
+    });
+
 } // namespace
