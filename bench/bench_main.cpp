@@ -11,6 +11,7 @@
 #include "host/text/kv_inter_util.h"
 #include "host/store/kv_store.h"
 #include "platform/framework/afx_module_state.h"
+#include "server_benchmarks.h"
 #include "table_reporter.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     KvInterUtil_SetLocale("en_US", nullptr);
 
     RegisterCriteriaBenchmarks();
+    RegisterServerBenchmarks();
     TableReporter table;
     benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();

@@ -29,7 +29,8 @@ std::string Fixed(double value, int decimals) {
 bool TableReporter::ReportContext(const Context& /*context*/) {
     std::printf("Criteria dialog on the bottom object of a chain; times per run, microseconds.\n"
                 "floor: the same reads and writes straight through SQLite; ratio: time / floor;\n"
-                "vs 1e3: time / time on the store of 1000 objects; commits and syncs per run.\n\n");
+                "vs 1e3: time / time on the store of 1000 objects; commits and syncs per run.\n"
+                "pg- rows: the store on a server; floor through libpq; commits: round trips.\n\n");
     std::fflush(stdout);
     return true;
 }
@@ -54,7 +55,8 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
         } else {
             row.micros = run.GetAdjustedRealTime();
             row.floorMicros = CounterOf(run, "floor_us");
-            row.commits = CounterOf(run, "commits");
+            row.commits = CounterOf(run, row.operation.rfind("pg-", 0) == 0 ? "round_trips"
+                                                                           : "commits");
             row.syncs = CounterOf(run, "syncs");
             row.peakMegabytes = CounterOf(run, "peak_MB");
         }
@@ -77,7 +79,8 @@ std::string TableReporter::Targets(const Row& row) const {
     const auto miss = [&missed](const std::string& what) {
         missed += (missed.empty() ? "" : "; ") + what;
     };
-    const bool judgedOnFloor = row.operation == "open" || row.operation == "ok";
+    const bool judgedOnFloor = row.operation == "open" || row.operation == "ok" ||
+                               row.operation == "pg-open" || row.operation == "pg-ok";
     const double ratio = row.floorMicros > 0.0 ? row.micros / row.floorMicros : 0.0;
     if (judgedOnFloor && ratio > FloorFactor) {
         miss("ratio " + Fixed(ratio, 2) + " > " + Fixed(FloorFactor, 0));
@@ -86,6 +89,13 @@ std::string TableReporter::Targets(const Row& row) const {
     if (row.objects == LargestStore && smallest != nullptr &&
         row.micros > SizeFactor * smallest->micros) {
         miss("vs 1e3 " + Fixed(row.micros / smallest->micros, 2) + " > " + Fixed(SizeFactor, 1));
+    }
+    if (row.operation.rfind("pg-", 0) == 0) {
+        // On a server: one round trip for the load, one for the save's writes.
+        if (row.commits != 1.0) {
+            miss(Fixed(row.commits, 2) + " round trips");
+        }
+        return missed.empty() ? "met" : missed;
     }
     if (row.operation != "open" && row.commits != 1.0) {
         miss(Fixed(row.commits, 2) + " commits");

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,20 @@ namespace {
 constexpr uid_t ServerUser = 65534;
 constexpr gid_t ServerGroup = 65534;
 constexpr const char* SuperUser = "tolvex";
-constexpr const char* SuperPassword = "test-only-secret";
+
+// 32 hex digits from the kernel's random source.
+std::string RandomPassword() {
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    unsigned char bytes[16] = {};
+    random.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string password;
+    for (unsigned char byte : bytes) {
+        password += Digits[byte >> 4];
+        password += Digits[byte & 0xF];
+    }
+    return password;
+}
 
 // The folder of the server's programs: TOLVEX_PG_BIN, else the newest installed.
 std::string ServerPrograms() {
@@ -110,10 +124,6 @@ struct ConnectionFinisher {
 
 } // namespace
 
-const char* TestServer::Password() {
-    return SuperPassword;
-}
-
 TestServer::TestServer() {
     dir_ = MakeServerFolder();
     port_ = FreePort();
@@ -122,7 +132,9 @@ TestServer::TestServer() {
 }
 
 TestServer::TestServer(Kept, const std::string& folder, int port)
-    : dir_(folder), port_(port), running_(true), owned_(false) {}
+    : dir_(folder), port_(port), running_(true), owned_(false) {
+    std::ifstream(folder + "/password") >> password_;
+}
 
 TestServer::~TestServer() {
     if (!owned_) {
@@ -139,10 +151,12 @@ TestServer::~TestServer() {
 
 bool TestServer::Init() {
     const std::string passwordFile = dir_ + "/password";
+    password_ = RandomPassword();
     {
         std::ofstream out(passwordFile);
-        out << SuperPassword << "\n";
+        out << password_ << "\n";
     }
+    ::chmod(passwordFile.c_str(), 0600);
     if (::geteuid() == 0 && ::chown(passwordFile.c_str(), ServerUser, ServerGroup) != 0) {
         return false;
     }
@@ -182,7 +196,7 @@ bool TestServer::StopImmediately() {
 }
 
 std::string TestServer::UriOf(const std::string& database) const {
-    return std::string("postgresql://") + SuperUser + ":" + SuperPassword + "@127.0.0.1:" +
+    return std::string("postgresql://") + SuperUser + ":" + password_ + "@127.0.0.1:" +
            std::to_string(port_) + "/" + database;
 }
 

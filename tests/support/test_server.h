@@ -24,8 +24,9 @@ public:
     bool ok() const { return running_; }
     int port() const { return port_; }
     const std::string& dir() const { return dir_; }
-    // The password of the server's superuser "tolvex".
-    static const char* Password();
+    // The password of the server's superuser "tolvex": made at random for each server,
+    // kept in its folder's file "password".
+    const std::string& password() const { return password_; }
 
     // A new, empty database of its own; gives its connection URI (over the loopback port,
     // with the password in the URI).
@@ -58,4 +59,5 @@ private:
     bool running_ = false;
     bool owned_ = true;
     int databases_ = 0;
+    std::string password_;
 };

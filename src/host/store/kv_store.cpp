@@ -8,6 +8,7 @@
 
 #include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_location.h"
+#include "host/store/kv_store_pg_conn.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ bool KvStore_OpenOrCreate(const char* location, bool* created, std::string* erro
 
 void KvStore_Close() {
     kvstore::SetCurrentEngine(nullptr);
+}
+
+unsigned long long KvStore_ServerRoundTrips() {
+    return kvstore::pg::RoundTrips();
 }
 
 bool KvStore_IsOpen() {

@@ -52,6 +52,9 @@ bool KvStore_OpenReadOnly(const char* path, std::string* error,
 // Closes the store of the process; nothing when none is open. Objects made on it still
 // read and commit on it until they are destroyed.
 void KvStore_Close();
+// How many times this process has sent a statement to a store's server and waited for its
+// answer: the round trips the benchmarks count. 0 for stores in files.
+unsigned long long KvStore_ServerRoundTrips();
 // True while a store is open.
 bool KvStore_IsOpen();
 // The path of the open store, or its URI with any password masked; empty when none.

@@ -395,6 +395,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
     const std::string settings = "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
                                  (readOnly ? "SET default_transaction_read_only = on; " : "") +
                                  pg::InspectSchemaSql;
+    pg::CountRoundTrip();
     const Result inspect(PQexec(connection, settings.c_str()));
     if (!pg::Succeeded(inspect.get()) || PQntuples(inspect.get()) != 1) {
         *error = "cannot read " + label + ": " + pg::Reason(connection, inspect.get());
@@ -436,6 +437,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
         *error = label + " is not a Tolvex store (its schema tolvex lacks the store's tables)";
         return false;
     }
+    pg::CountRoundTrip();
     const Result marks(PQexec(connection, pg::ReadMarksSql));
     if (!pg::Succeeded(marks.get()) || PQntuples(marks.get()) != 1) {
         *error = "cannot read " + label + ": " + pg::Reason(connection, marks.get());

@@ -5,6 +5,19 @@
 #include <cstdlib>
 
 namespace kvstore::pg {
+namespace {
+
+unsigned long long g_roundTrips = 0;
+
+} // namespace
+
+void CountRoundTrip() {
+    ++g_roundTrips;
+}
+
+unsigned long long RoundTrips() {
+    return g_roundTrips;
+}
 
 Result Run(PGconn* connection, const char* sql, const Parameters& parameters) {
     std::vector<const char*> values;
@@ -12,6 +25,7 @@ Result Run(PGconn* connection, const char* sql, const Parameters& parameters) {
     for (const std::optional<std::string>& parameter : parameters) {
         values.push_back(parameter ? parameter->c_str() : nullptr);
     }
+    CountRoundTrip();
     return Result(PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
                                values.data(), nullptr, nullptr, 0));
 }

@@ -63,13 +63,13 @@ std::string EmptyDatabase(std::string* name) {
 }
 
 TEST(ServerOpen, ServerDownGivesOneLineNamingHostAndPortAndNoPassword) {
-    const std::string uri = "postgresql://tolvex:" + std::string(TestServer::Password()) +
-                            "@127.0.0.1:1/postgres";
+    const std::string uri =
+        "postgresql://tolvex:" + TestServer::Shared().password() + "@127.0.0.1:1/postgres";
     std::string error;
     EXPECT_FALSE(KvStore_Open(uri.c_str(), &error));
     EXPECT_NE(error.find("127.0.0.1:1"), std::string::npos) << error;
     EXPECT_NE(error.find("check that the server runs"), std::string::npos) << error;
-    EXPECT_EQ(error.find(TestServer::Password()), std::string::npos) << error;
+    EXPECT_EQ(error.find(TestServer::Shared().password()), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_FALSE(KvStore_IsOpen());
 }
@@ -103,7 +103,7 @@ TEST_P(ServerSchema, IsRefusedWithAReasonAndLeftAsItWas) {
     std::string error;
     EXPECT_FALSE(KvStore_Open(uri.c_str(), &error));
     EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
-    EXPECT_EQ(error.find(TestServer::Password()), std::string::npos) << error;
+    EXPECT_EQ(error.find(TestServer::Shared().password()), std::string::npos) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,7 +160,7 @@ TEST(ServerFailover, ReachesTheWritableHostWhenTheFirstIsDown) {
     ASSERT_TRUE(KvStore_Open(uri.c_str(), &error)) << error;
     store.SetText("V-101", "pressure", "75");
     EXPECT_EQ(store.Seen("V-101", "pressure")->text, "75");
-    EXPECT_EQ(KvStore_Path().find(TestServer::Password()), std::string::npos);
+    EXPECT_EQ(KvStore_Path().find(TestServer::Shared().password()), std::string::npos);
 }
 
 // Ends this process's connection to the store from another one, as a server restart or
@@ -208,7 +208,7 @@ TEST(ServerConnection, LostBeforeASaveRefusesItWithOneLineAndTheNextObjectWorks)
         EXPECT_EQ(said.rfind("tolvex store: could not save to " + KvStore_Path() + ": ", 0), 0U)
             << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_EQ(said.find(TestServer::Password()), std::string::npos) << said;
+        EXPECT_EQ(said.find(TestServer::Shared().password()), std::string::npos) << said;
     }
     const std::vector<KvSeenAttribute> seen = store.SeenAll("V-101");
     ASSERT_EQ(seen.size(), 1U) << "nothing of the refused save";
