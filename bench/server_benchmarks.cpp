@@ -39,13 +39,24 @@ std::vector<std::string> LoadedNames() {
     return names;
 }
 
-// What the dialog's save writes: the count, the base units and the twenty values.
+// The ranges store generate puts on every root (texts as the dialogs save them).
+constexpr const char* RootRanges[5][4] = {{"0.000000", "30.000000", "-100.000000", "30.000000"},
+                                          {"30.000000", "130.000000", "10.000000", "0.000000"},
+                                          {"130.000000", "230.000000", "10.000000", "0.000000"},
+                                          {"230.000000", "330.000000", "10.000000", "0.000000"},
+                                          {"330.000000", "", "10.000000", "0.000000"}};
+
+// What the dialog's save writes after its edit of range 2's lower limit: the count, the
+// base units and the twenty values, the edited limit also as range 1's upper limit.
 ServerFloor::Values SavedValues(const std::string& edited) {
     ServerFloor::Values values{{KindTable(Kind).countAttribute, "5"},
                                {KindTable(Kind).baseUnitsAttribute, "PSIA"}};
-    for (const std::string& name : LoadedNames()) {
-        if (name != KindTable(Kind).countAttribute) {
-            values.emplace_back(name, edited);
+    for (int range = 1; range <= 5; ++range) {
+        for (const RangeColumn column : AllRangeColumns) {
+            const bool isEdited = (range == 2 && column == RangeColumn::Lower) ||
+                                  (range == 1 && column == RangeColumn::Upper);
+            values.emplace_back(RangeAttributeName(Kind, column, range),
+                                isEdited ? edited : RootRanges[range - 1][static_cast<int>(column)]);
         }
     }
     return values;

@@ -197,6 +197,9 @@ bool GenerateServerChains(PGconn* connection, const std::string& label,
     if (!filler.Exec("COMMIT")) {
         return fail("could not save to " + label + ": " + filler.reason());
     }
+    // The planner's statistics still describe the empty tables; without new ones it would
+    // scan whole tables for every load until the server's own analysis comes round.
+    filler.Exec("ANALYZE tolvex.objects, tolvex.attributes");
     return true;
 }
 
