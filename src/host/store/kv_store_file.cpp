@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -366,19 +367,25 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
                  "-wal is left from an earlier store; move it away first";
         return nullptr;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (FileExists(path)) {
+        *error = path + " exists already";
+        return nullptr;
+    }
+    // The store is made under a name of its own and given its name only when its schema
+    // stands in it, so that a process killed while making it leaves no empty file under
+    // the store's name, which would be refused as not a store.
+    const std::string unfinished = path + ".new-" + std::to_string(::getpid());
+    const int fd = ::open(unfinished.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        const int cause = errno;
-        *error = cause == EEXIST ? path + " exists already"
-                                 : "cannot create store " + path + ": " + std::strerror(cause);
+        *error = "cannot create store " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     ::close(fd);
 
     std::string reason;
-    Connection connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
+    Connection connection = OpenConnection(unfinished, SQLITE_OPEN_READWRITE, &reason);
     if (!connection) {
-        RemoveUnfinishedStore(path);
+        RemoveUnfinishedStore(unfinished);
         *error = "cannot create store " + path + ": " + reason;
         return nullptr;
     }
@@ -392,9 +399,28 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
     const bool made = ExecSql(handle, "BEGIN IMMEDIATE", &reason) &&
                       ExecSql(handle, SqliteSchemaStatements().c_str(), &reason) &&
                       ExecSql(handle, header.c_str(), &reason) &&
-                      ExecSql(handle, "COMMIT", &reason) &&
-                      ExecSql(handle, "PRAGMA journal_mode = WAL", &reason);
+                      ExecSql(handle, "COMMIT", &reason);
+    connection.reset();
     if (!made) {
+        RemoveUnfinishedStore(unfinished);
+        *error = "cannot create store " + path + ": " + reason;
+        return nullptr;
+    }
+    // link() gives the name only where there is none, as O_EXCL would; where the file
+    // system has no links, a rename that replaces nothing does the same.
+    const bool named = ::link(unfinished.c_str(), path.c_str()) == 0 ||
+                       (errno != EEXIST && ::renameat2(AT_FDCWD, unfinished.c_str(), AT_FDCWD,
+                                                       path.c_str(), RENAME_NOREPLACE) == 0);
+    if (!named) {
+        const int cause = errno;
+        RemoveUnfinishedStore(unfinished);
+        *error = cause == EEXIST ? path + " exists already"
+                                 : "cannot create store " + path + ": " + std::strerror(cause);
+        return nullptr;
+    }
+    ::unlink(unfinished.c_str());
+    connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
+    if (!connection || !ExecSql(connection.get(), "PRAGMA journal_mode = WAL", &reason)) {
         connection.reset();
         RemoveUnfinishedStore(path);
         *error = "cannot create store " + path + ": " + reason;
