@@ -56,7 +56,8 @@ ServerFloor::Values SavedValues(const std::string& edited) {
             const bool isEdited = (range == 2 && column == RangeColumn::Lower) ||
                                   (range == 1 && column == RangeColumn::Upper);
             values.emplace_back(RangeAttributeName(Kind, column, range),
-                                isEdited ? edited : RootRanges[range - 1][static_cast<int>(column)]);
+                                isEdited ? edited
+                                         : RootRanges[range - 1][static_cast<int>(column)]);
         }
     }
     return values;
@@ -66,8 +67,7 @@ double Seconds(BenchClock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long objects,
-                     unsigned depth) {
+void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long objects, unsigned depth) {
     const std::string uri = ServerStoreUri(objects, depth);
     std::string error;
     if (!UseBenchStore(uri, &error)) {
@@ -102,8 +102,8 @@ void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long object
         }
         state.SetIterationTime(ok ? Seconds(user.LoopEnded() - user.LoopStarted())
                                   : Seconds(user.LoopStarted() - constructed));
-        roundTrips += static_cast<double>(ok ? KvStore_ServerRoundTrips() - before
-                                             : before - atStart);
+        roundTrips +=
+            static_cast<double>(ok ? KvStore_ServerRoundTrips() - before : before - atStart);
 
         const BenchClock::time_point start = BenchClock::now();
         if (ok) {

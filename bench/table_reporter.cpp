@@ -55,8 +55,8 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
         } else {
             row.micros = run.GetAdjustedRealTime();
             row.floorMicros = CounterOf(run, "floor_us");
-            row.commits = CounterOf(run, row.operation.rfind("pg-", 0) == 0 ? "round_trips"
-                                                                           : "commits");
+            row.commits =
+                CounterOf(run, row.operation.rfind("pg-", 0) == 0 ? "round_trips" : "commits");
             row.syncs = CounterOf(run, "syncs");
             row.peakMegabytes = CounterOf(run, "peak_MB");
         }

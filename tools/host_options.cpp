@@ -100,8 +100,7 @@ bool OpenEmptyStoreOrFail(const HostOptions& options, const char* command, bool*
     }
     std::string error;
     if (!KvStore_OpenOrCreate(options.store.c_str(), created, &error)) {
-        Fail(*created ? error
-                      : error + "; '" + command + "' needs a new file or an empty store");
+        Fail(*created ? error : error + "; '" + command + "' needs a new file or an empty store");
         return false;
     }
     if (*created) {

@@ -1,8 +1,8 @@
 // The Print button of the criteria dialogs.
 #include "dialogs/criteria_print.h"
 
-#include "host/report/grid_report.h"
 #include "host/project/kv_zem_lib.h"
+#include "host/report/grid_report.h"
 #include "platform/framework/afx_wnd.h"
 #include "platform/gridkit/gx_grid_core.h"
 

@@ -41,7 +41,7 @@ TOLVEX_EXPORT int design_crit_pres_gui_test(void* ignored1, void* ignored2, void
 TOLVEX_EXPORT int design_crit_test(void* ignored1, void* ignored2, void* ignored3,
                                    std::int32_t ignored4, CGReportCore* reportCore);
 
-}  // extern "C"
+} // extern "C"
 
 // The design pressure dialog of the object objectName in the scope "Design Criteria";
 // the project is not used. Exported under its C++ name, decorated with its parameter

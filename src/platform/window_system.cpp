@@ -7,9 +7,13 @@ namespace {
 CWindowSystem* currentWindowSystem = nullptr;
 }
 
-void AfxSetWindowSystem(CWindowSystem* system) { currentWindowSystem = system; }
+void AfxSetWindowSystem(CWindowSystem* system) {
+    currentWindowSystem = system;
+}
 
-CWindowSystem* AfxGetWindowSystem() { return currentWindowSystem; }
+CWindowSystem* AfxGetWindowSystem() {
+    return currentWindowSystem;
+}
 
 int AfxMessageBox(const char* text, UINT type, UINT helpContext) {
     (void)helpContext;

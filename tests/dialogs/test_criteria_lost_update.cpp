@@ -32,9 +32,8 @@ protected:
     // A step: another engineer saves `text` into `attribute` of `object` meanwhile.
     void OtherSave(const std::string& object, const std::string& attribute,
                    const std::string& text) {
-        user.Do([this, object, attribute, text](CDialog&) {
-            store.SetText(object, attribute, text);
-        });
+        user.Do(
+            [this, object, attribute, text](CDialog&) { store.SetText(object, attribute, text); });
     }
     void ReadOpen(bool* open) {
         user.Do([open](CDialog& dialog) { *open = !dialog.HasEnded(); });

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "host/store/kv_object.h"
-#include "support/store_lock_holder.h"
 #include "support/run_program.h"
+#include "support/store_lock_holder.h"
 #include "support/temp_store.h"
 
 namespace {

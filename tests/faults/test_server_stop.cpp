@@ -44,11 +44,9 @@ std::string AttributeName(int index) {
             continue;
         }
         for (int index = 0; index < Objects; ++index) {
-            CkvGenericObject object(1, ObjectName(index).c_str(), "Design Criteria", 0, nullptr,
-                                    0);
+            CkvGenericObject object(1, ObjectName(index).c_str(), "Design Criteria", 0, nullptr, 0);
             for (int attribute = 0; attribute < SavedAttributes; ++attribute) {
-                object.SetValue(AttributeName(attribute).c_str(), std::to_string(round).c_str(),
-                                0);
+                object.SetValue(AttributeName(attribute).c_str(), std::to_string(round).c_str(), 0);
             }
         }
     }
@@ -82,8 +80,8 @@ TEST(ServerStoppedDuringSaves, EveryObjectIsAllOldOrAllNewAfterEachRestart) {
         ASSERT_TRUE(KvStore_Open(uri.c_str(), &error)) << error;
         for (int index = 0; index < Objects; ++index) {
             std::vector<KvSeenAttribute> seen;
-            ASSERT_TRUE(KvStore_ListSeenAttributes(1, ObjectName(index).c_str(),
-                                                   "Design Criteria", &seen, &error))
+            ASSERT_TRUE(KvStore_ListSeenAttributes(1, ObjectName(index).c_str(), "Design Criteria",
+                                                   &seen, &error))
                 << error;
             if (seen.empty()) {
                 continue; // not saved yet

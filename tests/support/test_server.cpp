@@ -196,8 +196,8 @@ bool TestServer::StopImmediately() {
 }
 
 std::string TestServer::UriOf(const std::string& database) const {
-    return std::string("postgresql://") + SuperUser + ":" + password_ + "@127.0.0.1:" +
-           std::to_string(port_) + "/" + database;
+    return std::string("postgresql://") + SuperUser + ":" + password_ +
+           "@127.0.0.1:" + std::to_string(port_) + "/" + database;
 }
 
 namespace {
@@ -244,8 +244,7 @@ std::optional<std::string> TestServer::QueryText(const std::string& database,
 }
 
 std::string TestServer::NewDatabase() {
-    const std::string name =
-        "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
+    const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
     std::string error;
     EXPECT_TRUE(Exec("postgres", "CREATE DATABASE " + name, &error)) << error;
     return UriOf(name);

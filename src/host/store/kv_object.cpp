@@ -188,7 +188,6 @@ CkvValueObject::CkvValueObject() : state_(std::make_unique<State>()) {}
 
 CkvValueObject::~CkvValueObject() = default;
 
-
 int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int* inherited) {
     if (inherited != nullptr) {
         *inherited = 0;

@@ -29,8 +29,8 @@ std::string Text(const char* text) {
 
 using kvstore::OpenMode;
 
-bool OpenStore(const char* location, OpenMode mode, std::string* error,
-               KvStoreOpenRefusal* refusal, bool* created = nullptr) {
+bool OpenStore(const char* location, OpenMode mode, std::string* error, KvStoreOpenRefusal* refusal,
+               bool* created = nullptr) {
     KvStore_Close();
     const std::string where = Text(location);
     std::string reason;

@@ -87,8 +87,8 @@ private:
     sqlite3* handle_ = nullptr;
     bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
-    std::map<std::size_t, sqlite3_stmt*> chainReads_;     // by chain length
-    std::map<std::size_t, sqlite3_stmt*> revisionReads_;  // by chain length
+    std::map<std::size_t, sqlite3_stmt*> chainReads_;    // by chain length
+    std::map<std::size_t, sqlite3_stmt*> revisionReads_; // by chain length
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when

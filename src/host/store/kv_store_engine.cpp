@@ -39,8 +39,7 @@ std::string ValueText(const StoredValue& value) {
 }
 
 void ReportSaveFailure(const std::string& store, const std::string& reason) {
-    std::fprintf(stderr, "tolvex store: could not save to %s: %s\n", store.c_str(),
-                 reason.c_str());
+    std::fprintf(stderr, "tolvex store: could not save to %s: %s\n", store.c_str(), reason.c_str());
     std::fflush(stderr);
 }
 

@@ -111,8 +111,9 @@ public:
                            std::string* error) = 0;
     // The object's chain and everything it holds, in one snapshot.
     virtual Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) = 0;
-    virtual bool SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
-                         std::string* error) = 0;
+    virtual bool
+    SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+            std::string* error) = 0;
     virtual std::optional<std::string> GetMeta(const std::string& key) = 0;
     virtual bool GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
                                 void* progressContext, std::string* error) = 0;

@@ -344,8 +344,8 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
         if (!ExecSql(database->handle(), AddRevisions, &reason)) {
             std::string ignored;
             ExecSql(database->handle(), "ROLLBACK", &ignored);
-            *error = "cannot open store " + path + ": it is of version " +
-                     std::to_string(version) + " and could not be brought to version " +
+            *error = "cannot open store " + path + ": it is of version " + std::to_string(version) +
+                     " and could not be brought to version " +
                      std::to_string(KvStore_SchemaVersion) + ": " + reason;
             SetRefusal(refusal, KvStoreOpenRefusal::Unusable);
             return nullptr;

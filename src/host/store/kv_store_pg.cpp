@@ -93,8 +93,8 @@ public:
     std::string Label() const override { return label_; }
     // How long a save waits for another one's lock on the same object.
     void SetBusyTimeout(int milliseconds) override {
-        const Result result =
-            Run("SELECT set_config('lock_timeout', $1, false)", {std::to_string(milliseconds)}, true);
+        const Result result = Run("SELECT set_config('lock_timeout', $1, false)",
+                                  {std::to_string(milliseconds)}, true);
         (void)result; // a lost connection reports itself at the next piece of work
     }
 
@@ -185,11 +185,11 @@ private:
 Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
     read->links.clear();
     read->state.reset();
-    const Result result = Run(pg::LoadChainSql,
-                              {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)),
-                               key.name, key.scope,
-                               pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
-                              true);
+    const Result result =
+        Run(pg::LoadChainSql,
+            {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
+             pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
+            true);
     if (!pg::Succeeded(result.get())) {
         *error = Reason(result.get());
         return Lookup::Failed;
@@ -261,8 +261,8 @@ bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
     return true;
 }
 
-CommitOutcome ServerEngine::Commit(const CommitRequest& request,
-                                   std::vector<RevisionMark>* current, std::string* error) {
+CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                                   std::string* error) {
     std::vector<std::optional<std::string>> expectedIds;
     std::vector<std::optional<std::string>> expectedRevisions;
     if (request.expected != nullptr) {
@@ -291,15 +291,14 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request,
     }
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
-    const Result result =
-        Run(pg::CommitSql,
-            {pg::IntegerText(request.id),
-             pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
-             request.key.name, request.key.scope, pg::TextArray(expectedIds),
-             pg::TextArray(expectedRevisions), BoolText(request.expected != nullptr),
-             pg::TextArray(removed), pg::TextArray(names), pg::TextArray(kinds),
-             pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
-            false);
+    const Result result = Run(
+        pg::CommitSql,
+        {pg::IntegerText(request.id),
+         pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)), request.key.name,
+         request.key.scope, pg::TextArray(expectedIds), pg::TextArray(expectedRevisions),
+         BoolText(request.expected != nullptr), pg::TextArray(removed), pg::TextArray(names),
+         pg::TextArray(kinds), pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
+        false);
     if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
         *error = Reason(result.get());
         return CommitOutcome::Refused;
@@ -309,13 +308,13 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request,
         return CommitOutcome::Stored;
     }
     if (pg::Value(row, 0, 4) != "t") {
-        *error = "the object " + request.key.name + "@" + request.key.scope +
-                 " is no longer stored";
+        *error =
+            "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
         return CommitOutcome::Refused;
     }
     if (request.expected == nullptr) {
-        *error = "the object " + request.key.name + "@" + request.key.scope +
-                 " is no longer stored";
+        *error =
+            "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
         return CommitOutcome::Refused;
     }
     // An expected revision had moved, before this save's snapshot or while it waited for
@@ -347,8 +346,8 @@ bool ServerEngine::AddObject(const ObjectKey& key, const std::optional<ObjectKey
         return true;
     }
     const auto label = [](const ObjectKey& object) {
-        return object.name + "@" + object.scope + " (user " +
-               std::to_string(object.userInstance) + ")";
+        return object.name + "@" + object.scope + " (user " + std::to_string(object.userInstance) +
+               ")";
     };
     const Result exists = Run(pg::ObjectExistsSql, {user, key.name, key.scope}, false);
     if (!pg::Succeeded(exists.get()) || PQntuples(exists.get()) != 1) {
@@ -417,8 +416,8 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
                 ? pg::Run(connection, pg::WriteMarksSql,
                           {pg::ApplicationName, std::to_string(KvStore_SchemaVersion)})
                 : nullptr;
-        const Result committed = pg::Succeeded(marked.get()) ? Result(PQexec(connection, "COMMIT"))
-                                                             : nullptr;
+        const Result committed =
+            pg::Succeeded(marked.get()) ? Result(PQexec(connection, "COMMIT")) : nullptr;
         if (!pg::Succeeded(committed.get())) {
             const PGresult* failed = !pg::Succeeded(made.get()) ? made.get() : marked.get();
             *error = "cannot create the store in " + label + ": " + pg::Reason(connection, failed);
@@ -462,7 +461,6 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
     }
     return true;
 }
-
 
 // `text` with the password that `uri` holds, if any, masked: libpq may quote a part of
 // a malformed URI in its reason.

@@ -81,7 +81,8 @@ public:
         }
         const pg::Result done(PQgetResult(connection_));
         // Drain what follows, so that the connection is ready for the next statement.
-        for (pg::Result more(PQgetResult(connection_)); more; more.reset(PQgetResult(connection_))) {
+        for (pg::Result more(PQgetResult(connection_)); more;
+             more.reset(PQgetResult(connection_))) {
         }
         if (!pg::Succeeded(done.get())) {
             reason_ = pg::Reason(connection_, done.get());
@@ -171,8 +172,7 @@ bool GenerateServerChains(PGconn* connection, const std::string& label,
     // The table is locked for the fill, so that no other process adds an object between
     // the check that the store is empty and the end of the fill.
     pg::Result empty;
-    if (!filler.Exec("BEGIN") ||
-        !filler.Exec("LOCK TABLE tolvex.objects IN EXCLUSIVE MODE") ||
+    if (!filler.Exec("BEGIN") || !filler.Exec("LOCK TABLE tolvex.objects IN EXCLUSIVE MODE") ||
         !filler.Exec("SELECT NOT EXISTS (SELECT 1 FROM tolvex.objects),"
                      " nextval(pg_get_serial_sequence('tolvex.objects', 'id'))",
                      &empty)) {

@@ -17,7 +17,6 @@ bool GenerateFileChains(Database& store, const KvGenerateChainsPlan& plan,
 
 namespace {
 
-
 class SqliteEngine final : public Engine {
 public:
     explicit SqliteEngine(std::shared_ptr<Database> database) : database_(std::move(database)) {}
@@ -171,8 +170,8 @@ bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {
     return advance.Step() == SQLITE_DONE;
 }
 
-CommitOutcome SqliteEngine::Commit(const CommitRequest& request,
-                                   std::vector<RevisionMark>* current, std::string* error) {
+CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                                   std::string* error) {
     Database& store = *database_;
     WriteTransaction transaction(store);
     if (!transaction.Begin(error)) {
@@ -317,8 +316,8 @@ bool SqliteEngine::SetMeta(
 std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
                                       std::string* error, KvStoreOpenRefusal* refusal) {
     struct stat info {};
-    const bool create =
-        mode == OpenMode::New || (mode == OpenMode::ExistingOrNew && ::lstat(path.c_str(), &info) != 0);
+    const bool create = mode == OpenMode::New ||
+                        (mode == OpenMode::ExistingOrNew && ::lstat(path.c_str(), &info) != 0);
     *created = create;
     std::shared_ptr<Database> database =
         create ? Database::Create(path, error)

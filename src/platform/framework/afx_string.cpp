@@ -25,7 +25,9 @@ void CString::Format(const char* format, ...) {
     text_ = std::move(out);
 }
 
-int CString::Compare(const char* other) const { return std::strcmp(text_.c_str(), other ? other : ""); }
+int CString::Compare(const char* other) const {
+    return std::strcmp(text_.c_str(), other ? other : "");
+}
 
 int CString::CompareNoCase(const char* other) const {
     return ::strcasecmp(text_.c_str(), other ? other : "");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/report/grid_report.h"
-#include "platform/gridkit/gx_grid_wnd.h"
 #include "host/report/test_grid_report_support.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 
 namespace {
 

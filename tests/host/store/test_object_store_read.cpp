@@ -81,14 +81,16 @@ TEST_P(InheritingRead, FindsTheNearestValueAndSaysWhetherItWasInherited) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chain, InheritingRead,
-    ::testing::Combine(::testing::ValuesIn(BothEngines), ::testing::Values(InheritedCase{"Vessel", "everywhere", true, "3", false},
-                      InheritedCase{"Area", "everywhere", true, "2", false},
-                      InheritedCase{"Vessel", "plant and area", true, "2", true},
-                      InheritedCase{"Vessel", "only plant", true, "plant text", true},
-                      InheritedCase{"Area", "only plant", true, "plant text", true},
-                      InheritedCase{"Vessel", "only vessel", true, "vessel text", false},
-                      InheritedCase{"Area", "only vessel", false, "", false},
-                      InheritedCase{"Vessel", "nowhere", false, "", false})));
+    ::testing::Combine(
+        ::testing::ValuesIn(BothEngines),
+        ::testing::Values(InheritedCase{"Vessel", "everywhere", true, "3", false},
+                          InheritedCase{"Area", "everywhere", true, "2", false},
+                          InheritedCase{"Vessel", "plant and area", true, "2", true},
+                          InheritedCase{"Vessel", "only plant", true, "plant text", true},
+                          InheritedCase{"Area", "only plant", true, "plant text", true},
+                          InheritedCase{"Vessel", "only vessel", true, "vessel text", false},
+                          InheritedCase{"Area", "only vessel", false, "", false},
+                          InheritedCase{"Vessel", "nowhere", false, "", false})));
 
 TEST_P(ChainStore, InheritedNumberKeepsItsUnits) {
     owned->SetNumber("Area", "pressure", 4.5, "KPA");
@@ -119,14 +121,15 @@ TEST_P(PlainRead, SeesOnlyTheObjectsOwnValue) {
     EXPECT_EQ(object.GetValue(c.attribute, slot) != 0, c.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chain, PlainRead,
-                         ::testing::Combine(::testing::ValuesIn(BothEngines), ::testing::Values(PlainCase{"Vessel", DefaultScope, "only vessel", true},
-                                           PlainCase{"Vessel", DefaultScope, "only plant", false},
-                                           PlainCase{"Vessel", DefaultScope, "plant and area",
-                                                     false},
-                                           PlainCase{"Area", DefaultScope, "plant and area", true},
-                                           PlainCase{"Plant", "Global", "only plant", true},
-                                           PlainCase{"Vessel", DefaultScope, "nowhere", false})));
+INSTANTIATE_TEST_SUITE_P(
+    Chain, PlainRead,
+    ::testing::Combine(::testing::ValuesIn(BothEngines),
+                       ::testing::Values(PlainCase{"Vessel", DefaultScope, "only vessel", true},
+                                         PlainCase{"Vessel", DefaultScope, "only plant", false},
+                                         PlainCase{"Vessel", DefaultScope, "plant and area", false},
+                                         PlainCase{"Area", DefaultScope, "plant and area", true},
+                                         PlainCase{"Plant", "Global", "only plant", true},
+                                         PlainCase{"Vessel", DefaultScope, "nowhere", false})));
 
 TEST_P(ChainStore, ScopeAndUserInstanceAreBothPartOfTheName) {
     CkvGenericObject wrongScope(1, "Plant", DefaultScope, 0, nullptr, 0);
@@ -330,24 +333,25 @@ TEST_P(OddNames, AreStoredAndFoundAsTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OddNames,
-    ::testing::Combine(
-        ::testing::ValuesIn(BothEngines),
-        ::testing::Values(NameCase{"singleQuote", "O'Brien's tank"},
-                          NameCase{"doubleQuote", "the \"big\" vessel"},
-                          NameCase{"semicolon", "a; b; c"},
-                          NameCase{"injection", "x'); DROP TABLE attributes; --"},
-                          NameCase{"arrayBraces", "{a,\"b\"}, NULL"},
-                          NameCase{"percentUnderscore", "100%_full"},
-                          NameCase{"backslash", "C:\\plant\\v1"},
-                          NameCase{"german", "Druckbehälter Größe"},
-                          NameCase{"greek", "Δp μέγιστο"}, NameCase{"cjk", "設計圧力"},
-                          NameCase{"emoji", "tank \xF0\x9F\x94\xA5"})),
+    ::testing::Combine(::testing::ValuesIn(BothEngines),
+                       ::testing::Values(NameCase{"singleQuote", "O'Brien's tank"},
+                                         NameCase{"doubleQuote", "the \"big\" vessel"},
+                                         NameCase{"semicolon", "a; b; c"},
+                                         NameCase{"injection", "x'); DROP TABLE attributes; --"},
+                                         NameCase{"arrayBraces", "{a,\"b\"}, NULL"},
+                                         NameCase{"percentUnderscore", "100%_full"},
+                                         NameCase{"backslash", "C:\\plant\\v1"},
+                                         NameCase{"german", "Druckbehälter Größe"},
+                                         NameCase{"greek", "Δp μέγιστο"},
+                                         NameCase{"cjk", "設計圧力"},
+                                         NameCase{"emoji", "tank \xF0\x9F\x94\xA5"})),
     [](const ::testing::TestParamInfo<std::tuple<StoreEngine, NameCase>>& info) {
         return EngineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
     });
 
 class ReadOnEachEngine : public ::testing::TestWithParam<StoreEngine> {};
-INSTANTIATE_TEST_SUITE_P(Engines, ReadOnEachEngine, ::testing::ValuesIn(BothEngines), EngineCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, ReadOnEachEngine, ::testing::ValuesIn(BothEngines),
+                         EngineCaseName);
 
 TEST_P(ReadOnEachEngine, NamesMatchExactlyWildcardsCaseAndBlanksDoNotMatchOtherNames) {
     TempStore store(GetParam());
@@ -405,7 +409,8 @@ INSTANTIATE_TEST_SUITE_P(Objects, ObjectValidityInStore,
                                             ::testing::Values(ValidityCase{"V-101", true, true},
                                                               ValidityCase{"V-999", true, false},
                                                               ValidityCase{"", false, false},
-                                                              ValidityCase{nullptr, false, false})));
+                                                              ValidityCase{nullptr, false,
+                                                                           false})));
 
 // ---- loops and long chains ------------------------------------------------------------------
 
@@ -450,12 +455,13 @@ protected:
 
     void Build(StoreEngine engine) {
         owned.emplace(engine);
-        owned->ExecSql("BEGIN;"
-                 "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 999)"
-                 " INSERT INTO objects (id, user_instance, name, scope, parent_id)"
-                 " SELECT i + 1, 1, 'n' || i, 'Design Criteria', CASE WHEN i = 0 THEN NULL"
-                 " ELSE i END FROM k;"
-                 "COMMIT;");
+        owned->ExecSql(
+            "BEGIN;"
+            "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 999)"
+            " INSERT INTO objects (id, user_instance, name, scope, parent_id)"
+            " SELECT i + 1, 1, 'n' || i, 'Design Criteria', CASE WHEN i = 0 THEN NULL"
+            " ELSE i END FROM k;"
+            "COMMIT;");
         const int leaf = Depth - 1;
         Put(leaf - 9, "near");
         Put(leaf - static_cast<int>(KvStore_MaxAncestors), "at the bound");
@@ -484,9 +490,8 @@ struct DeepCase {
     int fromNode;
 };
 
-class DeepChainRead
-    : public DeepChainBase,
-      public ::testing::WithParamInterface<std::tuple<StoreEngine, DeepCase>> {
+class DeepChainRead : public DeepChainBase,
+                      public ::testing::WithParamInterface<std::tuple<StoreEngine, DeepCase>> {
 protected:
     void SetUp() override { Build(std::get<0>(GetParam())); }
 };
@@ -507,12 +512,13 @@ TEST_P(DeepChainRead, FindsNearestValuesWithinTheBound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chain, DeepChainRead,
-    ::testing::Combine(
-        ::testing::ValuesIn(BothEngines),
-        ::testing::Values(DeepCase{"near", true, 990}, DeepCase{"shadowed", true, 996},
-                          DeepCase{"at the bound", true,
-                                   999 - static_cast<int>(KvStore_MaxAncestors)},
-                          DeepCase{"past the bound", false, 0}, DeepCase{"root", false, 0})));
+    ::testing::Combine(::testing::ValuesIn(BothEngines),
+                       ::testing::Values(DeepCase{"near", true, 990},
+                                         DeepCase{"shadowed", true, 996},
+                                         DeepCase{"at the bound", true,
+                                                  999 - static_cast<int>(KvStore_MaxAncestors)},
+                                         DeepCase{"past the bound", false, 0},
+                                         DeepCase{"root", false, 0})));
 
 TEST_P(DeepChain, ObjectNearTheRootSeesTheRoot) {
     CkvGenericObject near(1, Node(100).c_str(), DefaultScope, 0, nullptr, 0);

@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "host/store/kv_object.h"
 #include "host/project/kv_zem_lib.h"
+#include "host/store/kv_object.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -44,26 +44,30 @@ TEST_P(AddObject, AddsOrSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Objects, AddObject,
-    ::testing::Combine(::testing::ValuesIn(BothEngines), ::testing::Values(
-        AddObjectCase{"noParent", 1, "V-102", DefaultScope, nullptr, nullptr, nullptr},
-        AddObjectCase{"withParent", 1, "Area 100", DefaultScope, "Plant", "Global", nullptr},
-        AddObjectCase{"sameNameOtherScope", 1, "V-101", "Global", nullptr, nullptr, nullptr},
-        AddObjectCase{"sameNameOtherUser", 2, "V-101", DefaultScope, nullptr, nullptr, nullptr},
-        AddObjectCase{"duplicate", 1, "V-101", DefaultScope, nullptr, nullptr,
-                      "V-101@Design Criteria (user 1) exists already"},
-        AddObjectCase{"missingParent", 1, "Area 100", DefaultScope, "Plant", DefaultScope,
-                      "the parent Plant@Design Criteria (user 1) is not stored"},
-        AddObjectCase{"parentOfOtherUser", 2, "Area 100", DefaultScope, "Plant", "Global",
-                      "the parent Plant@Global (user 2) is not stored"},
-        AddObjectCase{"emptyName", 1, "", DefaultScope, nullptr, nullptr, "an object needs a name"},
-        AddObjectCase{"nullName", 1, nullptr, DefaultScope, nullptr, nullptr,
-                      "an object needs a name"})),
+    ::testing::Combine(
+        ::testing::ValuesIn(BothEngines),
+        ::testing::Values(
+            AddObjectCase{"noParent", 1, "V-102", DefaultScope, nullptr, nullptr, nullptr},
+            AddObjectCase{"withParent", 1, "Area 100", DefaultScope, "Plant", "Global", nullptr},
+            AddObjectCase{"sameNameOtherScope", 1, "V-101", "Global", nullptr, nullptr, nullptr},
+            AddObjectCase{"sameNameOtherUser", 2, "V-101", DefaultScope, nullptr, nullptr, nullptr},
+            AddObjectCase{"duplicate", 1, "V-101", DefaultScope, nullptr, nullptr,
+                          "V-101@Design Criteria (user 1) exists already"},
+            AddObjectCase{"missingParent", 1, "Area 100", DefaultScope, "Plant", DefaultScope,
+                          "the parent Plant@Design Criteria (user 1) is not stored"},
+            AddObjectCase{"parentOfOtherUser", 2, "Area 100", DefaultScope, "Plant", "Global",
+                          "the parent Plant@Global (user 2) is not stored"},
+            AddObjectCase{"emptyName", 1, "", DefaultScope, nullptr, nullptr,
+                          "an object needs a name"},
+            AddObjectCase{"nullName", 1, nullptr, DefaultScope, nullptr, nullptr,
+                          "an object needs a name"})),
     [](const ::testing::TestParamInfo<std::tuple<StoreEngine, AddObjectCase>>& info) {
         return EngineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
     });
 
 class StoreApiOnEachEngine : public ::testing::TestWithParam<StoreEngine> {};
-INSTANTIATE_TEST_SUITE_P(Engines, StoreApiOnEachEngine, ::testing::ValuesIn(BothEngines), EngineCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, StoreApiOnEachEngine, ::testing::ValuesIn(BothEngines),
+                         EngineCaseName);
 
 TEST_P(StoreApiOnEachEngine, ListSeenAttributesNearestWinsSortedByBytesWithTheirSource) {
     TempStore store(GetParam());

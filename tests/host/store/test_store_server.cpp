@@ -35,14 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"userPassword", "postgresql://eng:s3cret@db.example:5432/plant",
                  "postgresql://eng:***@db.example:5432/plant"},
         MaskCase{"shortScheme", "postgres://eng:s3cret@db/plant", "postgres://eng:***@db/plant"},
-        MaskCase{"upperCaseScheme", "POSTGRESQL://eng:pw@db/plant", "POSTGRESQL://eng:***@db/plant"},
+        MaskCase{"upperCaseScheme", "POSTGRESQL://eng:pw@db/plant",
+                 "POSTGRESQL://eng:***@db/plant"},
         MaskCase{"atInPassword", "postgresql://eng:p@ss@db/plant", "postgresql://eng:***@db/plant"},
         MaskCase{"noPath", "postgresql://eng:pw@db", "postgresql://eng:***@db"},
         MaskCase{"parameter", "postgresql://db/plant?user=eng&password=s3cret&sslmode=require",
                  "postgresql://db/plant?user=eng&password=***&sslmode=require"},
-        MaskCase{"bothAndHosts",
-                 "postgresql://eng:a@h1:1,h2:2/plant?password=b&target_session_attrs=read-write",
-                 "postgresql://eng:***@h1:1,h2:2/plant?password=***&target_session_attrs=read-write"}),
+        MaskCase{
+            "bothAndHosts",
+            "postgresql://eng:a@h1:1,h2:2/plant?password=b&target_session_attrs=read-write",
+            "postgresql://eng:***@h1:1,h2:2/plant?password=***&target_session_attrs=read-write"}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.label); });
 
 TEST(ServerLocation, IsToldFromAFileByItsScheme) {
@@ -75,9 +77,8 @@ TEST(ServerOpen, ServerDownGivesOneLineNamingHostAndPortAndNoPassword) {
 }
 
 TEST(ServerOpen, WrongPasswordSaysSoWithoutShowingIt) {
-    const std::string uri =
-        "postgresql://tolvex:not-the-password@127.0.0.1:" +
-        std::to_string(TestServer::Shared().port()) + "/postgres";
+    const std::string uri = "postgresql://tolvex:not-the-password@127.0.0.1:" +
+                            std::to_string(TestServer::Shared().port()) + "/postgres";
     std::string error;
     EXPECT_FALSE(KvStore_Open(uri.c_str(), &error));
     EXPECT_NE(error.find("password authentication failed"), std::string::npos) << error;
@@ -270,9 +271,9 @@ TEST_P(ServerGenerate, MakesTheChainsWithTheirRootsValuesAndLeavesIdsForLaterObj
     TestServer& server = TestServer::Shared();
     EXPECT_EQ(server.QueryText(database, "SELECT count(*) FROM tolvex.objects"),
               std::to_string(c.objects));
-    EXPECT_EQ(server.QueryText(database,
-                               "SELECT count(*) FROM tolvex.objects WHERE parent_id IS NULL"),
-              std::to_string(c.chains));
+    EXPECT_EQ(
+        server.QueryText(database, "SELECT count(*) FROM tolvex.objects WHERE parent_id IS NULL"),
+        std::to_string(c.chains));
     const std::string bottom =
         "c" + std::to_string(c.chains) + "-" + std::to_string(c.lastChainLength);
     const std::optional<KvSeenAttribute> mid = store.Seen(bottom, "mid");
@@ -289,13 +290,12 @@ TEST_P(ServerGenerate, MakesTheChainsWithTheirRootsValuesAndLeavesIdsForLaterObj
     EXPECT_EQ(error, KvStore_Path() + " holds objects already");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ServerGenerate,
-    ::testing::Values(ServerShape{"evenChains", 12, 4, 3, 4},
-                      ServerShape{"shortLastChain", 13, 4, 4, 1},
-                      ServerShape{"severalBatches", 20000, 3, 6667, 2}),
-    [](const ::testing::TestParamInfo<ServerShape>& info) {
-        return std::string(info.param.label);
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, ServerGenerate,
+                         ::testing::Values(ServerShape{"evenChains", 12, 4, 3, 4},
+                                           ServerShape{"shortLastChain", 13, 4, 4, 1},
+                                           ServerShape{"severalBatches", 20000, 3, 6667, 2}),
+                         [](const ::testing::TestParamInfo<ServerShape>& info) {
+                             return std::string(info.param.label);
+                         });
 
 } // namespace

@@ -8,8 +8,8 @@
 
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
-#include "support/recording_window_system.h"
 #include "platform/framework/test_afx_fixtures.h"
+#include "support/recording_window_system.h"
 
 namespace {
 

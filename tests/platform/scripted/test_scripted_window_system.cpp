@@ -8,11 +8,11 @@
 
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
+#include "platform/framework/test_afx_fixtures.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/scripted/script_parser.h"
 #include "platform/scripted/script_transcript.h"
 #include "platform/scripted/scripted_window_system.h"
-#include "platform/framework/test_afx_fixtures.h"
 
 namespace {
 

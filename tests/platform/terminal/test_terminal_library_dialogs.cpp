@@ -17,8 +17,8 @@
 #include "host/text/kv_inter_util.h"
 #include "platform/framework/afx_module_state.h"
 #include "platform/terminal/terminal_grid_painter.h"
-#include "support/temp_store.h"
 #include "platform/terminal/test_terminal_fixtures.h"
+#include "support/temp_store.h"
 
 namespace {
 
