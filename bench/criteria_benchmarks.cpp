@@ -123,7 +123,9 @@ DialogRun RunDialog(Operation operation, const std::string& object, int iteratio
     DialogRun run;
     std::ostringstream transcript;
     DiskCounts before;
-    TimedWindowSystem::Step first = [&before](CDialog&) { before = CurrentDiskCounts(); };
+    TimedWindowSystem::Step first = [&before](CDialog& /*dialog*/) {
+        before = CurrentDiskCounts();
+    };
     std::string script;
     if (operation == Operation::Ok) {
         script = "edit 2 1 " + EditedLimit(iteration) + "\nclick OK\n";

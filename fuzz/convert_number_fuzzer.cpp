@@ -8,8 +8,8 @@
 
 #include "fuzz_check.h"
 #include "host/text/kv_string.h"
-#include "host/text/number_scan.h"
 #include "host/text/util32.h"
+#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

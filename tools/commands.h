@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace CLI {
 class App;
@@ -20,6 +21,17 @@ void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run
 void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
 // The "store generate" subcommand: large stores for measuring (store_generate.cpp).
 void AddStoreGenerateCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
+
+// "criteria show", "criteria set" and "design-value" (criteria_commands.cpp).
+void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& run);
+
+// The manual page and the shell completions of the whole command line, written by
+// --write-help man|bash|zsh FILE (help_writer.cpp).
+int WriteHelpFile(const CLI::App& app, const std::string& format, const std::string& path);
+
+// The command words that lead to `command`, without its own: "tolvex-host store" for
+// "set"; a usage line adds the command's own word.
+std::string ParentPath(const CLI::App& command);
 
 // "open" and its forms, and the global --library option and --version flag, whose work
 // is left in `run` before the parse stops with CLI::CallForVersion.

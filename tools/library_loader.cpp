@@ -43,7 +43,14 @@ std::string LibraryPath(const std::string& configured, std::string* error) {
         return configured.find('/') == std::string::npos ? "./" + configured : configured;
     }
     const std::string folder = ProgramFolder(error);
-    return folder.empty() ? std::string() : folder + LibraryFileName;
+    if (folder.empty()) {
+        return std::string();
+    }
+    const std::string beside = folder + LibraryFileName;
+    if (::access(beside.c_str(), F_OK) == 0) {
+        return beside;
+    }
+    return folder + TOLVEX_BIN_TO_LIB + "/" + LibraryFileName;
 }
 
 void LoadedLibrary::Unload::operator()(void* handle) const {

@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 
-inline constexpr const char* LibraryFileName = "libtolvex.so";
+// The library's SONAME: the file that a host loads, in the build folder and installed.
+inline constexpr const char* LibraryFileName = "libtolvex.so.1";
 // The name of the library's framework state (with its version information), which lives
 // while the library is loaded.
 inline constexpr const char* LibraryModuleName = "Tolvex";
 
 // The library file to load: `configured` when not empty (the --library flag, else
-// TOLVEX_LIBRARY), else libtolvex.so in the folder of the running program. A name
+// TOLVEX_LIBRARY), else libtolvex.so.1 in the folder of the running program (a build
+// folder) or, when it is not there, in the library folder of the installed tree. A name
 // without a folder means the file in the current folder, never one of the system's
 // library search path. Empty, with `error` saying why, when the program's own folder
 // cannot be found.

@@ -3,7 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "commands.h"
 #include "host_options.h"
@@ -22,28 +26,35 @@ const CLI::App& ReachedCommand(const CLI::App& app) {
     }
 }
 
-// The command words that lead to `command`, without its own: "tolvex-host store" for
-// "set"; the usage line adds the command's own word.
-std::string ParentPath(const CLI::App& command) {
-    std::string path;
-    for (const CLI::App* parent = command.get_parent(); parent != nullptr;
-         parent = parent->get_parent()) {
-        path = path.empty() ? parent->get_name() : parent->get_name() + " " + path;
+// "unknown command 'x'; the commands of tolvex-host store are: ..." when a word that is
+// not an option stands where `command` expects one of its subcommands; else empty.
+std::string UnknownCommand(const CLI::App& command) {
+    const auto subcommands =
+        command.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
+    const std::vector<std::string> extras = command.remaining();
+    if (subcommands.empty() || extras.empty() || extras.front().rfind('-', 0) == 0) {
+        return std::string();
     }
-    return path;
+    const std::string path = ParentPath(command);
+    std::string text = "unknown command '" + extras.front() + "'; the commands of " +
+                       (path.empty() ? command.get_name() : path + " " + command.get_name()) +
+                       " are:";
+    for (const CLI::App* sub : subcommands) {
+        text += " " + sub->get_name();
+    }
+    return text;
 }
 
 // Bad usage: one line saying what is wrong, then the usage of the command concerned.
 int ReportUsageError(const CLI::App& app, const CLI::ParseError& error) {
-    std::fprintf(stderr, "tolvex-host: %s\n", error.what());
     const CLI::App& command = ReachedCommand(app);
+    const std::string unknown = UnknownCommand(command);
+    std::fprintf(stderr, "tolvex-host: %s\n", unknown.empty() ? error.what() : unknown.c_str());
     std::cerr << command.help(ParentPath(command)) << std::flush;
     return ExitUsage;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app("tolvex-host: the host application's stand-in; manages the object store "
                  "that Tolvex edits. Exit codes: 0 done, 1 failure, 2 bad usage.",
                  "tolvex-host");
@@ -55,6 +66,12 @@ int main(int argc, char** argv) {
     AddStoreCommands(app, options, run);
     AddStoreGenerateCommand(*app.get_subcommand("store"), options, run);
     AddOpenCommands(app, options, run);
+    AddCriteriaCommands(app, options, run);
+
+    // The build writes the manual page and the completions from this command line.
+    if (argc == 4 && std::string(argv[1]) == "--write-help") {
+        return WriteHelpFile(app, argv[2], argv[3]);
+    }
 
     try {
         app.parse(argc, argv);
@@ -74,4 +91,21 @@ int main(int argc, char** argv) {
         return applied;
     }
     return run();
+}
+
+} // namespace
+
+// Whatever goes wrong that nothing below caught (memory running out, a failure of the
+// library) ends the program with one line and exit code 1, never with an abort.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "tolvex-host: stopped: out of memory\n");
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "tolvex-host: stopped by an unexpected failure: %s\n", failure.what());
+    } catch (...) {
+        std::fprintf(stderr, "tolvex-host: stopped by an unexpected failure\n");
+    }
+    return ExitFailure;
 }

@@ -100,10 +100,7 @@ public:
             library.FindFunction<DesignCritPresGuiTestFunction>("design_crit_pres_gui_test", error);
         return open_ != nullptr;
     }
-    void Call(const OpenRequest& request) override {
-        (void)request;
-        open_(nullptr, nullptr, nullptr, 0);
-    }
+    void Call(const OpenRequest& /*request*/) override { open_(nullptr, nullptr, nullptr, 0); }
 
 private:
     DesignCritPresGuiTestFunction open_ = nullptr;

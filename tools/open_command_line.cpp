@@ -132,8 +132,10 @@ void AddForm(CLI::App& open, const FormWords& words, const HostOptions& options,
 
 void AddOpenCommands(CLI::App& app, const HostOptions& options, CommandRun& run) {
     auto library = std::make_shared<std::string>();
-    app.add_option("--library", *library,
-                   "The design criteria library (default: libtolvex.so beside tolvex-host)")
+    app.add_option(
+           "--library", *library,
+           "The design criteria library (default: libtolvex.so.1 beside tolvex-host, else in "
+           "the library folder of its installed tree)")
         ->envname("TOLVEX_LIBRARY")
         ->type_name("FILE");
     // Runs before any command is checked: it chooses its work and stops the parse.

@@ -1,6 +1,7 @@
 // "store show": what an object sees, own or inherited, as tab-separated lines for
 // scripts or as an aligned table for people.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -73,26 +74,33 @@ void WriteTsv(const std::vector<KvSeenAttribute>& attributes) {
 }
 
 void WriteTable(const std::vector<KvSeenAttribute>& attributes) {
-    std::vector<Row> rows{Row{"NAME", "VALUE", "UNITS", "SOURCE"}};
+    std::vector<std::vector<std::string>> rows{{"NAME", "VALUE", "UNITS", "SOURCE"}};
     for (const KvSeenAttribute& attribute : attributes) {
-        rows.push_back(TableRowOf(attribute));
+        const Row row = TableRowOf(attribute);
+        rows.emplace_back(row.begin(), row.end());
     }
-    std::array<std::size_t, ColumnCount> widths{};
-    for (const Row& row : rows) {
-        for (std::size_t column = 0; column < ColumnCount; ++column) {
-            widths[column] = std::max(widths[column], VisibleWidth(row[column]));
-        }
+    std::fputs(AlignedRows(rows).c_str(), stdout);
+}
+
+// {"schema": 1, "object": {...}, "attributes": [{"name", "value", "units", "source"}]}:
+// a number stored as one is a JSON number; source as in tsv. Text that is not UTF-8 is
+// written with U+FFFD in place of the bytes it cannot show.
+void WriteJson(const ObjectArgs& object, const std::vector<KvSeenAttribute>& attributes) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const KvSeenAttribute& attribute : attributes) {
+        list.push_back({{"name", attribute.name},
+                        {"value", attribute.isNumber ? nlohmann::ordered_json(attribute.number)
+                                                     : nlohmann::ordered_json(attribute.text)},
+                        {"units", attribute.units},
+                        {"source", SourceText(attribute)}});
     }
-    for (const Row& row : rows) {
-        std::string line;
-        for (std::size_t column = 0; column < ColumnCount; ++column) {
-            line += row[column];
-            if (column + 1 < ColumnCount) {
-                line.append(widths[column] - VisibleWidth(row[column]) + 2, ' ');
-            }
-        }
-        std::printf("%s\n", line.c_str());
-    }
+    const nlohmann::ordered_json document{
+        {"schema", 1},
+        {"object", {{"name", object.name}, {"scope", object.scope}, {"user", object.user}}},
+        {"attributes", list}};
+    std::printf(
+        "%s\n",
+        document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
 }
 
 struct ShowArgs {
@@ -112,6 +120,8 @@ int RunShow(const HostOptions& options, const ShowArgs& args) {
     }
     if (args.format == "tsv") {
         WriteTsv(attributes);
+    } else if (args.format == "json") {
+        WriteJson(args.object, attributes);
     } else {
         WriteTable(attributes);
     }
@@ -123,7 +133,9 @@ int RunShow(const HostOptions& options, const ShowArgs& args) {
 void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun& run) {
     CLI::App* show = store.add_subcommand(
         "show", "Show every attribute the object sees, own or inherited (the nearest wins), "
-                "sorted by name, as an aligned table. With --format tsv: one line per "
+                "sorted by name, as an aligned table. With --format json: a document with the "
+                "object and its attributes (name, value (a number when stored as one), units, "
+                "source). With --format tsv: one line per "
                 "attribute, NAME<TAB>VALUE<TAB>UNITS<TAB>SOURCE, where VALUE is the stored "
                 "text (a number in its shortest exact form), UNITS may be empty and SOURCE "
                 "is 'own' or 'inherited:NAME@SCOPE'. A backslash, tab, line feed or carriage "
@@ -133,9 +145,10 @@ void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun
                 "tab as \\x09); accented and wide characters show as they are");
     auto args = std::make_shared<ShowArgs>();
     AddObjectArgs(*show, args->object);
-    show->add_option("--format", args->format, "tsv: tab-separated lines for scripts")
+    show->add_option("--format", args->format,
+                     "tsv: tab-separated lines for scripts; json: one JSON document")
         ->type_name("FORMAT")
-        ->check(CLI::IsMember({"tsv"}));
+        ->check(CLI::IsMember({"tsv", "json"}));
     show->callback(
         [&options, &run, args] { run = [&options, args] { return RunShow(options, *args); }; });
 }

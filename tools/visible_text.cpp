@@ -2,6 +2,8 @@
 // UTF-8 written as \xNN, everything else kept, and the width of the result in cells.
 #include "visible_text.h"
 
+#include <algorithm>
+
 #include "platform/framework/afx_utf8.h"
 #include "platform/terminal/terminal_text.h"
 
@@ -61,4 +63,25 @@ std::size_t VisibleWidth(std::string_view visible) {
         width += cells < 0 ? 1U : static_cast<std::size_t>(cells);
     }
     return width;
+}
+
+std::string AlignedRows(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths;
+    for (const std::vector<std::string>& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], VisibleWidth(row[column]));
+        }
+    }
+    std::string lines;
+    for (const std::vector<std::string>& row : rows) {
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            lines += row[column];
+            if (column + 1 < row.size()) {
+                lines.append(widths[column] - VisibleWidth(row[column]) + 2, ' ');
+            }
+        }
+        lines += '\n';
+    }
+    return lines;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "criteria/criteria_kind.h"
 #include "criteria/criteria_object_ref.h"
@@ -20,6 +21,18 @@ inline constexpr const char* ChangedElsewhereMessage =
     "The criteria of this object were changed by someone else after this dialog opened "
     "them. Press OK again to store the table shown over their changes, or Cancel to keep "
     "theirs.";
+
+// Why a save stored nothing, for the dialog that must tell the user and stay open.
+struct SaveRefusal {
+    enum class Kind {
+        None,              // the criteria were stored
+        ObjectNotObtained, // the object was not obtained; its message box has been shown
+        StoreRefused,      // the store refused the commit (busy, full, read-only, gone)
+        ChangedElsewhere,  // someone else saved the object or its chain since the load
+    };
+    Kind kind = Kind::None;
+    std::string reason; // the store's reason, in a user's words, for StoreRefused
+};
 
 class CriteriaBinding {
 public:
@@ -41,8 +54,6 @@ public:
     // only while they still hold. After a save that found them moved, the revisions found,
     // so that the next save stores over the other changes.
     CkvRevisions loadedRevisions;
-    // Set by SaveCriteria when it stored nothing because the revisions had moved.
-    bool saveFoundChanges = false;
 
     // The object-store handle for the object reference; the scope "Design Criteria"
     // stands in for an empty or blank scope.
@@ -54,10 +65,11 @@ public:
     int LoadCriteria();
     // Writes the count and, when some cell is edited or own (or the table shows the
     // defaults or changes of the user), the base units and the twenty per-range
-    // attributes, only while the object and its chain are as they were at the load. 0,
-    // after the message box, when the object is not obtained; 0 when the store refused
-    // or (saveFoundChanges) someone else changed them since.
-    int SaveCriteria();
+    // attributes, only while the object and its chain are as they were at the load. 0
+    // when the object is not obtained (after the message box), the store refused the save
+    // or someone else changed them since; `refusal`, when not null, then says which and
+    // why.
+    int SaveCriteria(SaveRefusal* refusal = nullptr);
     // Removes the object's own twenty per-range attributes and the base units stored
     // with them.
     void ResetCriteria();

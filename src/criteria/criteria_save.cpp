@@ -13,12 +13,15 @@ bool IsParameter(RangeColumn column) {
 
 } // namespace
 
-int CriteriaBinding::SaveCriteria() {
-    saveFoundChanges = false;
+int CriteriaBinding::SaveCriteria(SaveRefusal* refusal) {
+    SaveRefusal ignored;
+    SaveRefusal& outcome = refusal != nullptr ? *refusal : ignored;
+    outcome = SaveRefusal{};
     const KindTraits& traits = KindTable(kind);
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid() || !object->Exists()) {
         AfxMessageBox(ObjectErrorMessage, MB_OK);
+        outcome.kind = SaveRefusal::Kind::ObjectNotObtained;
         return 0;
     }
     object->SetValue(traits.countAttribute, static_cast<double>(table.rangeCount), "", 0);
@@ -47,9 +50,12 @@ int CriteriaBinding::SaveCriteria() {
         return 1;
     }
     if (object->CommitFoundChanges()) {
-        saveFoundChanges = true;
+        outcome.kind = SaveRefusal::Kind::ChangedElsewhere;
         loadedRevisions = object->Revisions();
+        return 0;
     }
+    outcome.kind = SaveRefusal::Kind::StoreRefused;
+    outcome.reason = object->CommitRefusal();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/criteria_print.h"
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/dialog_ids.h"
+#include "dialogs/save_refusal.h"
 #include "host/units/unit32.h"
 #include "platform/window_system.h"
 #include "table/range_validation.h"
@@ -134,10 +135,11 @@ template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnOK() {
     // An emptied cell is marked Local, which alone would not store the ranges: store
     // what the user sees whenever a cell changed since the grid was filled.
     binding.rangesChangedByUser = grid->CellsChangedSinceFill();
-    if (binding.SaveCriteria() == 0 && binding.saveFoundChanges) {
-        // Someone else saved meanwhile: nothing is stored, the dialog stays open, and the
-        // next OK stores the table shown over their changes.
-        AfxMessageBox(ChangedElsewhereMessage, MB_OK);
+    // A host learns of a stored table by IDOK only: a save that stored nothing says so
+    // and leaves the dialog open, the grid as the user left it.
+    SaveRefusal refusal;
+    if (binding.SaveCriteria(&refusal) == 0) {
+        ShowSaveRefused(refusal);
         return;
     }
     CDialog::OnOK();

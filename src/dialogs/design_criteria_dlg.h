@@ -49,7 +49,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     // Commits the cell being edited, reads the grid back, validates and saves; stays open
-    // when the cell is refused or the table has an error.
+    // when the cell is refused, the table has an error or the save stored nothing (after
+    // a message saying why), so that it ends with IDOK only when the table was stored.
     void OnOK() override;
     // Ends the dialog; nothing is stored.
     void OnCancel() override;

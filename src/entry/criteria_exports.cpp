@@ -44,13 +44,9 @@ extern "C" void design_crit_temp_gui_open(CkvString objectName, std::int32_t use
     });
 }
 
-extern "C" int design_crit_pres_gui_open_old(void* ignored1, void* ignored2, void* ignored3,
-                                             std::int32_t ignored4, std::int32_t unitsSystem,
-                                             CGReportCore* reportCore) {
-    (void)ignored1;
-    (void)ignored2;
-    (void)ignored3;
-    (void)ignored4;
+extern "C" int design_crit_pres_gui_open_old(void* /*ignored1*/, void* /*ignored2*/,
+                                             void* /*ignored3*/, std::int32_t /*ignored4*/,
+                                             std::int32_t unitsSystem, CGReportCore* reportCore) {
     RunInTolvexModule([&] {
         if (reportCore == nullptr) {
             return;
@@ -62,9 +58,8 @@ extern "C" int design_crit_pres_gui_open_old(void* ignored1, void* ignored2, voi
     return 0;
 }
 
-void design_crit_gui_open_old(char* objectName, unsigned long userInstance, CkvProject* project,
+void design_crit_gui_open_old(char* objectName, unsigned long userInstance, CkvProject* /*project*/,
                               unsigned int unitsSystem, CWnd* parent) {
-    (void)project;
     RunInTolvexModule([&] {
         CDesignPresDlg dialog(CkvString(objectName), userInstance,
                               static_cast<UnitsSystem>(unitsSystem), CkvString(), parent);

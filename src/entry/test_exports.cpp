@@ -4,12 +4,8 @@
 #include "entry/tolvex_exports.h"
 #include "entry/tolvex_module.h"
 
-extern "C" int design_crit_pres_gui_test(void* ignored1, void* ignored2, void* ignored3,
-                                         std::int32_t ignored4) {
-    (void)ignored1;
-    (void)ignored2;
-    (void)ignored3;
-    (void)ignored4;
+extern "C" int design_crit_pres_gui_test(void* /*ignored1*/, void* /*ignored2*/, void* /*ignored3*/,
+                                         std::int32_t /*ignored4*/) {
     RunInTolvexModule([] {
         constexpr int TestRangeCount = 2;
         CDeleteRangeDlg dialog(TestRangeCount, nullptr);
@@ -18,12 +14,8 @@ extern "C" int design_crit_pres_gui_test(void* ignored1, void* ignored2, void* i
     return 0;
 }
 
-extern "C" int design_crit_test(void* ignored1, void* ignored2, void* ignored3,
-                                std::int32_t ignored4, CGReportCore* reportCore) {
-    (void)ignored1;
-    (void)ignored2;
-    (void)ignored3;
-    (void)ignored4;
+extern "C" int design_crit_test(void* /*ignored1*/, void* /*ignored2*/, void* /*ignored3*/,
+                                std::int32_t /*ignored4*/, CGReportCore* reportCore) {
     RunInTolvexModule([&] {
         CTestDlg dialog(reportCore, nullptr);
         dialog.DoModal();

@@ -25,11 +25,10 @@ void ReportQuietly(const CString& text) {
 
 CModuleState& TolvexModuleState() {
     static CModuleState state("Tolvex");
-    static const bool registered = [] {
+    [[maybe_unused]] static const bool registered = [] {
         AddTolvexResources(state.GetResources());
         return true;
     }();
-    (void)registered;
     return state;
 }
 

@@ -20,11 +20,12 @@ constexpr const char* NotANumberWarning =
 
 } // namespace
 
-BOOL CDesignGrid::OnSelDragColsStart(ROWCOL, ROWCOL) {
+BOOL CDesignGrid::OnSelDragColsStart(ROWCOL /*firstCol*/, ROWCOL /*lastCol*/) {
     return FALSE;
 }
 
-BOOL CDesignGrid::OnStartSelection(ROWCOL, ROWCOL, UINT, CPoint) {
+BOOL CDesignGrid::OnStartSelection(ROWCOL /*row*/, ROWCOL /*col*/, UINT /*flags*/,
+                                   CPoint /*point*/) {
     return FALSE;
 }
 

@@ -15,8 +15,7 @@ CWindowSystem* AfxGetWindowSystem() {
     return currentWindowSystem;
 }
 
-int AfxMessageBox(const char* text, UINT type, UINT helpContext) {
-    (void)helpContext;
+int AfxMessageBox(const char* text, UINT type, UINT /*helpContext*/) {
     if (currentWindowSystem != nullptr) {
         return currentWindowSystem->ShowMessageBox(text ? text : "", type);
     }

@@ -29,7 +29,7 @@ public:
     virtual void ShowNotice(const char* text) = 0;
 
     // A window's look changed; the screen may redraw it. Nothing to do by default.
-    virtual void Invalidate(CWnd& window) { (void)window; }
+    virtual void Invalidate(CWnd& /*window*/) {}
 };
 
 // The process-wide window system; null when the host set none. The host keeps

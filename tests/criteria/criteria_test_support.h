@@ -15,7 +15,7 @@ public:
     ~MessageRecorder() override { AfxSetWindowSystem(nullptr); }
 
     void RunModalLoop(CDialog&) override {}
-    int ShowMessageBox(const char* text, UINT) override {
+    int ShowMessageBox(const char* text, UINT /*type*/) override {
         messages.emplace_back(text);
         return IDOK;
     }

@@ -98,8 +98,7 @@ void DialogDriver::RunModalLoop(CDialog& dialog) {
     log_.push_back("end: " + std::to_string(dialog.GetEndResult()));
 }
 
-int DialogDriver::ShowMessageBox(const char* text, UINT type) {
-    (void)type;
+int DialogDriver::ShowMessageBox(const char* text, UINT /*type*/) {
     log_.push_back(std::string("message: ") + (text ? text : ""));
     return IDOK;
 }

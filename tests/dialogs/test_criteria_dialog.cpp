@@ -321,7 +321,7 @@ TEST_P(CriteriaDialog, ResetRemovesTheOwnRangesAtOnceAndShowsTheInheritedOnes) {
     ReadRows(&before);
     user.Click(ResetButtonId);
     ReadRows(&after);
-    user.Do([&](CDialog&) { ownAfterReset = OwnAttributes("V-1"); });
+    user.Do([&](CDialog& /*dialog*/) { ownAfterReset = OwnAttributes("V-1"); });
     user.Click(IDCANCEL);
 
     EXPECT_EQ(RunDialog(Kind(), "V-1"), IDCANCEL);

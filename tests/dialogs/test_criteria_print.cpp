@@ -71,7 +71,7 @@ TEST_P(PrintTitle, IsProjectScenarioAndCaptionOrTheCaptionAlone) {
     }
     StoreCriteria("Plant", c.kind, StoredFiveRanges());
     std::string titleSet;
-    user.Click(PrintButtonId).Do([&](CDialog&) { titleSet = GRCurrentTitle(); });
+    user.Click(PrintButtonId).Do([&](CDialog& /*dialog*/) { titleSet = GRCurrentTitle(); });
     user.Click(IDCANCEL);
 
     EXPECT_EQ(Run(c.kind), IDCANCEL);

@@ -23,7 +23,7 @@ TEST_F(DeleteRangeDialog, OpensShowingOneWithTheSpinFromOneToTheRangeCount) {
     std::string shown;
     DWORD packed = 0;
     ReadEdit(&shown);
-    user.Do([&](CDialog&) { packed = dialog.rangeSpin.GetRangePacked(); });
+    user.Do([&](CDialog& /*dialog*/) { packed = dialog.rangeSpin.GetRangePacked(); });
     user.Click(IDCANCEL);
 
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);

@@ -92,7 +92,7 @@ TEST_F(ModuleState, IsTheLibrarysInsideAnExportAndTheCallersAfter) {
 class FailingWindowSystem : public CWindowSystem {
 public:
     void RunModalLoop(CDialog&) override { throw std::runtime_error("screen lost"); }
-    int ShowMessageBox(const char* text, UINT) override {
+    int ShowMessageBox(const char* text, UINT /*type*/) override {
         messages.emplace_back(text);
         return IDOK;
     }

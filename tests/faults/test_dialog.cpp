@@ -1,7 +1,8 @@
-// The criteria dialog over a store that refuses to be written: OK still closes the dialog
-// (IDOK) after the save said why on standard error, Reset says why and shows what the store
-// still holds, and the store keeps every old value; a writer holding the store does not
-// stop the dialog from opening with the stored ranges.
+// The criteria dialog over a store that refuses to be written: OK says in a message box
+// that the criteria were not stored and why, and the dialog stays open with the table as
+// the user left it (OK again stores it once the store lets it); Reset says why on standard
+// error and shows what the store still holds; the store keeps every old value; a writer
+// holding the store does not stop the dialog from opening with the stored ranges.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "host/text/kv_inter_util.h"
 #include "platform/framework/afx_module_state.h"
 #include "platform/scripted/scripted_window_system.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -39,6 +41,7 @@ struct DialogFaultCase {
     const char* script;
     const char* reason; // what the refused write says after "could not save to PATH: "
     std::vector<std::string> transcriptHas;
+    const char* message; // the message box shown; null for none
 };
 
 class DialogOverRefusingStore : public ::testing::TestWithParam<DialogFaultCase> {
@@ -116,7 +119,13 @@ TEST_P(DialogOverRefusingStore, SaysWhyEndsAsUsualAndKeepsTheOldValues) {
     for (const std::string& line : c.transcriptHas) {
         EXPECT_NE(transcript.find(line + "\n"), std::string::npos) << line << "\n" << transcript;
     }
-    EXPECT_EQ(transcript.find("message: "), std::string::npos) << transcript;
+    if (c.message == nullptr) {
+        EXPECT_EQ(transcript.find("message: "), std::string::npos) << transcript;
+    } else {
+        EXPECT_NE(transcript.find(std::string("message: ") + c.message + "\n"), std::string::npos)
+            << transcript;
+    }
+    EXPECT_EQ(transcript.find("end: IDOK"), std::string::npos) << "a refused save ended with IDOK";
     if (otherWriter) {
         ASSERT_TRUE(otherWriter->Exec("ROLLBACK"));
     }
@@ -130,24 +139,31 @@ const std::vector<std::string> OwnRangesShown{
     "cell 2 1 \"15.000000\" origin=2004 color=000000 enabled=1",
     "cell 5 1 \"315.000000\" origin=2004 color=000000 enabled=1", "end: IDCANCEL"};
 
+// After a refused OK the dialog is still open and shows the edit, which stays Edited; the
+// script's end then presses Escape.
+const std::vector<std::string> TableAsLeft{"cell 1 2 \"20\" origin=2002 color=000000 enabled=1",
+                                           "cell 2 1 \"20\" origin=2002 color=000000 enabled=1",
+                                           "end: IDCANCEL"};
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, DialogOverRefusingStore,
-    ::testing::Values(DialogFaultCase{"okOnLockedStore",
-                                      Fault::LockedByAnotherWriter,
-                                      "edit 2 1 20\nclick OK\n",
-                                      "database is locked",
-                                      {"end: IDOK"}},
-                      DialogFaultCase{"okOnReadOnlyStore",
-                                      Fault::OpenedReadOnly,
-                                      "edit 2 1 20\nclick OK\n",
-                                      "attempt to write a readonly database",
-                                      {"end: IDOK"}},
-                      DialogFaultCase{"resetOnLockedStore", Fault::LockedByAnotherWriter,
-                                      "click Reset\ndump\nclick Cancel\n", "database is locked",
-                                      OwnRangesShown},
-                      DialogFaultCase{"resetOnReadOnlyStore", Fault::OpenedReadOnly,
-                                      "click Reset\ndump\nclick Cancel\n",
-                                      "attempt to write a readonly database", OwnRangesShown}),
+    ::testing::Values(
+        DialogFaultCase{"okOnLockedStore", Fault::LockedByAnotherWriter,
+                        "edit 2 1 20\nclick OK\ndump\n", "database is locked", TableAsLeft,
+                        "The design criteria were not stored: another program "
+                        "kept the store busy for longer than 50 ms. Press OK to "
+                        "try again, or Cancel to close without storing them."},
+        DialogFaultCase{"okOnReadOnlyStore", Fault::OpenedReadOnly, "edit 2 1 20\nclick OK\ndump\n",
+                        "attempt to write a readonly database", TableAsLeft,
+                        "The design criteria were not stored: the store may only "
+                        "be read here. Press OK to try again, or Cancel to close "
+                        "without storing them."},
+        DialogFaultCase{"resetOnLockedStore", Fault::LockedByAnotherWriter,
+                        "click Reset\ndump\nclick Cancel\n", "database is locked", OwnRangesShown,
+                        nullptr},
+        DialogFaultCase{"resetOnReadOnlyStore", Fault::OpenedReadOnly,
+                        "click Reset\ndump\nclick Cancel\n", "attempt to write a readonly database",
+                        OwnRangesShown, nullptr}),
     [](const ::testing::TestParamInfo<DialogFaultCase>& info) {
         return std::string(info.param.label);
     });
@@ -164,6 +180,47 @@ TEST_F(DialogOverRefusingStore, OpensWithTheStoredRangesWhileAnotherWriterHoldsT
               std::string::npos)
         << transcript;
     ASSERT_TRUE(otherWriter.Exec("ROLLBACK"));
+}
+
+// The user who reads the box of a refused save while the other program finishes: the
+// lock is let go when the box is shown, so that the next OK finds the store free.
+class UserWhoWaits : public CScriptedWindowSystem {
+public:
+    UserWhoWaits(const std::string& script, std::ostream& transcript, RawStoreConnection& holder)
+        : CScriptedWindowSystem(script, transcript), holder_(holder) {}
+    int ShowMessageBox(const char* text, UINT type) override {
+        const int answer = CScriptedWindowSystem::ShowMessageBox(text, type);
+        holder_.Exec("ROLLBACK");
+        return answer;
+    }
+
+private:
+    RawStoreConnection& holder_;
+};
+
+TEST_F(DialogOverRefusingStore, OkAgainStoresOnceTheLockIsLetGo) {
+    KvStore_SetBusyTimeout(50);
+    RawStoreConnection otherWriter(store.path());
+    ASSERT_TRUE(otherWriter.Exec("BEGIN IMMEDIATE; INSERT INTO meta VALUES ('held', '1');"));
+    std::ostringstream transcript;
+    ::testing::internal::CaptureStderr();
+    {
+        UserWhoWaits user("edit 2 1 20\nclick OK\nclick OK\n", transcript, otherWriter);
+        AfxSetWindowSystem(&user);
+        CDesignPresDlg dialog(Vessel, 1, English, DefaultScope);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        AfxSetWindowSystem(nullptr);
+    }
+    ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> lines = Lines(transcript.str());
+    ASSERT_EQ(lines.size(), 3U) << transcript.str();
+    EXPECT_EQ(lines[0], "dialog: Design Pressure Specifications");
+    EXPECT_EQ(lines[1].rfind("message: The design criteria were not stored: ", 0), 0U);
+    EXPECT_EQ(lines[2], "end: IDOK");
+    store.Reopen();
+    std::map<std::string, std::string> after = OwnValues();
+    EXPECT_EQ(after["DESIGN PRESSURE LOWER LIMIT RANGE 2"], "20");
+    EXPECT_EQ(after["DESIGN PRESSURE UPPER LIMIT RANGE 1"], "20");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/store/kv_object.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 extern char** environ;
@@ -211,19 +212,14 @@ TEST_F(KilledWriter, EveryObjectIsAllOldOrAllNewAndTheStoreOpens) {
 // ---- a killed bulk fill ------------------------------------------------------------------
 
 pid_t StartQuietly(const std::vector<std::string>& args) {
-    std::vector<std::string> argText{TOLVEX_HOST_PROGRAM};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argText) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const ArgumentVector argv(TOLVEX_HOST_PROGRAM, args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = -1;
-    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int started =
+        ::posix_spawn(&child, argv.program(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return started == 0 ? child : -1;
 }
@@ -231,7 +227,7 @@ pid_t StartQuietly(const std::vector<std::string>& args) {
 // A fill of an empty store keeps its undo in the write-ahead log; a fill of a new file in
 // a rollback journal, which the next open plays back when the fill was killed before
 // its commit. Either way the store is left empty or whole (or, for a new file killed
-// before it was made, missing).
+// before it was made, missing, or empty: zero bytes, which the next open names as such).
 struct KilledFillCase {
     const char* label;
     bool newFile;
@@ -265,8 +261,9 @@ TEST_P(KilledGeneration, LeavesTheStoreEmptyOrWhole) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        if (GetParam().newFile && !std::filesystem::exists(path)) {
-            continue; // killed before the file was made
+        if (GetParam().newFile &&
+            (!std::filesystem::exists(path) || std::filesystem::file_size(path) == 0)) {
+            continue; // killed before the file was made, or before its first page was written
         }
 
         std::string error;

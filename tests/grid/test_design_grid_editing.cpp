@@ -48,7 +48,7 @@ TEST_P(GridRefusedEntries, KeepTheStoredValueAndTheCellInEditingWithTheWarning) 
     EXPECT_TRUE(grid().IsEditing());
     EXPECT_EQ(grid().GetEditText(), c.typed);
     EXPECT_EQ(harness.Text(c.row, c.col), before);
-    EXPECT_EQ(harness.Origin(c.row, c.col), "2004");
+    EXPECT_EQ(harness.Origin(c.row, c.col), OriginText(CellOrigin::Local));
     EXPECT_EQ(windows.GridWarnings(), std::vector<std::string>{Warning});
     EXPECT_FALSE(grid().CellsChangedSinceFill());
     // Leaving the cell is refused the same way.
@@ -112,10 +112,10 @@ TEST_F(GridEditing, ChangingALowerLimitCopiesItIntoThePreviousUpperLimitAsEdited
     ASSERT_TRUE(harness.Edit(3, 1, "150"));
     for (const auto& [row, col] : {std::pair<ROWCOL, ROWCOL>{3, 1}, {2, 2}}) {
         EXPECT_EQ(harness.Text(row, col), "150");
-        EXPECT_EQ(harness.Origin(row, col), "2002");
+        EXPECT_EQ(harness.Origin(row, col), OriginText(CellOrigin::Edited));
         EXPECT_EQ(harness.TextColor(row, col), Black);
     }
-    EXPECT_EQ(harness.Origin(3, 2), "2003");
+    EXPECT_EQ(harness.Origin(3, 2), OriginText(CellOrigin::Inherited));
     EXPECT_EQ(harness.TextColor(3, 2), Grey);
     EXPECT_TRUE(grid().CellsChangedSinceFill());
 }
@@ -123,25 +123,25 @@ TEST_F(GridEditing, ChangingALowerLimitCopiesItIntoThePreviousUpperLimitAsEdited
 TEST_F(GridEditing, ChangingAnUpperLimitCopiesItIntoTheNextLowerLimitAsEdited) {
     ASSERT_TRUE(harness.Edit(2, 2, "120"));
     EXPECT_EQ(harness.Text(2, 2), "120");
-    EXPECT_EQ(harness.Origin(2, 2), "2002");
+    EXPECT_EQ(harness.Origin(2, 2), OriginText(CellOrigin::Edited));
     EXPECT_EQ(harness.Text(3, 1), "120");
-    EXPECT_EQ(harness.Origin(3, 1), "2002");
+    EXPECT_EQ(harness.Origin(3, 1), OriginText(CellOrigin::Edited));
     EXPECT_EQ(harness.Text(1, 2), "15");
 }
 
 TEST_F(GridEditing, AnEmptiedUpperLimitBecomesLocalAndEmptiesTheNextLowerLimitAsEdited) {
     ASSERT_TRUE(harness.Edit(2, 2, ""));
     EXPECT_EQ(harness.Text(2, 2), "");
-    EXPECT_EQ(harness.Origin(2, 2), "2004");
+    EXPECT_EQ(harness.Origin(2, 2), OriginText(CellOrigin::Local));
     EXPECT_EQ(harness.Text(3, 1), "");
-    EXPECT_EQ(harness.Origin(3, 1), "2002");
+    EXPECT_EQ(harness.Origin(3, 1), OriginText(CellOrigin::Edited));
     EXPECT_TRUE(grid().CellsChangedSinceFill());
 }
 
 struct ParameterCase {
     ROWCOL col;
     const char* typed;
-    const char* origin;
+    CellOrigin origin;
 };
 
 class GridParameterEdits : public GridEditing, public testing::WithParamInterface<ParameterCase> {};
@@ -149,23 +149,25 @@ class GridParameterEdits : public GridEditing, public testing::WithParamInterfac
 TEST_P(GridParameterEdits, MarkOnlyTheirOwnCell) {
     Refill(CellOrigin::Inherited);
     ASSERT_TRUE(harness.Edit(3, GetParam().col, GetParam().typed));
-    EXPECT_EQ(harness.Origin(3, GetParam().col), GetParam().origin);
+    EXPECT_EQ(harness.Origin(3, GetParam().col), OriginText(GetParam().origin));
     EXPECT_EQ(harness.TextColor(3, GetParam().col), Black);
     for (ROWCOL row = 1; row <= 5; ++row) {
         for (ROWCOL col = 1; col <= 4; ++col) {
             if (row == 3 && col == GetParam().col) {
                 continue;
             }
-            EXPECT_EQ(harness.Origin(row, col), "2003") << row << "," << col;
+            EXPECT_EQ(harness.Origin(row, col), OriginText(CellOrigin::Inherited))
+                << row << "," << col;
         }
     }
     EXPECT_TRUE(grid().CellsChangedSinceFill());
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, GridParameterEdits,
-                         testing::Values(ParameterCase{3, "", "2004"}, ParameterCase{4, "", "2004"},
-                                         ParameterCase{3, "-100", "2002"},
-                                         ParameterCase{4, "2.5", "2002"}));
+                         testing::Values(ParameterCase{3, "", CellOrigin::Local},
+                                         ParameterCase{4, "", CellOrigin::Local},
+                                         ParameterCase{3, "-100", CellOrigin::Edited},
+                                         ParameterCase{4, "2.5", CellOrigin::Edited}));
 
 struct UnchangedCase {
     const char* name;
@@ -181,10 +183,10 @@ TEST_P(GridUnchangedEdits, KeepTheOriginAndColourButStillCopyIntoTheNeighbour) {
     rows[1].upper = c.stored; // range 2's upper limit, which range 3's lower limit differs from
     harness.Fill(MakeTable(rows));
     ASSERT_TRUE(harness.Edit(2, 2, c.typed));
-    EXPECT_EQ(harness.Origin(2, 2), "2003");
+    EXPECT_EQ(harness.Origin(2, 2), OriginText(CellOrigin::Inherited));
     EXPECT_EQ(harness.TextColor(2, 2), Grey);
     EXPECT_EQ(harness.Text(3, 1), harness.Text(2, 2));
-    EXPECT_EQ(harness.Origin(3, 1), "2003");
+    EXPECT_EQ(harness.Origin(3, 1), OriginText(CellOrigin::Inherited));
     EXPECT_EQ(harness.TextColor(3, 1), Grey);
     EXPECT_FALSE(grid().CellsChangedSinceFill());
 }
@@ -200,7 +202,7 @@ TEST_F(GridEditing, EscapeDiscardsTheTypingAndMarksNothing) {
     grid().CancelEditing();
     EXPECT_EQ(harness.Text(3, 1), "115");
     EXPECT_EQ(harness.Text(2, 2), "115");
-    EXPECT_EQ(harness.Origin(3, 1), "2004");
+    EXPECT_EQ(harness.Origin(3, 1), OriginText(CellOrigin::Local));
     EXPECT_FALSE(grid().CellsChangedSinceFill());
 }
 
@@ -264,9 +266,9 @@ TEST_F(GridEditing, APrefilledUpperLimitCommittedAsItIsCountsAsAChange) {
     ASSERT_TRUE(harness.Start(2, 2));
     ASSERT_TRUE(grid().TransferCurrentCell());
     EXPECT_EQ(harness.Text(2, 2), "15");
-    EXPECT_EQ(harness.Origin(2, 2), "2002");
+    EXPECT_EQ(harness.Origin(2, 2), OriginText(CellOrigin::Edited));
     EXPECT_EQ(harness.Text(3, 1), "15");
-    EXPECT_EQ(harness.Origin(3, 1), "2002");
+    EXPECT_EQ(harness.Origin(3, 1), OriginText(CellOrigin::Edited));
 }
 
 TEST_F(GridEditing, AnEmptyParameterStartsEmpty) {
@@ -352,11 +354,11 @@ TEST_P(GridSpin, CommitsTheSteppedNumberAndCopiesItIntoTheNeighbourAtOnce) {
     ASSERT_TRUE(harness.grid().ClickSpinButton(c.row, c.col, c.up));
     EXPECT_FALSE(harness.grid().IsEditing());
     EXPECT_EQ(harness.Text(c.row, c.col), c.committed);
-    EXPECT_EQ(harness.Origin(c.row, c.col), "2002");
+    EXPECT_EQ(harness.Origin(c.row, c.col), OriginText(CellOrigin::Edited));
     const ROWCOL neighbourRow = c.col == 1 ? c.row - 1 : c.row + 1;
     const ROWCOL neighbourCol = c.col == 1 ? 2 : 1;
     EXPECT_EQ(harness.Text(neighbourRow, neighbourCol), c.committed);
-    EXPECT_EQ(harness.Origin(neighbourRow, neighbourCol), "2002");
+    EXPECT_EQ(harness.Origin(neighbourRow, neighbourCol), OriginText(CellOrigin::Edited));
     EXPECT_TRUE(windows.Events().empty());
 }
 

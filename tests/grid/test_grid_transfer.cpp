@@ -18,9 +18,8 @@ constexpr COLORREF Grey = RGB(192, 192, 192);
 
 struct OriginCase {
     std::uint32_t loaded;
-    const char* shown;
+    CellOrigin shown;
     COLORREF color;
-    std::uint64_t readBack;
 };
 
 class FillOrigins : public testing::TestWithParam<OriginCase> {};
@@ -32,7 +31,7 @@ TEST_P(FillOrigins, AreShownAsInheritedOrLocalAndReadBackSo) {
     ASSERT_EQ(harness.Fill(table), 1);
     for (ROWCOL row = 1; row <= 5; ++row) {
         for (ROWCOL col = 1; col <= 4; ++col) {
-            EXPECT_EQ(harness.Origin(row, col), c.shown) << row << "," << col;
+            EXPECT_EQ(harness.Origin(row, col), OriginText(c.shown)) << row << "," << col;
             EXPECT_EQ(harness.TextColor(row, col), c.color) << row << "," << col;
         }
     }
@@ -42,7 +41,7 @@ TEST_P(FillOrigins, AreShownAsInheritedOrLocalAndReadBackSo) {
     EXPECT_EQ(read.rangeCount, 5u);
     for (const CStrList* list :
          {&read.lowerLimits, &read.upperLimits, &read.paramA, &read.paramB}) {
-        EXPECT_EQ(ListData(*list), std::vector<std::uint64_t>(5, c.readBack));
+        EXPECT_EQ(ListData(*list), std::vector<std::uint64_t>(5, OriginCode(c.shown)));
     }
     EXPECT_EQ(ListTexts(read.lowerLimits), ListTexts(table.lowerLimits));
     EXPECT_EQ(ListTexts(read.upperLimits), ListTexts(table.upperLimits));
@@ -52,19 +51,23 @@ TEST_P(FillOrigins, AreShownAsInheritedOrLocalAndReadBackSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Origins, FillOrigins,
-    testing::Values(OriginCase{0, "2004", Black, 2004}, OriginCase{2002, "2004", Black, 2004},
-                    OriginCase{2003, "2003", Grey, 2003}, OriginCase{2004, "2004", Black, 2004},
-                    OriginCase{2005, "2004", Black, 2004}, OriginCase{77, "2004", Black, 2004}));
+    testing::Values(OriginCase{OriginCode(CellOrigin::None), CellOrigin::Local, Black},
+                    OriginCase{OriginCode(CellOrigin::Edited), CellOrigin::Local, Black},
+                    OriginCase{OriginCode(CellOrigin::Inherited), CellOrigin::Inherited, Grey},
+                    OriginCase{OriginCode(CellOrigin::Local), CellOrigin::Local, Black},
+                    OriginCase{OriginCode(CellOrigin::Own), CellOrigin::Local, Black},
+                    OriginCase{77, CellOrigin::Local, Black}));
 
 TEST(FillOrigins, OnlyTheLow32BitsOfTheDataWordCount) {
     GridHarness harness;
     RangeTable table = MakeTable(FiveRanges());
     table.lowerLimits.RemoveAll();
     for (const RangeRow& row : FiveRanges()) {
-        table.lowerLimits.AppendText(row.lower.c_str(), (std::uint64_t{1} << 32) | 2003u);
+        table.lowerLimits.AppendText(row.lower.c_str(),
+                                     (std::uint64_t{1} << 32) | OriginCode(CellOrigin::Inherited));
     }
     harness.Fill(table);
-    EXPECT_EQ(harness.Origin(3, 1), "2003");
+    EXPECT_EQ(harness.Origin(3, 1), OriginText(CellOrigin::Inherited));
     EXPECT_EQ(harness.TextColor(3, 1), Grey);
 }
 
@@ -74,13 +77,13 @@ TEST(ApplyOriginStyle, SetsColourAndOriginAndNothingElse) {
     style.SetValue("15").SetControl(GxControlSpinEdit).SetEnabled(FALSE);
     harness.grid().ApplyOriginStyle(CellOrigin::Inherited, style);
     EXPECT_EQ(style.GetTextColor(), Grey);
-    EXPECT_EQ(style.GetUserAttribute(OriginAttribute), "2003");
+    EXPECT_EQ(style.GetUserAttribute(OriginAttribute), OriginText(CellOrigin::Inherited));
     EXPECT_EQ(style.GetValue(), "15");
     EXPECT_EQ(style.GetControl(), GxControlSpinEdit);
     EXPECT_FALSE(style.GetEnabled());
     harness.grid().ApplyOriginStyle(CellOrigin::Own, style);
     EXPECT_EQ(style.GetTextColor(), Black);
-    EXPECT_EQ(style.GetUserAttribute(OriginAttribute), "2004");
+    EXPECT_EQ(style.GetUserAttribute(OriginAttribute), OriginText(CellOrigin::Local));
 }
 
 // ---- texts ----
@@ -129,7 +132,8 @@ TEST(ReadGrid, TwiceInARowGivesTheSameLists) {
                                 table.paramA, table.paramB);
         EXPECT_EQ(ListTexts(table.upperLimits),
                   (std::vector<std::string>{"15", "115", "215", "315", ""}));
-        EXPECT_EQ(ListData(table.paramA), std::vector<std::uint64_t>(5, 2003));
+        EXPECT_EQ(ListData(table.paramA),
+                  std::vector<std::uint64_t>(5, OriginCode(CellOrigin::Inherited)));
     }
 }
 
@@ -281,7 +285,7 @@ TEST_P(FillAfterRowChanges, LeavesAGridLaidOutForTheCountThatReadsBack) {
             grid.GetStyleRowCol(row, col, own);
             EXPECT_EQ(own.GetControl(), col <= 2 ? GxControlSpinEdit : GxControlEdit);
             EXPECT_EQ(own.GetUserAttribute(TypeAttribute), "1") << row << "," << col;
-            EXPECT_EQ(harness.Origin(row, col), "2003");
+            EXPECT_EQ(harness.Origin(row, col), OriginText(CellOrigin::Inherited));
         }
     }
     int result = 0;

@@ -120,13 +120,14 @@ TEST(AddRange, LeavesOriginsAsTheyWereAndTheNewRowWithoutOne) {
     harness.Fill(MakeTable(FiveRanges(CellOrigin::Inherited)));
     int count = 0;
     harness.grid().AddRange(&count);
-    EXPECT_EQ(harness.Origin(6, 1), "2003");
+    EXPECT_EQ(harness.Origin(6, 1), OriginText(CellOrigin::Inherited));
     EXPECT_EQ(harness.TextColor(6, 1), Grey);
     const RangeTable read = harness.Read();
     ASSERT_EQ(read.rangeCount, 6u);
-    EXPECT_EQ(ListData(read.lowerLimits),
-              (std::vector<std::uint64_t>{2003, 2003, 2003, 2003, 0, 2003}));
-    EXPECT_EQ(ListData(read.paramB), (std::vector<std::uint64_t>{2003, 2003, 2003, 2003, 0, 2003}));
+    constexpr std::uint64_t I = OriginCode(CellOrigin::Inherited);
+    constexpr std::uint64_t None = OriginCode(CellOrigin::None);
+    EXPECT_EQ(ListData(read.lowerLimits), (std::vector<std::uint64_t>{I, I, I, I, None, I}));
+    EXPECT_EQ(ListData(read.paramB), (std::vector<std::uint64_t>{I, I, I, I, None, I}));
 }
 
 TEST(AddRange, StopsAtTenRanges) {
@@ -200,7 +201,7 @@ TEST_P(DeleteRanges, RemoveTheRowAndCloseTheGapByItsPosition) {
         EXPECT_EQ(harness.Text(row, 0), "Range " + std::to_string(row));
         for (ROWCOL col = 1; col <= 4; ++col) {
             // Values changed, origins and colours kept.
-            EXPECT_EQ(harness.Origin(row, col), "2003");
+            EXPECT_EQ(harness.Origin(row, col), OriginText(CellOrigin::Inherited));
             EXPECT_EQ(harness.TextColor(row, col), Grey);
         }
     }

@@ -20,6 +20,10 @@ RangeTable MakeTable(const std::vector<RangeRow>& rows) {
     return table;
 }
 
+std::string OriginText(CellOrigin origin) {
+    return std::to_string(OriginCode(origin));
+}
+
 std::vector<RangeRow> FiveRanges(CellOrigin origin) {
     return {{"0", "15", "10", "1", origin},
             {"15", "115", "10", "1", origin},

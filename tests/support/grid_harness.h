@@ -22,6 +22,13 @@ struct RangeRow {
     CellOrigin origin = CellOrigin::None;
 };
 
+// An origin as the grid and the table carry it: the decimal text of a cell's origin
+// attribute ("2004" for Local), and the code in a list entry's data word.
+std::string OriginText(CellOrigin origin);
+constexpr std::uint32_t OriginCode(CellOrigin origin) {
+    return static_cast<std::uint32_t>(origin);
+}
+
 // A range table of the rows, every entry with the row's origin.
 RangeTable MakeTable(const std::vector<RangeRow>& rows);
 // The five ranges 0-15, 15-115, 115-215, 215-315, 315 and up, parameters "10" and "1".

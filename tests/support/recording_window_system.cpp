@@ -29,8 +29,7 @@ void RecordingWindowSystem::ShowNotice(const char* text) {
     events_.push_back(Event{Kind::Notice, text ? text : "", 0});
 }
 
-void RecordingWindowSystem::Invalidate(CWnd& window) {
-    (void)window;
+void RecordingWindowSystem::Invalidate(CWnd& /*window*/) {
     ++invalidations_;
 }
 

@@ -76,13 +76,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         }
     }
     // Everything the child needs is made before fork: it only rewires and executes.
-    std::vector<std::string> argText{program};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argText) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const ArgumentVector argv(program, args);
     std::vector<std::string> envText;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         if (std::strncmp(*entry, "TOLVEX_", 7) != 0) {
@@ -115,7 +109,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         if (inFd >= 0) {
             ::dup2(inFd, STDIN_FILENO);
         }
-        ::execvpe(argv[0], argv.data(), envp.data());
+        ::execvpe(argv.program(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
@@ -135,4 +129,13 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+ArgumentVector::ArgumentVector(const std::string& program, const std::vector<std::string>& args)
+    : texts_{program} {
+    texts_.insert(texts_.end(), args.begin(), args.end());
+    for (std::string& text : texts_) {
+        pointers_.push_back(text.data());
+    }
+    pointers_.push_back(nullptr);
 }

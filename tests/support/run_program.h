@@ -25,3 +25,19 @@ RunHostProgram(const std::vector<std::string>& args,
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& environment = {},
                          const std::optional<std::string>& input = std::nullopt);
+
+// A program's argument vector as exec and posix_spawn take it: the program, then `args`,
+// then a null pointer; it owns its texts, so that nothing needs to be made after a fork.
+class ArgumentVector {
+public:
+    ArgumentVector(const std::string& program, const std::vector<std::string>& args);
+    ArgumentVector(const ArgumentVector&) = delete;
+    ArgumentVector& operator=(const ArgumentVector&) = delete;
+
+    const char* program() const { return pointers_.front(); }
+    char* const* data() const { return pointers_.data(); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};

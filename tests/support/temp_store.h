@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "host/store/kv_store.h"
+// Tests of a store mostly also run tolvex-host on it.
+#include "support/run_program.h"
 
 inline constexpr const char* DefaultScope = "Design Criteria";
 

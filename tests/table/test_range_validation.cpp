@@ -136,7 +136,7 @@ TEST_P(RangeValidation, ReportsWhatTheTableHoldsInTheSystemsWords) {
             const RangeRow& source = c.rows[row - 1];
             const std::string filled = col == 3 ? source.paramA : source.paramB;
             EXPECT_EQ(harness.Text(row, col), zeroed ? "0" : filled) << row << "," << col;
-            EXPECT_EQ(harness.Origin(row, col), "2004") << row << "," << col;
+            EXPECT_EQ(harness.Origin(row, col), OriginText(CellOrigin::Local)) << row << "," << col;
         }
     }
     // The table itself is never changed.

@@ -97,19 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {Temperature, ResetHidden, "cell 1 2 \"150.000000\" origin=2003"},
                  {}},
         // The object store names objects per user: user 2 has no Tank, so the dialog
-        // shows default ranges and OK is told that there is no object to store into.
+        // shows default ranges and OK is told that there is no object to store into; the
+        // dialog stays open (nothing was stored) until the script's end presses Escape.
         FormCase{"otherUserHasNoSuchObject",
                  {"pressure", "--object", "Tank", "--user", "2"},
                  "dump\nclick OK\n",
                  {Pressure, "cell 1 3 \"-100\" origin=2004",
-                  "message: Error obtaining object name. Please contact KORVEN.", "end: "},
+                  "message: Error obtaining object name. Please contact KORVEN.", "end: IDCANCEL"},
                  {"cell 1 2 \"100.000000\""}},
-        FormCase{
-            "missingObjectIsToldOnOk",
-            {"pressure", "--object", "Nothing"},
-            "click OK\n",
-            {Pressure, "message: Error obtaining object name. Please contact KORVEN.", "end: "},
-            {}}),
+        FormCase{"missingObjectIsToldOnOk",
+                 {"pressure", "--object", "Nothing"},
+                 "click OK\n",
+                 {Pressure, "message: Error obtaining object name. Please contact KORVEN.",
+                  "end: IDCANCEL"},
+                 {}}),
     [](const testing::TestParamInfo<FormCase>& info) { return info.param.label; });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -70,6 +70,9 @@ TEST_P(OpenRefusal, ExitsWithItsCodeAndOneLineWhy) {
 
 const char* const GoodScript = "dump\nedit 3 1 150\nclick OK\n";
 
+// No display and no Qt platform, so that a run without --script cannot reach a desktop.
+const Environment NoDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+
 std::vector<std::string> OpenTank(std::vector<std::string> more) {
     std::vector<std::string> args{"--store", "{store}", "open", "pressure", "--object", "Tank"};
     args.insert(args.end(), more.begin(), more.end());
@@ -173,13 +176,32 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     2,
                     "--scope"},
-        RefusalCase{"noScript", OpenTank({}), GoodScript, {}, 2, "open needs --script FILE"},
+        RefusalCase{"noScript", OpenTank({}), GoodScript, NoDisplay, 2, "open needs --script FILE"},
         RefusalCase{"noScriptBeforeAMissingStore",
                     {"--store", "{dir}/none.db", "open", "pressure", "--object", "Tank"},
                     GoodScript,
-                    {},
+                    NoDisplay,
                     2,
                     "open needs --script FILE"},
+        RefusalCase{"screenScriptWithoutScript", OpenTank({"--screen", "script"}), GoodScript,
+                    NoDisplay, 2, "--screen script needs --script FILE"},
+        RefusalCase{"scriptOnTheDesktopScreen",
+                    OpenTank({"--screen", "desktop", "--script", "{script}"}),
+                    GoodScript,
+                    {},
+                    2,
+                    "--script runs the scripted user"},
+        RefusalCase{"unknownScreen",
+                    OpenTank({"--screen", "paper", "--script", "{script}"}),
+                    GoodScript,
+                    {},
+                    2,
+                    "--screen"},
+        RefusalCase{"terminalScreenOffATerminal", OpenTank({"--screen", "terminal"}), GoodScript,
+                    NoDisplay, 2, "open needs --script FILE"},
+        // Built or not, a desktop screen that cannot be had is a failure, not bad usage.
+        RefusalCase{"desktopScreenWithoutADisplay", OpenTank({"--screen", "desktop"}), GoodScript,
+                    NoDisplay, 1, "desktop screen"},
         RefusalCase{"scriptFileMissing",
                     OpenTank({"--script", "{dir}/none.script"}),
                     GoodScript,

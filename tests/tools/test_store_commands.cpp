@@ -128,13 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"setHelp", {"store", "set", "--help"}, {}, 0, "--units", ""},
         CommandCase{
             "storeAlone", {"--store", "{store}", "store"}, {}, 2, "", "A subcommand is required"},
-        CommandCase{"unknownCommand", {"--store", "{store}", "stor"}, {}, 2, "", ""},
+        CommandCase{"unknownCommand",
+                    {"--store", "{store}", "stor"},
+                    {},
+                    2,
+                    "",
+                    "tolvex-host: unknown command 'stor'; the commands of tolvex-host are: "
+                    "store open criteria design-value\n"},
         CommandCase{"unknownStoreCommand",
                     {"--store", "{store}", "store", "drop"},
                     {},
                     2,
                     "",
-                    "Usage: tolvex-host store [OPTIONS] SUBCOMMAND"},
+                    "unknown command 'drop'; the commands of tolvex-host store are: init demo "
+                    "add set unset show project generate\n"},
         CommandCase{"usageOfTheCommandConcerned",
                     {"--store", "{store}", "store", "show"},
                     {},

@@ -179,13 +179,7 @@ TEST_F(GenerateCommand, HelpSaysHowObjectsAreNamed) {
 // Runs the program with standard error on a terminal (a pseudo-terminal the test reads).
 ProgramResult RunWithTerminalError(const std::vector<std::string>& args) {
     ProgramResult result;
-    std::vector<std::string> argText{TOLVEX_HOST_PROGRAM};
-    argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argText) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    const ArgumentVector argv(TOLVEX_HOST_PROGRAM, args);
     int terminal = -1;
     const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child < 0) {
@@ -195,7 +189,7 @@ ProgramResult RunWithTerminalError(const std::vector<std::string>& args) {
     if (child == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO); // only standard error stays on the terminal
-        ::execv(argv[0], argv.data());
+        ::execv(argv.program(), argv.data());
         ::_exit(127);
     }
     char buffer[4096];

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "host/report/pdf_output_file.h"
+#include "host/report/print_footer.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -92,8 +93,7 @@ int GRTerminate() {
     return 1;
 }
 
-int SetGridHeader(CGXGridCore* grid, const char* text, int repeatOnEachPage) {
-    (void)grid;
+int SetGridHeader(CGXGridCore* /*grid*/, const char* text, int repeatOnEachPage) {
     if (!service) {
         return 0;
     }
@@ -108,7 +108,7 @@ int GRPrintPrintout(const Printout& printout) {
         return 0;
     }
     const std::string folder = GRPrintFolder();
-    const SavedPrintout saved = SavePrintoutPdf(printout, folder);
+    const SavedPrintout saved = SavePrintoutPdf(printout, folder, PrintFooterNow());
     if (!saved.ok()) {
         AfxMessageBox(FailureMessage(saved, folder).c_str());
         return 0;
@@ -118,8 +118,7 @@ int GRPrintPrintout(const Printout& printout) {
     return 1;
 }
 
-int PrintGrid(CGXGridCore* grid, int flags) {
-    (void)flags;
+int PrintGrid(CGXGridCore* grid, int /*flags*/) {
     if (!service) {
         SayServiceStopped();
         return 0;

@@ -23,8 +23,9 @@ int SetGridHeader(CGXGridCore* grid, const char* text, int repeatOnEachPage);
 
 // Prints the grid as it shows it: the title set before, the header row, the row labels
 // and every cell with its text, text colour and background, on as many pages as it
-// needs. The PDF becomes a new file in the print folder, and the window system is told
-// its path with the notice "print: PATH" (without a window system, that line goes to
+// needs, each with a footer of the date and time of printing and "page N of M" in the
+// locale of the number text. The PDF becomes a new file in the print folder, and the window system
+// is told its path with the notice "print: PATH" (without a window system, that line goes to
 // standard error). While the service is stopped, or when the folder is missing or
 // cannot be written, a message box says what went wrong and what to do, no file is
 // made and the result is 0. `flags` is accepted and has no meaning here.

@@ -1,5 +1,5 @@
 // Page layout of a printout: the title's lines, the column widths, the rows of cells
-// and how they flow over pages.
+// and how they flow over pages, and the footer of each page.
 #include "host/report/pdf_layout.h"
 
 #include <algorithm>
@@ -53,11 +53,13 @@ std::vector<double> ColumnWidths(const Printout& printout, std::size_t columnCou
 
 class PageFlow {
 public:
-    PageFlow(const Printout& printout, const FontTextWidth& width, const PdfPageGeometry& g)
-        : printout_(printout), width_(width), g_(g) {
+    PageFlow(const Printout& printout, const FontTextWidth& width, const PdfPageGeometry& g,
+             const std::optional<PdfFooter>& footer)
+        : printout_(printout), width_(width), g_(g), footer_(footer) {
         contentWidth_ = std::max(1.0, g_.pageWidth - 2 * g_.margin);
         titleLineHeight_ = g_.titleSize * g_.lineSpacing;
         cellLineHeight_ = g_.cellSize * g_.lineSpacing;
+        footerHeight_ = footer_ ? g_.footerSize * g_.lineSpacing + g_.footerGap : 0.0;
         NewPage();
     }
 
@@ -71,12 +73,39 @@ public:
         for (std::size_t r = 0; r < rows_.size(); ++r) {
             PlaceRow(r);
         }
+        PlaceFooters();
         return std::move(pages_);
     }
 
 private:
     double Top() const { return g_.margin; }
-    double Bottom() const { return g_.pageHeight - g_.margin; }
+    // The foot of what the title and the table may take.
+    double Bottom() const { return std::max(Top(), g_.pageHeight - g_.margin - footerHeight_); }
+
+    // The footer's one line at the foot of each page: the time of printing from the
+    // left margin, the page's number ending at the right one.
+    void PlaceFooters() {
+        if (!footer_) {
+            return;
+        }
+        const double lineTop = g_.pageHeight - g_.margin - g_.footerSize * g_.lineSpacing;
+        const double baseline = lineTop + BaselineOffset(g_.footerSize, g_.lineSpacing);
+        const std::string printedAt = PrintableText(footer_->printedAt);
+        for (std::size_t p = 0; p < pages_.size(); ++p) {
+            PdfPage& page = pages_[p];
+            if (!printedAt.empty()) {
+                page.texts.push_back(
+                    PdfTextRun{g_.margin, baseline, printedAt, g_.footerSize, false, PrintBlack});
+            }
+            if (!footer_->pageOf) {
+                continue;
+            }
+            const std::string pageOf = PrintableText(footer_->pageOf(p + 1, pages_.size()));
+            const double x = std::max(g_.margin, g_.pageWidth - g_.margin -
+                                                     width_(pageOf, g_.footerSize, false));
+            page.texts.push_back(PdfTextRun{x, baseline, pageOf, g_.footerSize, false, PrintBlack});
+        }
+    }
     double RowHeight(std::size_t lines) const {
         return static_cast<double>(lines) * cellLineHeight_ + 2 * g_.cellPadding;
     }
@@ -261,6 +290,8 @@ private:
     const Printout& printout_;
     const FontTextWidth& width_;
     const PdfPageGeometry g_;
+    const std::optional<PdfFooter>& footer_;
+    double footerHeight_ = 0;
     double contentWidth_ = 0;
     double titleLineHeight_ = 0;
     double cellLineHeight_ = 0;
@@ -278,6 +309,7 @@ private:
 } // namespace
 
 std::vector<PdfPage> LayoutPrintout(const Printout& printout, const FontTextWidth& width,
-                                    const PdfPageGeometry& geometry) {
-    return PageFlow(printout, width, geometry).Run();
+                                    const PdfPageGeometry& geometry,
+                                    const std::optional<PdfFooter>& footer) {
+    return PageFlow(printout, width, geometry, footer).Run();
 }

@@ -1,10 +1,12 @@
 // Where everything of a printout goes on its pages: the title's lines, then the table,
 // row by row, with the rows of headers and (where asked) the title repeated at the top
-// of each following page. Measures in PDF points; text widths come from the caller, so
-// the layout is the same whatever draws it.
+// of each following page, and a footer at the foot of every page. Measures in PDF points; text
+// widths come from the caller, so the layout is the same whatever draws it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,15 @@ struct PdfPageGeometry {
     double cellPadding = 3.0;         // inside each ruled cell, on every side
     double titleGap = 10.0;           // between the title and the table
     double repeatedTitleShare = 0.25; // most of a page's height a repeated title may take
+    double footerSize = 7.5;
+    double footerGap = 8.0; // between the table and the footer
+};
+
+// The footer of every page: when the printout was made, at the left, and which page of
+// how many, at the right (`pageOf` is given the page's number from 1 and the count).
+struct PdfFooter {
+    std::string printedAt;
+    std::function<std::string(std::size_t page, std::size_t pageCount)> pageOf;
 };
 
 // A line of text; (x, baseline) is where drawing starts.
@@ -52,5 +63,7 @@ struct PdfPage {
 
 // The pages of the printout; there is always at least one. The title stands whole at
 // the start, over as many pages as it needs; every text of every cell is placed whole.
+// With a footer, the foot of each page is kept for it and it stands on every page.
 std::vector<PdfPage> LayoutPrintout(const Printout& printout, const FontTextWidth& width,
-                                    const PdfPageGeometry& geometry = {});
+                                    const PdfPageGeometry& geometry = {},
+                                    const std::optional<PdfFooter>& footer = std::nullopt);

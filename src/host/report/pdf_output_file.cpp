@@ -180,7 +180,8 @@ std::string SafePrintoutStem(std::string_view title) {
     return stem.empty() ? "printout" : stem;
 }
 
-SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folder) {
+SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folder,
+                              const std::optional<PdfFooter>& footer) {
     const std::string where = folder.empty() ? "." : folder;
     struct stat info {};
     if (::stat(where.c_str(), &info) != 0) {
@@ -195,10 +196,16 @@ SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folde
     TemporaryPrintFile file;
     if (!file.Create(where, stem)) {
         const int error = errno;
+        // The folder is there (it was just looked at); one that still says a new file's
+        // name does not exist takes no new files at all (/proc/self, a folder of a
+        // read-only pseudo file system).
+        if (error == ENOENT) {
+            return Failed(PrintoutFailure::FolderNotWritable, "it takes no new files");
+        }
         return Failed(CreationFailure(error), std::strerror(error));
     }
     std::string problem;
-    if (!WritePrintoutPdf(printout, file.fd(), problem)) {
+    if (!WritePrintoutPdf(printout, file.fd(), problem, PdfPageGeometry{}, footer)) {
         return Failed(PrintoutFailure::WriteFailed, problem);
     }
     if (!file.Finish()) {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/report/pdf_layout.h"
 #include "host/report/pdf_printout.h"
 
 inline constexpr std::size_t PrintoutStemLimit = 80; // bytes
@@ -36,5 +38,6 @@ struct SavedPrintout {
 // from 1 that names no file there yet; nothing existing is ever replaced. The PDF is
 // written to a hidden temporary file in the same folder first and takes its name only
 // when complete; on any failure no file is left behind. `path` is `folder` joined with
-// the file name.
-SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folder);
+// the file name. With a footer, it stands at the foot of every page.
+SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folder,
+                              const std::optional<PdfFooter>& footer = std::nullopt);

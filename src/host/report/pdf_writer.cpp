@@ -73,7 +73,7 @@ void DrawPage(cairo_t* cr, PangoLineText& text, const PdfPage& page) {
 } // namespace
 
 bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
-                      const PdfPageGeometry& geometry) {
+                      const PdfPageGeometry& geometry, const std::optional<PdfFooter>& footer) {
     FileSink sink{fd, 0};
     SurfacePtr surface(cairo_pdf_surface_create_for_stream(WriteToFile, &sink, geometry.pageWidth,
                                                            geometry.pageHeight));
@@ -93,7 +93,7 @@ bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
         const auto width = [&text](std::string_view line, double size, bool bold) {
             return text.Width(line, size, bold);
         };
-        for (const PdfPage& page : LayoutPrintout(printout, width, geometry)) {
+        for (const PdfPage& page : LayoutPrintout(printout, width, geometry, footer)) {
             DrawPage(cr, text, page);
         }
         drawStatus = cairo_status(cr);

@@ -122,6 +122,8 @@ struct CkvValueObject::State {
     // the chain); null when the chain holds no such name, or the store refused (reported
     // on standard error; the next read asks the store again). A null name only reads.
     const ChainValues* HeldOf(const char* name);
+    // Why the last commit stored nothing, in a user's words; empty when it stored.
+    std::string commitRefusal;
 };
 
 namespace {
@@ -324,9 +326,14 @@ int CkvGenericObject::Exists() const {
     return valid_ && state_->exists ? 1 : 0;
 }
 
+const std::string& CkvGenericObject::CommitRefusal() const {
+    return state_->commitRefusal;
+}
+
 bool CkvGenericObject::Commit() {
     State& state = *state_;
     state.lastCommitFoundChanges = false;
+    state.commitRefusal.clear();
     // Whatever the outcome, the next read sees the store as it is after this commit.
     state.held.reset();
     state.prefetched.reset();
@@ -353,7 +360,8 @@ bool CkvGenericObject::Commit() {
     request.expected = expected ? &marks : nullptr;
     std::vector<kvstore::RevisionMark> current;
     std::string reason;
-    const kvstore::CommitOutcome outcome = state.store->Commit(request, &current, &reason);
+    const kvstore::CommitOutcome outcome =
+        state.store->Commit(request, &current, &reason, &state.commitRefusal);
     if (outcome == kvstore::CommitOutcome::Moved) {
         state.lastCommitFoundChanges = true;
         state.revisions.clear();

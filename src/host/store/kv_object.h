@@ -134,4 +134,7 @@ public:
     // (another process saved the object or changed a value of its chain); Revisions()
     // then gives the revisions found. Such a commit is not reported on standard error.
     bool CommitFoundChanges() const;
+    // Why the last Commit stored nothing, in words for the user ("the disk that holds
+    // the store is full"); empty when it stored.
+    const std::string& CommitRefusal() const;
 };

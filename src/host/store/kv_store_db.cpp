@@ -130,6 +130,28 @@ std::string FailureReason(sqlite3* handle) {
     return sqlite3_errmsg(handle);
 }
 
+std::string SaveRefusalReason(sqlite3* handle) {
+    const int code = sqlite3_extended_errcode(handle) & 0xFF;
+    const int cause = sqlite3_system_errno(handle);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        const int waited = BusyTimeout();
+        const std::string wait = waited % 1000 == 0 ? std::to_string(waited / 1000) + " seconds"
+                                                    : std::to_string(waited) + " ms";
+        return "another program kept the store busy for longer than " + wait;
+    }
+    if (code == SQLITE_FULL || (code == SQLITE_IOERR && cause == ENOSPC)) {
+        return "the disk that holds the store is full";
+    }
+    if (code == SQLITE_READONLY) {
+        return "the store may only be read here";
+    }
+    if (code == SQLITE_IOERR) {
+        return std::string("the store file could not be written (") +
+               (cause != 0 ? std::strerror(cause) : "disk I/O error") + ")";
+    }
+    return std::string("the store refused it (") + sqlite3_errmsg(handle) + ")";
+}
+
 Database::Database(std::string path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {}
 
 Database::~Database() {

@@ -158,6 +158,10 @@ private:
 // The reason for the last failure on a connection, as a user reads it: that the disk is
 // full, an I/O error with the system's reason, else SQLite's own words.
 std::string FailureReason(sqlite3* handle);
+// Why a save was refused, from the last failure on the connection, in words for the user
+// of a dialog: a lock held past the busy timeout, a full disk, a read-only store, an I/O
+// error.
+std::string SaveRefusalReason(sqlite3* handle);
 
 // Runs SQL statements on a connection; false with SQLite's reason when refused.
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error);

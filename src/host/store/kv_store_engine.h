@@ -101,9 +101,11 @@ public:
                                 std::string* error) = 0;
     // Checks the expected revisions and writes, in one transaction, advancing the
     // object's revision. On Moved, `current` holds the revisions found instead (-1 for
-    // an object gone), in the order of `expected`.
+    // an object gone), in the order of `expected`. On Refused, `error` is the store's
+    // reason and `userReason` the same in a user's words ("the disk that holds the store
+    // is full").
     virtual CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
-                                 std::string* error) = 0;
+                                 std::string* error, std::string* userReason) = 0;
 
     // The host's store API on this engine (kv_store.h tells what each does).
     virtual bool IsEmpty(bool* empty, std::string* error) = 0;

@@ -299,6 +299,7 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
 void RemoveUnfinishedStore(const std::string& path) {
     ::unlink((path + "-wal").c_str());
     ::unlink((path + "-shm").c_str());
+    ::unlink((path + "-journal").c_str());
     ::unlink(path.c_str());
 }
 
@@ -371,10 +372,12 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
         *error = path + " exists already";
         return nullptr;
     }
-    // The store is made under a name of its own and given its name only when its schema
-    // stands in it, so that a process killed while making it leaves no empty file under
-    // the store's name, which would be refused as not a store.
-    const std::string unfinished = path + ".new-" + std::to_string(::getpid());
+    // The store is made whole under a hidden name beside its own and then linked to its
+    // name, which fails when that name was taken meanwhile: a make that is killed never
+    // leaves a half-made file under the store's name.
+    const std::string folder = FolderOf(path);
+    const std::string unfinished = folder + "/." + path.substr(path.find_last_of('/') + 1) + "-" +
+                                   std::to_string(::getpid()) + ".new";
     const int fd = ::open(unfinished.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         *error = "cannot create store " + path + ": " + std::strerror(errno);
@@ -383,43 +386,35 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
     ::close(fd);
 
     std::string reason;
-    Connection connection = OpenConnection(unfinished, SQLITE_OPEN_READWRITE, &reason);
-    if (!connection) {
-        RemoveUnfinishedStore(unfinished);
-        *error = "cannot create store " + path + ": " + reason;
+    {
+        Connection connection = OpenConnection(unfinished, SQLITE_OPEN_READWRITE, &reason);
+        const std::string header =
+            "PRAGMA application_id = " + std::to_string(ApplicationId) +
+            "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) + ";";
+        // The schema and the header fields are written in a rollback journal, so that they
+        // stand in the file itself, where a second process's header check reads them.
+        const bool made = connection && ExecSql(connection.get(), "BEGIN IMMEDIATE", &reason) &&
+                          ExecSql(connection.get(), SqliteSchemaStatements().c_str(), &reason) &&
+                          ExecSql(connection.get(), header.c_str(), &reason) &&
+                          ExecSql(connection.get(), "COMMIT", &reason);
+        if (!made) {
+            connection.reset();
+            RemoveUnfinishedStore(unfinished);
+            *error = "cannot create store " + path + ": " + reason;
+            return nullptr;
+        }
+    }
+    const bool linked = ::link(unfinished.c_str(), path.c_str()) == 0;
+    const int linkError = errno;
+    RemoveUnfinishedStore(unfinished);
+    if (!linked) {
+        *error = linkError == EEXIST
+                     ? path + " exists already"
+                     : "cannot create store " + path + ": " + std::strerror(linkError);
         return nullptr;
     }
-    sqlite3* const handle = connection.get();
-    const std::string header = "PRAGMA application_id = " + std::to_string(ApplicationId) +
-                               "; PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) +
-                               ";";
-    // The schema and the header fields are written before the write-ahead log is
-    // switched on, so that they stand in the file itself, where a second process's
-    // header check reads them.
-    const bool made = ExecSql(handle, "BEGIN IMMEDIATE", &reason) &&
-                      ExecSql(handle, SqliteSchemaStatements().c_str(), &reason) &&
-                      ExecSql(handle, header.c_str(), &reason) &&
-                      ExecSql(handle, "COMMIT", &reason);
-    connection.reset();
-    if (!made) {
-        RemoveUnfinishedStore(unfinished);
-        *error = "cannot create store " + path + ": " + reason;
-        return nullptr;
-    }
-    // link() gives the name only where there is none, as O_EXCL would; where the file
-    // system has no links, a rename that replaces nothing does the same.
-    const bool named = ::link(unfinished.c_str(), path.c_str()) == 0 ||
-                       (errno != EEXIST && ::renameat2(AT_FDCWD, unfinished.c_str(), AT_FDCWD,
-                                                       path.c_str(), RENAME_NOREPLACE) == 0);
-    if (!named) {
-        const int cause = errno;
-        RemoveUnfinishedStore(unfinished);
-        *error = cause == EEXIST ? path + " exists already"
-                                 : "cannot create store " + path + ": " + std::strerror(cause);
-        return nullptr;
-    }
-    ::unlink(unfinished.c_str());
-    connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
+
+    Connection connection = OpenConnection(path, SQLITE_OPEN_READWRITE, &reason);
     if (!connection || !ExecSql(connection.get(), "PRAGMA journal_mode = WAL", &reason)) {
         connection.reset();
         RemoveUnfinishedStore(path);

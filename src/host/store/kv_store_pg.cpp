@@ -105,7 +105,7 @@ public:
     bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
                         std::string* error) override;
     CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
-                         std::string* error) override;
+                         std::string* error, std::string* userReason) override;
 
     bool IsEmpty(bool* empty, std::string* error) override {
         const Result result = Run(pg::IsEmptySql, {}, true);
@@ -262,7 +262,7 @@ bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
 }
 
 CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
-                                   std::string* error) {
+                                   std::string* error, std::string* userReason) {
     std::vector<std::optional<std::string>> expectedIds;
     std::vector<std::optional<std::string>> expectedRevisions;
     if (request.expected != nullptr) {
@@ -301,20 +301,19 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         false);
     if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
         *error = Reason(result.get());
+        *userReason = PQstatus(connection_.get()) != CONNECTION_OK
+                          ? "the connection to the store's server was lost"
+                          : "the store's server refused the save (" + *error + ")";
         return CommitOutcome::Refused;
     }
     const PGresult* row = result.get();
     if (pg::Value(row, 0, 0) == "t") {
         return CommitOutcome::Stored;
     }
-    if (pg::Value(row, 0, 4) != "t") {
+    if (pg::Value(row, 0, 4) != "t" || request.expected == nullptr) {
         *error =
             "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
-        return CommitOutcome::Refused;
-    }
-    if (request.expected == nullptr) {
-        *error =
-            "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
+        *userReason = *error;
         return CommitOutcome::Refused;
     }
     // An expected revision had moved, before this save's snapshot or while it waited for

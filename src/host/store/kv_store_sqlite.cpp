@@ -39,7 +39,7 @@ public:
     }
 
     CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
-                         std::string* error) override;
+                         std::string* error, std::string* userReason) override;
 
     bool IsEmpty(bool* empty, std::string* error) override {
         Statement count(*database_, Query::CountObjects);
@@ -171,11 +171,15 @@ bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {
 }
 
 CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
-                                   std::string* error) {
+                                   std::string* error, std::string* userReason) {
     Database& store = *database_;
     WriteTransaction transaction(store);
-    if (!transaction.Begin(error)) {
+    const auto refused = [&]() {
+        *userReason = SaveRefusalReason(store.handle());
         return CommitOutcome::Refused;
+    };
+    if (!transaction.Begin(error)) {
+        return refused();
     }
     {
         Statement stillStored(store, Query::ObjectStillStored);
@@ -185,9 +189,13 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
         stillStored.Bind(4, std::string_view(request.key.scope));
         const int rc = stillStored.Step();
         if (rc != SQLITE_ROW) {
-            *error = rc == SQLITE_DONE ? "the object " + request.key.name + "@" +
-                                             request.key.scope + " is no longer stored"
-                                       : store.LastError();
+            if (rc != SQLITE_DONE) {
+                *error = store.LastError();
+                return refused();
+            }
+            *error = "the object " + request.key.name + "@" + request.key.scope +
+                     " is no longer stored";
+            *userReason = *error;
             return CommitOutcome::Refused;
         }
     }
@@ -202,7 +210,7 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
             const int rc = revision.Step();
             if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
                 *error = store.LastError();
-                return CommitOutcome::Refused;
+                return refused();
             }
             const std::int64_t now = rc == SQLITE_ROW ? revision.Int(0) : -1;
             moved = moved || now != mark.revision;
@@ -214,10 +222,10 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
     }
     if (!WritePending(request.id, *request.writes)) {
         *error = store.LastError();
-        return CommitOutcome::Refused;
+        return refused();
     }
     if (!transaction.Commit(error)) {
-        return CommitOutcome::Refused;
+        return refused();
     }
     return CommitOutcome::Stored;
 }

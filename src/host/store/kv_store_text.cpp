@@ -1,11 +1,9 @@
 // Texts of stored values: reading number texts, and character-boundary cuts.
 #include "host/store/kv_store_text.h"
 
-#include <cmath>
 #include <cstring>
 
-#include "host/text/number_scan.h"
-#include "host/text/util32.h"
+#include "platform/framework/afx_number_scan.h"
 
 namespace {
 
@@ -16,17 +14,7 @@ bool IsContinuationByte(char c) {
 } // namespace
 
 std::optional<double> KvStore_ReadNumberText(std::string_view text) {
-    // convert_to_double takes a blank text as 0; a stored blank text is no number. A
-    // text with a zero byte inside is none either (it would be read up to that byte).
-    if (IsBlankText(text) || text.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::string terminated(text);
-    double value = 0.0;
-    if (convert_to_double(terminated.c_str(), &value) != 0 || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return ReadUSNumber(text);
 }
 
 std::size_t KvStore_CutAtCharacter(std::string_view text, std::size_t maxBytes) {

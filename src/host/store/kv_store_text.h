@@ -10,10 +10,9 @@
 #include "platform/framework/afx_number_text.h"
 
 // The value of a text that is, as a whole, a finite decimal number in US form, by the
-// grammar every number text of the host follows (ScanUSNumberText, as convert_to_double
-// reads it): blanks (spaces, tabs) around, an optional sign, digits with at most one "."
-// (at least one digit in all), an optional exponent. Nothing for any other text, the
-// empty or blank text included.
+// grammar every number text follows (ReadUSNumber): blanks (spaces, tabs) around, an optional sign,
+// digits with at most one "." (at least one digit in all), an optional exponent. Nothing for any
+// other text, the empty or blank text included.
 std::optional<double> KvStore_ReadNumberText(std::string_view text);
 
 // The shortest text that reads back as exactly the same number: 15 gives "15", 29.696

@@ -15,7 +15,7 @@
 #include <set>
 
 #include "host/text/kv_inter_util.h"
-#include "host/text/number_scan.h"
+#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "host/text/number_scan.h"
+#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

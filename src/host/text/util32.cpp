@@ -2,12 +2,10 @@
 // locale, so that a host that changed LC_NUMERIC still reads "1.5" as one and a half.
 #include "host/text/util32.h"
 
-#include <charconv>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <system_error>
 
-#include "host/text/number_scan.h"
+#include "platform/framework/afx_number_scan.h"
 
 int convert_to_double(const char* text, double* value) {
     const std::string_view view = text ? std::string_view(text) : std::string_view();
@@ -18,30 +16,12 @@ int convert_to_double(const char* text, double* value) {
         return 0;
     }
 
-    const std::optional<NumberTextParts> parts = ScanUSNumberText(view);
-    if (!parts) {
-        return 1;
-    }
-
-    // The grammar already refused names such as "inf" and "nan" and hexadecimal forms; what
-    // std::from_chars reads here is the number spelt plainly, with a leading "-" at most.
-    std::string plain = parts->negative ? "-" : "";
-    plain += parts->integralDigits.empty() ? std::string("0") : parts->integralDigits;
-    if (parts->fractionEnd > parts->fractionBegin) {
-        plain += '.';
-        plain += view.substr(parts->fractionBegin, parts->fractionEnd - parts->fractionBegin);
-    }
-    plain += view.substr(parts->exponentBegin, parts->exponentEnd - parts->exponentBegin);
-
-    double converted = 0.0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), converted);
-    // Out of range covers both overflow (1e999) and underflow below the smallest
-    // subnormal (1e-400): neither is a value a double holds.
-    if (error != std::errc() || end != plain.data() + plain.size()) {
+    const std::optional<double> converted = ReadUSNumber(view);
+    if (!converted) {
         return 1;
     }
     if (value) {
-        *value = converted;
+        *value = *converted;
     }
     return 0;
 }

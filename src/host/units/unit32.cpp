@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/text/number_scan.h"
+#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

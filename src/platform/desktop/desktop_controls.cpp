@@ -18,8 +18,7 @@ bool CDesktopPicture::IsValid() const {
     return renderer_->isValid();
 }
 
-void CDesktopPicture::paintEvent(QPaintEvent* event) {
-    (void)event;
+void CDesktopPicture::paintEvent(QPaintEvent* /*event*/) {
     if (!renderer_->isValid()) {
         return;
     }
@@ -33,10 +32,7 @@ CDesktopSpinArrows::CDesktopSpinArrows(std::function<void(bool up)> clicked, QWi
     setFocusPolicy(Qt::NoFocus);
 }
 
-namespace {
-
-// A triangle pointing up or down, centred in `box`.
-void DrawArrow(QPainter& painter, const QRectF& box, bool up, const QColor& color) {
+void DesktopDrawArrow(QPainter& painter, const QRectF& box, bool up, const QColor& color) {
     const qreal half = std::min(box.width(), box.height()) / 3.0;
     const QPointF centre = box.center();
     QPainterPath path;
@@ -48,10 +44,7 @@ void DrawArrow(QPainter& painter, const QRectF& box, bool up, const QColor& colo
     painter.fillPath(path, color);
 }
 
-} // namespace
-
-void CDesktopSpinArrows::paintEvent(QPaintEvent* event) {
-    (void)event;
+void CDesktopSpinArrows::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF upper(0, 0, width(), height() / 2.0);
@@ -61,8 +54,8 @@ void CDesktopSpinArrows::paintEvent(QPaintEvent* event) {
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.drawLine(upper.bottomLeft(), upper.bottomRight());
     const QColor arrow = isEnabled() ? palette().buttonText().color() : palette().mid().color();
-    DrawArrow(painter, upper, true, arrow);
-    DrawArrow(painter, lower, false, arrow);
+    DesktopDrawArrow(painter, upper, true, arrow);
+    DesktopDrawArrow(painter, lower, false, arrow);
 }
 
 void CDesktopSpinArrows::mousePressEvent(QMouseEvent* event) {

@@ -8,7 +8,12 @@
 
 #include <functional>
 
+class QPainter;
+class QRectF;
 class QSvgRenderer;
+
+// A spin arrow: a triangle pointing up or down, centred in `box`.
+void DesktopDrawArrow(QPainter& painter, const QRectF& box, bool up, const QColor& color);
 
 // A static picture: the bitmap resource's SVG drawn into the control's place, its
 // proportions kept, sharp at every scale.

@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "platform/desktop/desktop_controls.h"
 #include "platform/desktop/desktop_dialog.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_cell_input.h"
@@ -123,7 +124,7 @@ CDesktopGridWidget::CDesktopGridWidget(CDesktopDialog& window, CGXGridHandleWnd&
         PlaceEditor();
         update();
     });
-    listener_ = grid_.AddChangeListener([this](CGXGridCore&) { OnGridChanged(); });
+    listener_ = grid_.AddChangeListener([this](CGXGridCore& /*grid*/) { OnGridChanged(); });
 }
 
 CDesktopGridWidget::~CDesktopGridWidget() {
@@ -325,16 +326,8 @@ void CDesktopGridWidget::PaintCell(QPainter& painter, ROWCOL row, ROWCOL col) {
                            spin.height() / 2.0);
         painter.fillRect(spin.adjusted(1, 1, -1, -1), palette().button());
         const QColor arrow = style.GetEnabled() ? palette().buttonText().color() : GridLineColor;
-        for (const auto& [box, up] : {std::pair{upper, true}, std::pair{lower, false}}) {
-            const qreal half = std::min(box.width(), box.height()) / 3.0;
-            const qreal tip = up ? -half / 1.5 : half / 1.5;
-            QPainterPath path;
-            path.moveTo(box.center().x(), box.center().y() + tip);
-            path.lineTo(box.center().x() - half, box.center().y() - tip);
-            path.lineTo(box.center().x() + half, box.center().y() - tip);
-            path.closeSubpath();
-            painter.fillPath(path, arrow);
-        }
+        DesktopDrawArrow(painter, upper, true, arrow);
+        DesktopDrawArrow(painter, lower, false, arrow);
     }
     if (grid_.IsEditing() && grid_.IsCurrentCell(row, col)) {
         return; // the editor shows the text
@@ -349,8 +342,7 @@ void CDesktopGridWidget::PaintCell(QPainter& painter, ROWCOL row, ROWCOL col) {
                      ToQt(grid_.GetValueRowCol(row, col)));
 }
 
-void CDesktopGridWidget::paintEvent(QPaintEvent* event) {
-    (void)event;
+void CDesktopGridWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
     painter.setRenderHint(QPainter::Antialiasing, false);

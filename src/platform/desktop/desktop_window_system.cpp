@@ -16,6 +16,7 @@
 
 #include "platform/desktop/desktop_application.h"
 #include "platform/desktop/desktop_dialog.h"
+#include "platform/desktop/desktop_grid_accessible.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_dialog_input.h"
 
@@ -59,7 +60,9 @@ private:
 
 } // namespace
 
-CDesktopWindowSystem::CDesktopWindowSystem() = default;
+CDesktopWindowSystem::CDesktopWindowSystem() {
+    InstallDesktopAccessibility();
+}
 
 CDesktopWindowSystem::~CDesktopWindowSystem() = default;
 

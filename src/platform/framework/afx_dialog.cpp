@@ -150,9 +150,7 @@ void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
-void CDialog::DoDataExchange(CDataExchange* pDX) {
-    (void)pDX;
-}
+void CDialog::DoDataExchange(CDataExchange* /*pDX*/) {}
 
 void CDialog::CreateWindows(const CDialogTemplate& dialogTemplate) {
     template_ = dialogTemplate;

@@ -3,14 +3,19 @@
 // threads); an exported function makes its library's state current for its whole
 // duration with a CModuleStateScope, which restores the caller's on every way out.
 //
-// A library defines its state as a function-local static and registers its resources
-// from its static initialisation:
+// A library defines its state as a function-local static and adds its resources to it
+// the first time the state is asked for:
 //
-//     CModuleState& TolvexModuleState() {
-//         static CModuleState state("Tolvex");
+//     CModuleState& LibraryModuleState() {
+//         static CModuleState state("Library");
+//         [[maybe_unused]] static const bool added = [] {
+//             AddLibraryResources(state.GetResources());
+//             return true;
+//         }();
 //         return state;
 //     }
-//     static const CResourceRegistration dialogs(TolvexModuleState(), &AddDialogResources);
+//
+// (A CResourceRegistration adds them from a static object's initialisation instead.)
 //
 // Its application object and start hook are in afx_app.h.
 #pragma once

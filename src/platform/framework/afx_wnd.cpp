@@ -94,8 +94,7 @@ BOOL CWnd::SubclassDlgItem(int id, CWnd* parent) {
     return TRUE;
 }
 
-void CWnd::Invalidate(BOOL erase) {
-    (void)erase;
+void CWnd::Invalidate(BOOL /*erase*/) {
     if (CWindowSystem* system = AfxGetWindowSystem()) {
         system->Invalidate(*this);
     }

@@ -75,7 +75,7 @@ public:
 protected:
     // Called by SubclassDlgItem with the control this window replaces: a control class
     // copies the state of its kind from a control of the same kind. Nothing by default.
-    virtual void TakeOverControlState(const CWnd& replaced) { (void)replaced; }
+    virtual void TakeOverControlState(const CWnd& /*replaced*/) {}
 
 private:
     void RemoveChild(CWnd* child);

@@ -47,31 +47,33 @@ CGXGridCore::~CGXGridCore() = default;
 
 void CGXGridCore::OnGridInitialUpdate() {}
 
-BOOL CGXGridCore::OnSelDragColsStart(ROWCOL, ROWCOL) {
+BOOL CGXGridCore::OnSelDragColsStart(ROWCOL /*firstCol*/, ROWCOL /*lastCol*/) {
     return TRUE;
 }
 
-BOOL CGXGridCore::OnStartSelection(ROWCOL, ROWCOL, UINT, CPoint) {
+BOOL CGXGridCore::OnStartSelection(ROWCOL /*row*/, ROWCOL /*col*/, UINT /*flags*/,
+                                   CPoint /*point*/) {
     return TRUE;
 }
 
-BOOL CGXGridCore::OnValidateCell(ROWCOL, ROWCOL) {
+BOOL CGXGridCore::OnValidateCell(ROWCOL /*row*/, ROWCOL /*col*/) {
     return TRUE;
 }
 
-BOOL CGXGridCore::OnStartEditing(ROWCOL, ROWCOL) {
+BOOL CGXGridCore::OnStartEditing(ROWCOL /*row*/, ROWCOL /*col*/) {
     return TRUE;
 }
 
-BOOL CGXGridCore::OnEndEditing(ROWCOL, ROWCOL) {
+BOOL CGXGridCore::OnEndEditing(ROWCOL /*row*/, ROWCOL /*col*/) {
     return TRUE;
 }
 
-void CGXGridCore::OnClickedButtonRowCol(ROWCOL, ROWCOL) {}
+void CGXGridCore::OnClickedButtonRowCol(ROWCOL /*row*/, ROWCOL /*col*/) {}
 
 // ---- base styles ----
 
-BOOL CGXGridCore::ChangeStandardStyle(const CGXStyle& style, int modifyType, UINT flags, int) {
+BOOL CGXGridCore::ChangeStandardStyle(const CGXStyle& style, int modifyType, UINT flags,
+                                      int /*cmdType*/) {
     if (modifyType != GxModifyReplace) {
         return FALSE;
     }
@@ -80,7 +82,8 @@ BOOL CGXGridCore::ChangeStandardStyle(const CGXStyle& style, int modifyType, UIN
     return TRUE;
 }
 
-BOOL CGXGridCore::ChangeRowHeaderStyle(const CGXStyle& style, int modifyType, UINT flags, int) {
+BOOL CGXGridCore::ChangeRowHeaderStyle(const CGXStyle& style, int modifyType, UINT flags,
+                                       int /*cmdType*/) {
     if (modifyType != GxModifyReplace) {
         return FALSE;
     }
@@ -89,7 +92,8 @@ BOOL CGXGridCore::ChangeRowHeaderStyle(const CGXStyle& style, int modifyType, UI
     return TRUE;
 }
 
-BOOL CGXGridCore::ChangeColHeaderStyle(const CGXStyle& style, int modifyType, UINT flags, int) {
+BOOL CGXGridCore::ChangeColHeaderStyle(const CGXStyle& style, int modifyType, UINT flags,
+                                       int /*cmdType*/) {
     if (modifyType != GxModifyReplace) {
         return FALSE;
     }
@@ -130,7 +134,8 @@ BOOL CGXGridCore::SetColCount(ROWCOL cols, UINT flags) {
     return TRUE;
 }
 
-BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, const int* heights, UINT flags, int) {
+BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, const int* heights, UINT flags,
+                             int /*cmdType*/) {
     if (row == 0 || row > GetRowCount() + 1 || count == 0) {
         return FALSE;
     }
@@ -148,7 +153,7 @@ BOOL CGXGridCore::InsertRows(ROWCOL row, ROWCOL count, const int* heights, UINT 
     return TRUE;
 }
 
-BOOL CGXGridCore::RemoveRows(ROWCOL fromRow, ROWCOL toRow, UINT flags, int) {
+BOOL CGXGridCore::RemoveRows(ROWCOL fromRow, ROWCOL toRow, UINT flags, int /*cmdType*/) {
     if (fromRow == 0 || fromRow > toRow || toRow > GetRowCount()) {
         return FALSE;
     }
@@ -177,7 +182,7 @@ int CGXGridCore::GetColWidth(ROWCOL col) const {
 }
 
 BOOL CGXGridCore::SetRowHeight(ROWCOL firstRow, ROWCOL lastRow, int height, const int* heights,
-                               UINT flags, int) {
+                               UINT flags, int /*cmdType*/) {
     if (firstRow > lastRow || lastRow >= rowHeights_.size()) {
         return FALSE;
     }
@@ -194,7 +199,7 @@ BOOL CGXGridCore::SetRowHeight(ROWCOL firstRow, ROWCOL lastRow, int height, cons
 }
 
 BOOL CGXGridCore::SetColWidth(ROWCOL firstCol, ROWCOL lastCol, int width, const int* widths,
-                              UINT flags, int) {
+                              UINT flags, int /*cmdType*/) {
     if (firstCol > lastCol || lastCol >= colWidths_.size()) {
         return FALSE;
     }

@@ -128,8 +128,7 @@ void CGXGridCore::ShowWarning() {
     }
 }
 
-BOOL CGXGridCore::TransferCurrentCell(BOOL saveAndValidate, UINT flags, BOOL createHint) {
-    (void)createHint;
+BOOL CGXGridCore::TransferCurrentCell(BOOL saveAndValidate, UINT flags, BOOL /*createHint*/) {
     if (!editing_) {
         return TRUE;
     }

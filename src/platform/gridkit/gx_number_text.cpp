@@ -1,10 +1,9 @@
 // Number texts of the grid kit: spin numbers and bounds, in US form and in a grid's symbols.
 #include "platform/gridkit/gx_number_text.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
+#include <optional>
 
+#include "platform/framework/afx_number_scan.h"
 #include "platform/framework/afx_number_text.h"
 
 namespace {
@@ -32,24 +31,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 } // namespace
 
 bool GxReadUSNumber(std::string_view text, double* number) {
-    text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return false;
-        }
-    }
-    if (text.empty()) {
+    const std::optional<double> value = ReadUSNumber(text);
+    if (!value) {
         return false;
     }
-    double value = 0.0;
-    const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return false;
-    }
-    *number = value;
+    *number = *value;
     return true;
 }
 

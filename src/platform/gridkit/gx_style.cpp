@@ -79,8 +79,8 @@ CGXStyle& CGXStyle::SetReadOnly(BOOL readOnly) {
     return *this;
 }
 
-CGXStyle& CGXStyle::SetFont(const CGXFont& font, int modifyType) {
-    (void)modifyType; // the only modify type: the font replaces the style's font
+CGXStyle& CGXStyle::SetFont(const CGXFont& font, int /*modifyType*/) {
+    // the only modify type: the font replaces the style's font
     font_ = font;
     return *this;
 }

@@ -245,6 +245,10 @@ std::vector<ScriptAction> ParseScript(std::string_view script) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
+        // A text with a NUL byte in it would be cut there when it reaches a cell.
+        if (line.find('\0') != std::string_view::npos) {
+            throw ScriptParseError(number, "a NUL byte in the line; a script is text");
+        }
         LineReader reader(line, number);
         if (reader.AtEnd()) {
             continue;

@@ -56,8 +56,7 @@ void CScriptedWindowSystem::RunModalLoop(CDialog& dialog) {
     WriteLine("end: " + EndCodeName(dialog.GetEndResult()));
 }
 
-int CScriptedWindowSystem::ShowMessageBox(const char* text, UINT type) {
-    (void)type;
+int CScriptedWindowSystem::ShowMessageBox(const char* text, UINT /*type*/) {
     WriteLine("message: " + TranscriptText(text ? text : ""));
     return IDOK;
 }

@@ -82,7 +82,7 @@ void OnStop(int signal) {
     errno = saved;
 }
 
-void OnContinue(int) {
+void OnContinue(int /*signal*/) {
     resumed = 1;
 }
 
@@ -111,8 +111,7 @@ CTerminalGuard::CTerminalGuard(int fd) {
     terminalFd = fd;
     restoreLength = 0;
     resumed = 0;
-    static const bool exitHook = std::atexit(RestoreAtExit) == 0;
-    (void)exitHook;
+    [[maybe_unused]] static const bool exitHook = std::atexit(RestoreAtExit) == 0;
     previousTerminate = std::set_terminate(OnTerminate);
     for (const int signal : GuardedSignals) {
         installed[signal] = false;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <map>
@@ -150,6 +151,13 @@ wchar_t* ToWide(const std::string& text, wchar_t (&wide)[CCHARW_MAX + 1]) {
     return wide;
 }
 
+// NO_COLOR set to any text but the empty one asks for a screen without colours: looks
+// then show as on a terminal without colours (light on dark in reverse).
+bool ColorRefused() {
+    const char* noColor = std::getenv("NO_COLOR");
+    return noColor != nullptr && *noColor != '\0';
+}
+
 } // namespace
 
 struct CTerminalScreen::Impl {
@@ -174,7 +182,7 @@ struct CTerminalScreen::Impl {
         }
         mouseinterval(0);
         mouse = mousemask(MouseEvents, nullptr) != 0;
-        if (has_colors()) {
+        if (has_colors() && !ColorRefused()) {
             start_color();
             colors = COLORS;
         }

@@ -102,8 +102,7 @@ void CTerminalWindowSystem::WaitForOk(const std::string& text) {
     }
 }
 
-int CTerminalWindowSystem::ShowMessageBox(const char* text, UINT type) {
-    (void)type;
+int CTerminalWindowSystem::ShowMessageBox(const char* text, UINT /*type*/) {
     WaitForOk(text != nullptr ? text : "");
     return IDOK;
 }

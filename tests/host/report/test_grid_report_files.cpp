@@ -224,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
                               ::chmod(scratch.c_str(), 0500);
                               return scratch;
                           },
+                          PrintoutFailure::FolderNotWritable},
+        // A folder that exists and yet says that a new file's name does not.
+        FolderFailureCase{"TakesNoNewFiles",
+                          [](const std::string&) { return std::string("/proc/self"); },
                           PrintoutFailure::FolderNotWritable}),
     [](const testing::TestParamInfo<FolderFailureCase>& info) {
         return std::string(info.param.name);

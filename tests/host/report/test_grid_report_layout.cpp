@@ -15,8 +15,7 @@ namespace {
 constexpr double Tolerance = 1e-6;
 
 // Every character half as wide as the font is high.
-double HalfEmWidth(std::string_view text, double size, bool bold) {
-    (void)bold;
+double HalfEmWidth(std::string_view text, double size, bool /*bold*/) {
     double count = 0;
     for (const char c : text) {
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
@@ -346,6 +345,42 @@ TEST(PrintoutLayout, TinyPageStillPlacesEveryLine) {
     for (const char* text : {"L1", "L3", "B3"}) {
         EXPECT_TRUE(Contains(all, text)) << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The footer stands on every page at the foot, the page's number ending at the right
+// margin, and the table keeps clear of it.
+TEST(PrintoutLayout, FooterOnEveryPageBelowTheTable) {
+    const PdfPageGeometry g = SmallPage();
+    const PdfFooter footer{"printed then", [](std::size_t page, std::size_t count) {
+                               return "p" + std::to_string(page) + "/" + std::to_string(count);
+                           }};
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(30), HalfEmWidth, g, footer);
+    const std::vector<PdfPage> without = LayoutPrintout(RangeTable(30), HalfEmWidth, g);
+    ASSERT_GT(pages.size(), 2u);
+    EXPECT_GE(pages.size(), without.size());
+
+    const double footerTop = g.pageHeight - g.margin - g.footerSize * g.lineSpacing;
+    const std::string count = std::to_string(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const PdfTextRun* stamp = Find(pages[p], "printed then");
+        const PdfTextRun* number = Find(pages[p], "p" + std::to_string(p + 1) + "/" + count);
+        ASSERT_NE(stamp, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_DOUBLE_EQ(stamp->x, g.margin);
+        EXPECT_NEAR(number->x + HalfEmWidth(number->text, g.footerSize, false),
+                    g.pageWidth - g.margin, Tolerance);
+        EXPECT_EQ(stamp->baseline, number->baseline);
+        EXPECT_GT(stamp->baseline, footerTop);
+        for (const PdfCellBox& box : pages[p].boxes) {
+            EXPECT_LE(box.top + box.height, footerTop - g.footerGap + Tolerance);
+        }
+    }
+    ExpectInsideMargins(pages, g);
 }
 
 } // namespace

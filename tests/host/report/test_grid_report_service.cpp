@@ -206,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           "is not a folder"},
         FolderProblemCase{"Unwritable",
-                          [](const std::string& scratch) {
-                              (void)scratch;
+                          [](const std::string& /*scratch*/) {
                               return std::string("/sys"); // refuses new files, even to root
                           },
                           "cannot be written to"}),

@@ -47,9 +47,8 @@ std::string WithoutWhitespace(const std::string& text);
 // Records message boxes and notices in the order they come.
 class RecordingReportWindowSystem : public CWindowSystem {
 public:
-    void RunModalLoop(CDialog& dialog) override { (void)dialog; }
-    int ShowMessageBox(const char* text, UINT type) override {
-        (void)type;
+    void RunModalLoop(CDialog& /*dialog*/) override {}
+    int ShowMessageBox(const char* text, UINT /*type*/) override {
         messages.emplace_back(text);
         return IDOK;
     }

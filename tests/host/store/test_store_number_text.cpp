@@ -1,5 +1,6 @@
 // Stored number texts: the store reads a text as a number exactly when the host's number
-// reading does, with the same value; a blank text or one with a zero byte inside is none.
+// reading (and the grid kit's) does, with the same value; a blank text or one with a zero
+// byte inside is none.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "host/store/kv_store_text.h"
 #include "host/text/util32.h"
+#include "platform/gridkit/gx_number_text.h"
 
 namespace {
 
@@ -19,8 +21,11 @@ TEST_P(StoredNumberText, ReadsAsTheHostReadsIt) {
     const bool hostReads = convert_to_double(text, &hostValue) == 0;
     const std::optional<double> stored = KvStore_ReadNumberText(text);
     ASSERT_EQ(stored.has_value(), hostReads) << '"' << text << '"';
+    double gridValue = 0.0;
+    EXPECT_EQ(GxReadUSNumber(text, &gridValue), hostReads) << '"' << text << '"';
     if (stored) {
         EXPECT_EQ(*stored, hostValue) << '"' << text << '"';
+        EXPECT_EQ(gridValue, hostValue) << '"' << text << '"';
         EXPECT_EQ(KvStore_ReadNumberText(KvStore_ShortestNumberText(*stored)), stored);
     }
 }

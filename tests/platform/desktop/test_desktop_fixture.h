@@ -9,6 +9,7 @@
 
 #include "criteria/criteria_kind.h"
 #include "platform/framework/afx_module_state.h"
+#include "support/run_program.h"
 #include "support/temp_store.h"
 
 class DesktopLibraryTest : public ::testing::Test {

@@ -123,7 +123,7 @@ TEST(DialogModal, AModalLoopThatReturnsWithoutAnEndCountsAsCancel) {
 TEST(DialogModal, AnExceptionFromTheLoopDestroysTheWindowsAndTheDialogOpensAgain) {
     TestModule module({FormTemplate()});
     RecordingWindowSystem screen;
-    screen.onModalLoop = [](CDialog&) { throw std::runtime_error("screen lost"); };
+    screen.onModalLoop = [](CDialog& /*dialog*/) { throw std::runtime_error("screen lost"); };
     LoggingDialog dialog;
     EXPECT_THROW(dialog.DoModal(), std::runtime_error);
     EXPECT_TRUE(dialog.Children().empty());

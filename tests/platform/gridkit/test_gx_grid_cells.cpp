@@ -292,7 +292,7 @@ TEST_F(LabelledGrid, TheRowCountDropsOrAddsRowsAtTheEnd) {
 
 TEST_F(LabelledGrid, ListenersAreToldOfChangesWithNonzeroUpdateFlags) {
     int told = 0;
-    const GXListenerId id = grid.AddChangeListener([&](CGXGridCore&) { ++told; });
+    const GXListenerId id = grid.AddChangeListener([&](CGXGridCore& /*grid*/) { ++told; });
     grid.SetValueRange(CGXRange(1, 1), "quiet", 0, 0, 0);
     EXPECT_EQ(told, 0);
     grid.SetValueRange(CGXRange(1, 1), "loud", 0, 0, 2);

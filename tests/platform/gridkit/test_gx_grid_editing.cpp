@@ -53,7 +53,7 @@ public:
         Log("button", row, col);
         textAtButton = GetEditText().str();
     }
-    BOOL OnStartSelection(ROWCOL row, ROWCOL col, UINT, CPoint) override {
+    BOOL OnStartSelection(ROWCOL row, ROWCOL col, UINT /*flags*/, CPoint /*point*/) override {
         Log("select", row, col);
         return allowGestures;
     }
@@ -301,7 +301,7 @@ TEST_F(GxEditing, RemovingTheEditedRowDiscardsTheEditAndRowsBelowKeepTheirCurren
 
 TEST_F(GxEditing, ListenersHearOfTheCurrentCellAndTheEditingState) {
     int told = 0;
-    grid.AddChangeListener([&](CGXGridCore&) { ++told; });
+    grid.AddChangeListener([&](CGXGridCore& /*grid*/) { ++told; });
     grid.SetCurrentCell(1, 1);
     EXPECT_EQ(told, 1);
     grid.StartEditing();

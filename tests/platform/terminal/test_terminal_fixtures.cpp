@@ -23,7 +23,8 @@ namespace terminal_test {
 // ---- ScriptedTerminal ----
 
 ScriptedTerminal& ScriptedTerminal::Then(CTerminalEvent event) {
-    steps_.push_back({[event](ScriptedTerminal&) { return std::optional<CTerminalEvent>(event); }});
+    steps_.push_back(
+        {[event](ScriptedTerminal& /*terminal*/) { return std::optional<CTerminalEvent>(event); }});
     return *this;
 }
 

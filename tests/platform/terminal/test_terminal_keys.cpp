@@ -44,7 +44,8 @@ TEST_P(TerminalTabOrder, VisitsTheStopsWithTheGridAsOne) {
     CriteriaLikeDialog dialog("PSIA", {}, c.hideReset);
     std::vector<int> seen;
     for (const TerminalKey key : c.keys) {
-        run.terminal.Key(key).Look([&](const CCellBuffer&) { seen.push_back(FocusId(dialog)); });
+        run.terminal.Key(key).Look(
+            [&](const CCellBuffer& /*screen*/) { seen.push_back(FocusId(dialog)); });
     }
     run.Run(dialog);
     EXPECT_EQ(seen, c.focus);
@@ -68,7 +69,8 @@ TEST(TerminalTabOrder, DialogWithoutGridFollowsTheFramework) {
     DeleteRangeLikeDialog dialog(5);
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i) {
-        run.terminal.Key(Tab).Look([&](const CCellBuffer&) { seen.push_back(FocusId(dialog)); });
+        run.terminal.Key(Tab).Look(
+            [&](const CCellBuffer& /*screen*/) { seen.push_back(FocusId(dialog)); });
     }
     run.Run(dialog);
     EXPECT_EQ(seen, (std::vector<int>{IDOK, IDCANCEL, 1003}));
@@ -217,7 +219,8 @@ TEST_P(TerminalCurrentCell, MovesToTheNearestCellThatCanBeCurrent) {
     }
     ROWCOL row = 0;
     ROWCOL col = 0;
-    run.terminal.Look([&](const CCellBuffer&) { dialog.Grid()->GetCurrentCell(&row, &col); });
+    run.terminal.Look(
+        [&](const CCellBuffer& /*screen*/) { dialog.Grid()->GetCurrentCell(&row, &col); });
     run.Run(dialog);
     EXPECT_EQ(row, GetParam().row);
     EXPECT_EQ(col, GetParam().col);
@@ -268,9 +271,9 @@ TEST(TerminalRefusedEntry, WarningThenTheCellStaysInEditing) {
         // Leaving the grid commits first: refused again, so the focus stays.
         .Key(Tab)
         .Key(TerminalKey::Enter)
-        .Look([&](const CCellBuffer&) { EXPECT_EQ(FocusId(dialog), 1000); })
+        .Look([&](const CCellBuffer& /*screen*/) { EXPECT_EQ(FocusId(dialog), 1000); })
         .Key(TerminalKey::Escape)
-        .Look([&](const CCellBuffer&) {
+        .Look([&](const CCellBuffer& /*screen*/) {
             EXPECT_FALSE(dialog.Grid()->IsEditing());
             EXPECT_EQ(dialog.Grid()->GetValueRowCol(1, 3).str(), "10");
         })
@@ -291,7 +294,7 @@ TEST(TerminalRefusedEntry, OkPressedWithARefusedEntryKeepsTheDialogOpen) {
             EXPECT_TRUE(screen.Find("Value entered is not a valid number.").has_value());
         })
         .Key(TerminalKey::Enter)
-        .Look([&](const CCellBuffer&) { EXPECT_FALSE(dialog.HasEnded()); });
+        .Look([&](const CCellBuffer& /*screen*/) { EXPECT_FALSE(dialog.HasEnded()); });
     run.Run(dialog);
     EXPECT_EQ(run.Result(), IDCANCEL);
     EXPECT_TRUE(run.terminal.Misses().empty());
@@ -301,10 +304,13 @@ TEST(TerminalSpin, ParameterCellHasNoSpinButtons) {
     TerminalTestModule module;
     TerminalRun run;
     CriteriaLikeDialog dialog;
-    run.terminal.Key(BackTab).Key(Right).Key(TerminalKey::AltUp).Look([&](const CCellBuffer&) {
-        EXPECT_FALSE(dialog.Grid()->IsEditing());
-        EXPECT_EQ(dialog.Grid()->GetValueRowCol(1, 3).str(), "10");
-    });
+    run.terminal.Key(BackTab)
+        .Key(Right)
+        .Key(TerminalKey::AltUp)
+        .Look([&](const CCellBuffer& /*screen*/) {
+            EXPECT_FALSE(dialog.Grid()->IsEditing());
+            EXPECT_EQ(dialog.Grid()->GetValueRowCol(1, 3).str(), "10");
+        });
     run.Run(dialog);
     EXPECT_EQ(run.terminal.Beeps(), 1);
 }
@@ -320,20 +326,22 @@ TEST(TerminalMouse, ClicksCellsAndTheirSpinArrows) {
         return CellAt(screen, "Range 3", "Lower Limit");
     };
     run.terminal.ClickWhere(cell)
-        .Look([&](const CCellBuffer&) {
+        .Look([&](const CCellBuffer& /*screen*/) {
             EXPECT_EQ(FocusId(dialog), 1000);
             EXPECT_TRUE(dialog.Grid()->IsCurrentCell(3, 1));
             EXPECT_FALSE(dialog.Grid()->IsEditing());
         })
         // A click on the current cell starts editing it.
         .ClickWhere(cell)
-        .Look([&](const CCellBuffer&) { EXPECT_TRUE(dialog.Grid()->IsEditing()); })
+        .Look([&](const CCellBuffer& /*screen*/) { EXPECT_TRUE(dialog.Grid()->IsEditing()); })
         .Key(TerminalKey::Escape)
         // The cell's text starts one cell in; its arrows take the last two of 18.
         .ClickWhere(cell, 16)
         .ClickWhere(cell, 16)
         .ClickWhere(cell, 17)
-        .Look([&](const CCellBuffer&) { EXPECT_EQ(dialog.Grid()->GetEditText().str(), "116"); })
+        .Look([&](const CCellBuffer& /*screen*/) {
+            EXPECT_EQ(dialog.Grid()->GetEditText().str(), "116");
+        })
         .Key(TerminalKey::Enter)
         .ClickText("OK");
     run.Run(dialog);
@@ -366,7 +374,7 @@ TEST_P(TerminalButtonClicks, PressWhatLiesThere) {
         run.terminal.ClickWhere(
             [&c](const CCellBuffer& screen) { return CellAt(screen, c.text, c.header); });
     }
-    run.terminal.Look([&](const CCellBuffer&) { open = !dialog.HasEnded(); });
+    run.terminal.Look([&](const CCellBuffer& /*screen*/) { open = !dialog.HasEnded(); });
     run.Run(dialog);
     EXPECT_TRUE(run.terminal.Misses().empty());
     EXPECT_EQ(open, GetParam().result == 0);
@@ -491,7 +499,7 @@ TEST(TerminalTooSmall, OnlyEscapeIsTaken) {
     run.terminal.Key(Tab)
         .Key(TerminalKey::Enter)
         .ClickAt(5, 2)
-        .Look([&](const CCellBuffer&) {
+        .Look([&](const CCellBuffer& /*screen*/) {
             EXPECT_FALSE(dialog.HasEnded());
             EXPECT_EQ(FocusId(dialog), IDOK);
         })

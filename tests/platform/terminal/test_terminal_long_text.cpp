@@ -271,7 +271,7 @@ std::optional<CCellBuffer> ScreenWithCurrentCell(const std::string& value,
 }
 
 TEST(LongValueDrawing, CurrentCellHighlightAndCursorStayInTheCell) {
-    const auto noKeys = [](TerminalRun&) {};
+    const auto noKeys = [](TerminalRun& /*run*/) {};
     const std::optional<CCellBuffer> plain = ScreenWithCurrentCell("1", noKeys);
     const std::optional<CCellBuffer> screen =
         ScreenWithCurrentCell(Repeat("\u8A2D\x1B[2J", HundredKB), noKeys);

@@ -67,8 +67,7 @@ public:
     }
     void Write(const std::string& bytes) {
         if (master_ >= 0) {
-            const ssize_t written = write(master_, bytes.data(), bytes.size());
-            (void)written;
+            [[maybe_unused]] const ssize_t written = write(master_, bytes.data(), bytes.size());
         }
         Pause(60);
     }

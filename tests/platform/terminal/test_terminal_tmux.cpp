@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <ostream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -65,6 +67,11 @@ public:
     }
     std::string Screen() {
         return RunTool({"tmux", "-S", socket_, "capture-pane", "-p", "-t", "tolvex"}).value_or("");
+    }
+    // The screen with the escape sequences of its looks (colours, reverse, dim).
+    std::string ScreenWithLooks() {
+        return RunTool({"tmux", "-S", socket_, "capture-pane", "-p", "-e", "-t", "tolvex"})
+            .value_or("");
     }
     // Waits until the pane shows the text (`shown`) or no longer shows it.
     bool WaitFor(const std::string& text, bool shown = true) {
@@ -177,5 +184,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "130",
                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a screen's escape sequences set a foreground or background colour (SGR 30-38,
+// 40-48, 90-97, 100-107).
+bool SetsColours(const std::string& screen) {
+    static const std::regex sgr("\x1b\\[([0-9;]*)m");
+    for (auto it = std::sregex_iterator(screen.begin(), screen.end(), sgr);
+         it != std::sregex_iterator(); ++it) {
+        std::stringstream parameters((*it)[1].str());
+        for (std::string number; std::getline(parameters, number, ';');) {
+            const int code = number.empty() ? 0 : std::stoi(number);
+            if ((code >= 30 && code <= 48 && code != 39) || (code >= 90 && code <= 107)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// NO_COLOR (any text but the empty one) gives the dialog without colours; without it,
+// or empty, the inherited values are drawn in their grey.
+class NoColor : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoColor, DecidesWhetherTheDialogHasColours) {
+    if (!HaveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const std::string noColor = GetParam();
+    TempStore scratch;
+    const std::string store = scratch.dir() + "/plant.db";
+    ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
+    const std::string setting = noColor == "unset" ? "-u NO_COLOR" : "NO_COLOR=" + Quoted(noColor);
+    TmuxPane pane(scratch.dir(), "env " + setting + " TERM=tmux-256color " +
+                                     Quoted(TOLVEX_HOST_PROGRAM) + " --store " + Quoted(store) +
+                                     " open pressure --object V-101");
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.WaitFor("Range 5")) << pane.Screen();
+    const bool refused = noColor != "unset" && !noColor.empty();
+    EXPECT_EQ(SetsColours(pane.ScreenWithLooks()), !refused) << pane.ScreenWithLooks();
+    pane.Keys({"Escape"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tmux, NoColor, ::testing::Values("1", "unset", ""), [](const auto& info) {
+    const std::string value = info.param;
+    return value == "1"    ? std::string("Set")
+           : value.empty() ? std::string("Empty")
+                           : std::string("Unset");
+});
 
 } // namespace

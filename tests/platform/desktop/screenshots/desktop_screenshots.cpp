@@ -1,6 +1,7 @@
 // Renders each of the library's dialogs on the desktop window system, offscreen, to PNG
 // files: the design pressure and design temperature dialogs of an object of a store,
-// the Delete Range dialog, the test dialog, and the warning of a refused entry.
+// the Delete Range dialog, the test dialog, the warning of a refused entry, and the box
+// of a save that stored nothing.
 // Usage: desktop_screenshots STORE OBJECT FOLDER
 #include <QApplication>
 #include <QImage>
@@ -59,6 +60,27 @@ bool ShootRefusedEntry(CDialog& dialog, const std::string& path) {
     return saved;
 }
 
+// An edit and OK on a store opened for reading only: the box saying that the criteria
+// were not stored, with the dialog behind it, which stays open.
+bool ShootRefusedSave(CDialog& dialog, const std::string& path) {
+    DesktopRun run;
+    bool saved = false;
+    run.Run(dialog, {
+                        [](DesktopRun& r) { r.ClickCell(1, 2); },
+                        [](DesktopRun& r) { r.Type(QStringLiteral("80")); },
+                        [](DesktopRun& r) { r.Key(Qt::Key_Return); },
+                        [](DesktopRun& r) { r.ClickButton(IDOK); },
+                        [&](DesktopRun& r) {
+                            QMessageBox* box = DesktopRun::OpenBox();
+                            if (box != nullptr) {
+                                saved = Save(GrabWindow(*box), path);
+                            }
+                            r.AnswerBox();
+                        },
+                    });
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +125,10 @@ int main(int argc, char** argv) {
     {
         CDesignPresDlg dialog(CkvString(object.c_str()), 1, English, CkvString("Design Criteria"));
         ok = ShootRefusedEntry(dialog, folder + "/refused-entry.png") && ok;
+    }
+    if (KvStore_OpenReadOnly(argv[1], &error)) {
+        CDesignPresDlg dialog(CkvString(object.c_str()), 1, English, CkvString("Design Criteria"));
+        ok = ShootRefusedSave(dialog, folder + "/refused-save.png") && ok;
     }
     KvStore_Close();
     return ok ? 0 : 1;

@@ -1,5 +1,7 @@
-// The grammar of a number text, shared by CkvString::IsNumeric, convert_to_double and the
-// number localisation, so that all of them agree on what counts as a number.
+// The grammar of a number text, the one that every reader of number texts follows: the
+// host's (CkvString::IsNumeric, convert_to_double, the number localisation, the store's
+// stored texts) and the grid kit's (spin numbers and bounds), so that all of them agree on
+// what counts as a number.
 #pragma once
 
 #include <cstddef>
@@ -45,3 +47,8 @@ std::optional<NumberTextParts> ScanNumberText(std::string_view text, std::string
 
 // The same for the US form: "." as the decimal symbol and no digit groups.
 std::optional<NumberTextParts> ScanUSNumberText(std::string_view text);
+
+// The value of a whole number text in US form by this grammar, whatever the C library's
+// locale says; nothing for any other text (the blank text included) and for a value no
+// double holds (1e999, 1e-400).
+std::optional<double> ReadUSNumber(std::string_view text);

@@ -1,7 +1,9 @@
-// Reads number texts into their parts; see number_scan.h for the grammar.
-#include "host/text/number_scan.h"
+// Reads number texts into their parts and values; see afx_number_scan.h for the grammar.
+#include "platform/framework/afx_number_scan.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 namespace {
 
@@ -111,4 +113,29 @@ std::optional<NumberTextParts> ScanNumberText(std::string_view text, std::string
 std::optional<NumberTextParts> ScanUSNumberText(std::string_view text) {
     static const std::vector<std::string> noGroups;
     return ScanNumberText(text, ".", noGroups);
+}
+
+std::optional<double> ReadUSNumber(std::string_view text) {
+    const std::optional<NumberTextParts> parts = ScanUSNumberText(text);
+    if (!parts) {
+        return std::nullopt;
+    }
+    // The grammar already refused names such as "inf" and "nan" and hexadecimal forms; what
+    // std::from_chars reads here is the number spelt plainly, with a leading "-" at most.
+    std::string plain = parts->negative ? "-" : "";
+    plain += parts->integralDigits.empty() ? std::string("0") : parts->integralDigits;
+    if (parts->fractionEnd > parts->fractionBegin) {
+        plain += '.';
+        plain += text.substr(parts->fractionBegin, parts->fractionEnd - parts->fractionBegin);
+    }
+    plain += text.substr(parts->exponentBegin, parts->exponentEnd - parts->exponentBegin);
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    // Out of range covers both overflow (1e999) and underflow below the smallest
+    // subnormal (1e-400): neither is a value a double holds.
+    if (error != std::errc() || end != plain.data() + plain.size()) {
+        return std::nullopt;
+    }
+    return value;
 }

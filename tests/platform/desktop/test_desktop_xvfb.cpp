@@ -1,0 +1,230 @@
+// The desktop end to end: tolvex-host opens the design pressure dialog in a real X
+// session (an Xvfb of the test's own, on a display it chooses), a person's mouse and keys
+// come from xdotool, and the store shows afterwards what the person did: a typed value
+// stored with OK, nothing with Escape, nothing when the window is closed by its close
+// box.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/test_desktop_fixture.h"
+
+namespace {
+
+constexpr const char* Caption = "Design Pressure Specifications";
+// The pressure dialog's template: its client size and places, in dialog units.
+constexpr int DialogWidth = 396;
+constexpr int DialogHeight = 183;
+
+// A program started in the background, killed if it still runs when the object goes.
+class Background {
+public:
+    Background(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+        std::vector<char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        // The process's environment, with the given NAME=VALUE entries in place of its own.
+        const auto overridden = [&env](const std::string& entry) {
+            for (const std::string& given : env) {
+                if (entry.compare(0, given.find('=') + 1, given, 0, given.find('=') + 1) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        std::vector<std::string> envText;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (!overridden(*entry)) {
+                envText.emplace_back(*entry);
+            }
+        }
+        envText.insert(envText.end(), env.begin(), env.end());
+        std::vector<char*> envp;
+        for (std::string& entry : envText) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            ::execvpe(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~Background() {
+        if (pid_ > 0 && !exitCode_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // The exit code once the program has ended within `seconds`; nothing while it runs.
+    std::optional<int> Wait(int seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!exitCode_ && std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return exitCode_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+// An X server of the test's own: Xvfb on a display it chooses itself (-displayfd).
+class XServer {
+public:
+    XServer() {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) {
+            return;
+        }
+        const std::string fd = std::to_string(pipeEnds[1]);
+        server_ = std::make_unique<Background>(
+            std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
+                                     "-nolisten", "tcp"},
+            std::vector<std::string>{});
+        ::close(pipeEnds[1]);
+        std::string number;
+        char c = 0;
+        while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(pipeEnds[0]);
+        if (!number.empty()) {
+            display_ = ":" + number;
+        }
+    }
+    const std::string& Display() const { return display_; }
+
+private:
+    std::unique_ptr<Background> server_;
+    std::string display_;
+};
+
+class DesktopEndToEnd : public DesktopLibraryTest {
+protected:
+    void SetUp() override {
+        if (display().empty()) {
+            GTEST_SKIP() << "Xvfb did not start";
+        }
+    }
+    const std::string& display() const { return x.Display(); }
+
+    ProgramResult X(const std::vector<std::string>& args) const {
+        return RunProgram(args[0], {args.begin() + 1, args.end()}, {{"DISPLAY", display()}});
+    }
+
+    // Opens the dialog of V-1 in the X session and finds its window.
+    std::unique_ptr<Background> Open() {
+        auto host = std::make_unique<Background>(
+            std::vector<std::string>{TOLVEX_HOST_PROGRAM, "--store", store.path(), "open",
+                                     "pressure", "--object", "V-1", "--screen", "desktop"},
+            std::vector<std::string>{"DISPLAY=" + display(), "QT_QPA_PLATFORM=xcb",
+                                     "XDG_RUNTIME_DIR=" + store.dir()});
+        // A window that never shows must not hold the test up: the search gives up.
+        const ProgramResult found =
+            X({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+               std::string("^") + Caption + "$"});
+        std::istringstream ids(found.out);
+        ids >> window;
+        EXPECT_FALSE(window.empty()) << found.err;
+        const ProgramResult geometry = X({"xdotool", "getwindowgeometry", window});
+        // "Window N\n  Position: X,Y (screen: 0)\n  Geometry: WxH\n"
+        const std::size_t at = geometry.out.find("Geometry: ");
+        EXPECT_NE(at, std::string::npos) << geometry.out;
+        int width = 0;
+        int height = 0;
+        std::sscanf(geometry.out.c_str() + at, "Geometry: %dx%d", &width, &height);
+        cx = width * 4.0 / DialogWidth;
+        cy = height * 8.0 / DialogHeight;
+        X({"xdotool", "windowfocus", "--sync", window});
+        return host;
+    }
+
+    // A click at a place of the dialog given in dialog units.
+    void ClickAt(double x, double y) {
+        const int px = static_cast<int>(x * cx / 4);
+        const int py = static_cast<int>(y * cy / 8);
+        X({"xdotool", "mousemove", "--window", window, std::to_string(px), std::to_string(py),
+           "click", "1"});
+    }
+    // The middle of a grid cell: the grid at 7,66, columns 76 wide, the header 16 high and
+    // rows 8.
+    void ClickCell(int row, int col) { ClickAt(7 + 76 * col + 38, 66 + 16 + 8 * (row - 1) + 4); }
+    void Keys(const std::vector<std::string>& keys) {
+        std::vector<std::string> args{"xdotool", "key", "--window", window, "--delay", "50"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        X(args);
+    }
+    void Type(const std::string& text) {
+        X({"xdotool", "type", "--window", window, "--delay", "50", text});
+    }
+
+    std::string ParamA3() const {
+        return RangeAttributeName(CriteriaKind::Pressure, RangeColumn::ParamA, 3);
+    }
+
+    XServer x;
+    std::string window;
+    double cx = 0;
+    double cy = 0;
+};
+
+TEST_F(DesktopEndToEnd, AValueTypedIntoACellAndOkAreStored) {
+    std::unique_ptr<Background> host = Open();
+    ClickCell(3, 3);
+    Type("12.5");
+    Keys({"Return"});
+    ClickAt(7 + 25, 7 + 7); // OK
+    EXPECT_EQ(host->Wait(20), 0);
+    EXPECT_EQ(ShownValue("V-1", ParamA3()), "12.5");
+}
+
+TEST_F(DesktopEndToEnd, EscapeStoresNothing) {
+    std::unique_ptr<Background> host = Open();
+    ClickCell(3, 3);
+    Type("99");
+    Keys({"Escape", "Escape"});
+    EXPECT_EQ(host->Wait(20), 0);
+    const std::optional<KvSeenAttribute> seen = store.Seen("V-1", ParamA3());
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->inherited);
+}
+
+TEST_F(DesktopEndToEnd, TheCloseBoxIsCancel) {
+    std::unique_ptr<Background> host = Open();
+    ClickCell(3, 3);
+    Type("99");
+    Keys({"Return"});
+    X({TOLVEX_X_CLOSE_WINDOW, window});
+    EXPECT_EQ(host->Wait(20), 0);
+    const std::optional<KvSeenAttribute> seen = store.Seen("V-1", ParamA3());
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->inherited);
+}
+
+} // namespace

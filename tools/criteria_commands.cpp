@@ -1,0 +1,319 @@
+// "criteria show", "criteria set" and "design-value": the design criteria of an object
+// without the dialog, through the criteria library (the library's own load, validation
+// and save).
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "commands.h"
+#include "criteria_json.h"
+#include "host_options.h"
+#include "object_args.h"
+#include "open_command.h"
+#include "visible_text.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct CriteriaArgs {
+    ObjectArgs object;
+    std::string kind;
+    std::string units = "english";
+    std::string format = "text";
+};
+
+tolvex::ObjectId IdOf(const ObjectArgs& object) {
+    return tolvex::ObjectId{object.name, object.scope, object.user};
+}
+
+tolvex::Kind KindOf(const std::string& word) {
+    return word == "temperature" ? tolvex::Kind::Temperature : tolvex::Kind::Pressure;
+}
+
+// --units: english, metric or the host's code.
+CLI::Validator UnitsWord() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (UnitsSystemOf(text)) {
+                return std::string();
+            }
+            return "\"" + text +
+                   "\" is not a units system; give english, metric or the host's "
+                   "code, a whole number";
+        },
+        "");
+}
+
+void AddCriteriaArgs(CLI::App& command, CriteriaArgs& args, bool formats) {
+    AddObjectArgs(command, args.object);
+    command.add_option("--kind", args.kind, "pressure or temperature")
+        ->required()
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"pressure", "temperature"}));
+    command
+        .add_option("--units", args.units,
+                    "The units system of the values: english, metric, or the host's code (0 "
+                    "English, any other metric)")
+        ->type_name("U")
+        ->check(UnitsWord())
+        ->capture_default_str();
+    if (formats) {
+        command.add_option("--format", args.format, "text for people, json for programs")
+            ->type_name("FORMAT")
+            ->check(CLI::IsMember({"text", "json"}))
+            ->capture_default_str();
+    }
+}
+
+// The shortest text that reads back as the number.
+std::string NumberText(double number) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, result.ptr);
+}
+
+// A number at the table's precision (six decimals), as the dialog shows it.
+double TablePrecision(double number) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%f", number);
+    double rounded = number;
+    std::from_chars(buffer, buffer + std::char_traits<char>::length(buffer), rounded);
+    return rounded;
+}
+
+std::string OriginText(const tolvex::Value& value) {
+    switch (value.origin) {
+    case tolvex::Origin::Own:
+        return "own";
+    case tolvex::Origin::Inherited:
+        return "inherited:" + value.sourceName + "@" + value.sourceScope;
+    case tolvex::Origin::Default:
+        return "default";
+    case tolvex::Origin::None:
+        break;
+    }
+    return "none";
+}
+
+int WriteJson(const json& document) {
+    std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    std::cout.flush();
+    return std::cout.good() ? ExitDone : Fail("cannot write the output");
+}
+
+void WriteCriteriaText(const ObjectArgs& object, const tolvex::Criteria& criteria) {
+    std::printf("Design %s criteria of %s%s\n", KindWord(criteria.kind),
+                VisibleText(ObjectLabel(object)).c_str(),
+                criteria.fromDefaults ? ": default ranges, nothing stored" : "");
+    std::vector<std::vector<std::string>> rows{{"RANGE", "COLUMN", "VALUE", "UNITS", "ORIGIN"}};
+    constexpr std::array<const char*, 4> names{"lower limit", "upper limit", "A", "B"};
+    for (std::size_t index = 0; index < criteria.ranges.size(); ++index) {
+        const tolvex::Range& range = criteria.ranges[index];
+        const std::array<const tolvex::Value*, 4> values{&range.lower, &range.upper, &range.paramA,
+                                                         &range.paramB};
+        for (std::size_t column = 0; column < values.size(); ++column) {
+            const tolvex::Value& value = *values[column];
+            rows.push_back({std::to_string(index + 1), names[column],
+                            value.number ? NumberText(*value.number) : "(blank)", value.units,
+                            VisibleText(OriginText(value))});
+        }
+    }
+    std::fputs(AlignedRows(rows).c_str(), stdout);
+}
+
+int RunShow(const HostOptions& options, const CriteriaArgs& args) {
+    if (!OpenStoreOrFail(options)) {
+        return ExitFailure;
+    }
+    tolvex::Criteria criteria;
+    std::string error;
+    const tolvex::ObjectId id = IdOf(args.object);
+    if (!tolvex::ReadCriteria(id, KindOf(args.kind), *UnitsSystemOf(args.units), &criteria,
+                              &error)) {
+        return Fail(error + " in " + options.store);
+    }
+    if (args.format == "json") {
+        return WriteJson(CriteriaToJson(id, criteria));
+    }
+    WriteCriteriaText(args.object, criteria);
+    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+}
+
+struct SetArgs {
+    CriteriaArgs criteria;
+    std::string from;
+    bool check = false;
+};
+
+// The text of FILE, or of standard input for "-". False when it cannot be read.
+bool ReadDocumentText(const std::string& path, std::string* text) {
+    if (path == "-") {
+        text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    *text = content.str();
+    return !file.bad();
+}
+
+int RunSet(const HostOptions& options, const SetArgs& args) {
+    std::string text;
+    if (!ReadDocumentText(args.from, &text)) {
+        std::fprintf(stderr, "tolvex-host: cannot read %s\n", args.from.c_str());
+        return ExitUsage;
+    }
+    const json document = json::parse(text, nullptr, false);
+    if (document.is_discarded()) {
+        std::fprintf(stderr, "tolvex-host: %s is not JSON\n", args.from.c_str());
+        return ExitUsage;
+    }
+    tolvex::Criteria criteria;
+    criteria.kind = KindOf(args.criteria.kind);
+    criteria.unitsSystem = *UnitsSystemOf(args.criteria.units);
+    criteria.units = tolvex::UnitsText(criteria.kind, criteria.unitsSystem);
+    std::string error;
+    if (!CriteriaFromJson(document, &criteria, &error)) {
+        std::fprintf(stderr, "tolvex-host: %s: %s\n", args.from.c_str(), error.c_str());
+        return ExitUsage;
+    }
+    if (args.check) {
+        const tolvex::Findings findings = tolvex::CheckCriteria(criteria);
+        for (const std::string& warning : findings.warnings) {
+            std::printf("%s\n", warning.c_str());
+        }
+        std::fflush(stdout);
+        if (findings.error) {
+            return Fail(*findings.error);
+        }
+        std::printf("the table is valid; nothing stored (--check)\n");
+        return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+    }
+    if (!OpenStoreOrFail(options)) {
+        return ExitFailure;
+    }
+    tolvex::Findings findings;
+    const tolvex::StoreResult result =
+        tolvex::StoreCriteria(IdOf(args.criteria.object), criteria, &findings, &error);
+    for (const std::string& warning : findings.warnings) {
+        std::printf("%s\n", warning.c_str());
+    }
+    std::fflush(stdout);
+    const std::string label = ObjectLabel(args.criteria.object);
+    switch (result) {
+    case tolvex::StoreResult::Refused:
+        return Fail(*findings.error + " Nothing was stored.");
+    case tolvex::StoreResult::Failed:
+        return Fail(error + " in " + options.store);
+    case tolvex::StoreResult::Unchanged:
+        std::printf("%s: the %s criteria are as stored; nothing to store\n", label.c_str(),
+                    KindWord(criteria.kind));
+        break;
+    case tolvex::StoreResult::Stored:
+        std::printf("%s: %s criteria stored\n", label.c_str(), KindWord(criteria.kind));
+        break;
+    }
+    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+}
+
+struct DesignArgs {
+    CriteriaArgs criteria;
+    double operating = 0.0;
+};
+
+int RunDesignValue(const HostOptions& options, const DesignArgs& args) {
+    if (!OpenStoreOrFail(options)) {
+        return ExitFailure;
+    }
+    const tolvex::Kind kind = KindOf(args.criteria.kind);
+    const int unitsSystem = *UnitsSystemOf(args.criteria.units);
+    tolvex::DesignValue value;
+    std::string error;
+    if (!tolvex::FindDesignValue(IdOf(args.criteria.object), kind, unitsSystem, args.operating,
+                                 &value, &error)) {
+        return Fail(error);
+    }
+    const std::string units = tolvex::UnitsText(kind, unitsSystem);
+    const double design = TablePrecision(value.design);
+    if (args.criteria.format == "json") {
+        return WriteJson(json{{"schema", CriteriaSchemaVersion},
+                              {"kind", KindWord(kind)},
+                              {"units", units},
+                              {"range", value.range},
+                              {"lower", value.lower},
+                              {"upper", value.upper ? json(*value.upper) : json(nullptr)},
+                              {"a", value.paramA},
+                              {"b", value.paramB},
+                              {"operating", value.operating},
+                              {"design", design}});
+    }
+    const char* letter = kind == tolvex::Kind::Temperature ? "T" : "P";
+    const std::string upper = value.upper ? NumberText(*value.upper) : "(open)";
+    std::printf("range %d: %s to %s %s, A %s, B %s\n", value.range, NumberText(value.lower).c_str(),
+                upper.c_str(), units.c_str(), NumberText(value.paramA).c_str(),
+                NumberText(value.paramB).c_str());
+    std::printf("D%s = O%s * (1 + A/100) + B = %s * (1 + %s/100) + %s = %s %s\n", letter, letter,
+                NumberText(value.operating).c_str(), NumberText(value.paramA).c_str(),
+                NumberText(value.paramB).c_str(), NumberText(design).c_str(), units.c_str());
+    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+}
+
+} // namespace
+
+void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& run) {
+    CLI::App* criteria = app.add_subcommand(
+        "criteria", "Read and store the design criteria of an object without the dialog, with "
+                    "the dialog's rules");
+    criteria->require_subcommand(1);
+
+    CLI::App* show = criteria->add_subcommand(
+        "show", "Show the criteria table as the dialog would load it (default ranges "
+                "included), each value with its units and origin: own, inherited:NAME@SCOPE, "
+                "default, or none (blank)");
+    auto showArgs = std::make_shared<CriteriaArgs>();
+    AddCriteriaArgs(*show, *showArgs, true);
+    show->callback([&options, &run, showArgs] {
+        run = [&options, showArgs] { return RunShow(options, *showArgs); };
+    });
+
+    CLI::App* set = criteria->add_subcommand(
+        "set", "Validate a criteria table (the JSON of 'criteria show') with the dialog's rules "
+               "and messages and store it as the dialog's OK does, in one transaction. The "
+               "first error refuses the whole table (exit 1, nothing stored); warnings are "
+               "printed. Values equal to the stored ones store nothing");
+    auto setArgs = std::make_shared<SetArgs>();
+    AddCriteriaArgs(*set, setArgs->criteria, false);
+    set->add_option("--from", setArgs->from, "The criteria document (- for standard input)")
+        ->required()
+        ->type_name("FILE.json");
+    set->add_flag("--check", setArgs->check, "Only validate; store nothing");
+    set->callback([&options, &run, setArgs] {
+        run = [&options, setArgs] { return RunSet(options, *setArgs); };
+    });
+
+    CLI::App* design = app.add_subcommand(
+        "design-value", "The design value of an operating value: the range holding it (lower "
+                        "limit <= OP < upper limit; a blank last upper limit is open), its A and "
+                        "B, and DP = OP * (1 + A/100) + B");
+    auto designArgs = std::make_shared<DesignArgs>();
+    AddCriteriaArgs(*design, designArgs->criteria, true);
+    design->add_option("--value", designArgs->operating, "The operating value OP")
+        ->required()
+        ->type_name("OP");
+    design->callback([&options, &run, designArgs] {
+        run = [&options, designArgs] { return RunDesignValue(options, *designArgs); };
+    });
+}
