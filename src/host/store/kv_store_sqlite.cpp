@@ -193,8 +193,8 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
                 *error = store.LastError();
                 return refused();
             }
-            *error = "the object " + request.key.name + "@" + request.key.scope +
-                     " is no longer stored";
+            *error =
+                "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
             *userReason = *error;
             return CommitOutcome::Refused;
         }
