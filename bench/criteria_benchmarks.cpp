@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,12 +159,13 @@ DialogRun RunDialog(Operation operation, const std::string& object, int iteratio
     return run;
 }
 
-// The floor of the operation, timed.
-double RunFloor(Operation operation, StoreFloor& floor, const std::string& object, int iteration) {
+// The floor of the operation, timed; an open reads as `read` says.
+double RunFloor(Operation operation, StoreFloor& floor, const std::string& object, int iteration,
+                StoreFloor::Read read) {
     const BenchClock::time_point start = BenchClock::now();
     switch (operation) {
     case Operation::Open:
-        benchmark::DoNotOptimize(floor.ReadNearest(object));
+        benchmark::DoNotOptimize(floor.ReadNearest(read, object));
         break;
     case Operation::Ok:
         benchmark::DoNotOptimize(floor.Save(object, SavedValues(iteration)));
@@ -173,6 +176,23 @@ double RunFloor(Operation operation, StoreFloor& floor, const std::string& objec
         break;
     }
     return Seconds(BenchClock::now() - start);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Every way of reading the floor tries for an open; the others have one floor.
+std::vector<StoreFloor::Read> FloorReads(Operation operation) {
+    if (operation == Operation::Open) {
+        return {std::begin(StoreFloor::AllReads), std::end(StoreFloor::AllReads)};
+    }
+    return {StoreFloor::Read::WalkByKey};
 }
 
 void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned long long objects,
@@ -189,7 +209,9 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         state.SkipWithError(floor.Error().c_str());
         return;
     }
-    double floorSeconds = 0.0;
+    const std::vector<StoreFloor::Read> reads = FloorReads(operation);
+    std::vector<std::vector<double>> floorSeconds(reads.size());
+    std::vector<double> dialogSeconds;
     DiskCounts disk;
     int iteration = 0;
     for (auto _ : state) {
@@ -202,16 +224,34 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
             return;
         }
         state.SetIterationTime(run.seconds);
+        dialogSeconds.push_back(run.seconds);
         disk.commits += run.disk.commits;
         disk.syncs += run.disk.syncs;
-        if (operation == Operation::Reset) {
-            PutOwnRanges(object);
+        for (std::size_t way = 0; way < reads.size(); ++way) {
+            if (operation == Operation::Reset) {
+                PutOwnRanges(object);
+            }
+            floorSeconds[way].push_back(RunFloor(operation, floor, object, iteration, reads[way]));
         }
-        floorSeconds += RunFloor(operation, floor, object, iteration);
         ++iteration;
     }
+    // Medians on both sides, so that a run the machine's other work slowed does not count;
+    // the floor is the fastest way.
+    std::size_t fastest = 0;
+    std::vector<double> floorMedians;
+    for (std::size_t way = 0; way < reads.size(); ++way) {
+        floorMedians.push_back(Median(floorSeconds[way]));
+        if (floorMedians[way] < floorMedians[fastest]) {
+            fastest = way;
+        }
+    }
     using benchmark::Counter;
-    state.counters["floor_us"] = Counter(floorSeconds * 1e6, Counter::kAvgIterations);
+    state.counters["median_us"] = Median(dialogSeconds) * 1e6;
+    state.counters["floor_us"] = floorMedians[fastest] * 1e6;
+    for (std::size_t way = 0; way < reads.size() && reads.size() > 1; ++way) {
+        state.counters["floor" + std::to_string(way) + "_us"] = floorMedians[way] * 1e6;
+    }
+    state.SetLabel(StoreFloor::ReadName(reads[fastest]));
     state.counters["commits"] = Counter(static_cast<double>(disk.commits), Counter::kAvgIterations);
     state.counters["syncs"] = Counter(static_cast<double>(disk.syncs), Counter::kAvgIterations);
     state.counters["peak_MB"] = PeakMegabytes();

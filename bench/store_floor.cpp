@@ -1,7 +1,12 @@
-// The floor's statements: one query for a load, one transaction for a save or a reset.
+// The floor's statements: the load's reads in the ways tried (a walk by key in one read
+// transaction, one recursive query, one query over a chain resolved beforehand), and one
+// transaction for a save or a reset.
 #include "store_floor.h"
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "bench_stores.h"
 #include "host/store/kv_store.h"
@@ -27,7 +32,7 @@ std::string NearestSql(std::size_t nameCount) {
                       "  WHERE chain.depth < " +
                       std::to_string(KvStore_MaxAncestors) +
                       ")"
-                      " SELECT a.name, a.kind, a.number, a.units, a.text, min(chain.depth)"
+                      " SELECT a.name, a.kind, a.number, a.text, min(chain.depth)"
                       " FROM chain JOIN attributes a ON a.object_id = chain.id"
                       " WHERE a.name IN (";
     for (std::size_t index = 0; index < nameCount; ++index) {
@@ -52,6 +57,14 @@ StoreFloor::StoreFloor(const std::string& path, std::vector<std::string> names,
     sqlite3_exec(db_.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL", nullptr,
                  nullptr, nullptr);
     nearest_ = Prepare(NearestSql(names_.size()));
+    findWithParent_ = Prepare("SELECT id, parent_id FROM objects"
+                              " WHERE user_instance = 1 AND name = ?1 AND scope = ?2");
+    parentOf_ = Prepare("SELECT parent_id FROM objects WHERE id = ?1");
+    attributesOf_ = Prepare("SELECT name, kind, number, text FROM attributes WHERE object_id = ?1");
+    beginRead_ = Prepare("BEGIN DEFERRED");
+    depths_.assign(names_.size(), NotTaken);
+    numbers_.assign(names_.size(), 0.0);
+    texts_.assign(names_.size(), std::string());
     find_ = Prepare("SELECT id FROM objects WHERE user_instance = 1 AND name = ?1 AND scope = ?2");
     put_ = Prepare("INSERT OR REPLACE INTO attributes (object_id, name, kind, number, units, text)"
                    " VALUES (?1, ?2, 'text', NULL, '', ?3)");
@@ -88,7 +101,108 @@ bool StoreFloor::FindObject(const std::string& object, long long* id) {
     return found;
 }
 
-int StoreFloor::ReadNearest(const std::string& object) {
+const char* StoreFloor::ReadName(Read read) {
+    switch (read) {
+    case Read::WalkByKey:
+        return "walk by key";
+    case Read::RecursiveQuery:
+        return "recursive query";
+    case Read::InResolvedChain:
+        return "IN resolved chain";
+    }
+    return "";
+}
+
+void StoreFloor::ForgetTaken() {
+    std::fill(depths_.begin(), depths_.end(), NotTaken);
+}
+
+int StoreFloor::Take(sqlite3_stmt* row, int column, std::size_t depth) {
+    // The bytes as stored (a blob does not copy them to add a terminator).
+    const auto* name = static_cast<const char*>(sqlite3_column_blob(row, column));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+    for (std::size_t index = 0; index < names_.size(); ++index) {
+        const std::string& asked = names_[index];
+        if (asked.size() != size || std::memcmp(asked.data(), name, size) != 0) {
+            continue;
+        }
+        if (depths_[index] <= depth) {
+            return 0;
+        }
+        const bool first = depths_[index] == NotTaken;
+        depths_[index] = depth;
+        const auto* kind = static_cast<const char*>(sqlite3_column_blob(row, column + 1));
+        if (kind != nullptr && kind[0] == 'n') {
+            numbers_[index] = sqlite3_column_double(row, column + 2);
+        } else {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(row, column + 3));
+            texts_[index].assign(text != nullptr ? text : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(row, column + 3)));
+        }
+        return first ? 1 : 0;
+    }
+    return 0;
+}
+
+int StoreFloor::ReadNearest(Read read, const std::string& object) {
+    ForgetTaken();
+    switch (read) {
+    case Read::WalkByKey:
+        return WalkByKey(object);
+    case Read::RecursiveQuery:
+        return RecursiveQuery(object);
+    case Read::InResolvedChain:
+        return InResolvedChain(object);
+    }
+    return 0;
+}
+
+void StoreFloor::FindWithParent(const std::string& object, long long* id, long long* parent) {
+    sqlite3_stmt* const find = findWithParent_.get();
+    sqlite3_bind_text(find, 1, object.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(find, 2, BenchScope, -1, SQLITE_STATIC);
+    if (sqlite3_step(find) == SQLITE_ROW) {
+        *id = sqlite3_column_int64(find, 0);
+        *parent = sqlite3_column_int64(find, 1);
+    }
+    sqlite3_reset(find);
+}
+
+long long StoreFloor::ParentOf(long long id) {
+    sqlite3_stmt* const parentOf = parentOf_.get();
+    sqlite3_bind_int64(parentOf, 1, id);
+    const long long parent =
+        sqlite3_step(parentOf) == SQLITE_ROW ? sqlite3_column_int64(parentOf, 0) : 0;
+    sqlite3_reset(parentOf);
+    return parent;
+}
+
+int StoreFloor::WalkByKey(const std::string& object) {
+    if (!Run(beginRead_.get())) {
+        return 0;
+    }
+    long long id = 0;
+    long long parent = 0;
+    FindWithParent(object, &id, &parent);
+    int found = 0;
+    sqlite3_stmt* const attributes = attributesOf_.get();
+    for (std::size_t depth = 0; id != 0 && depth <= KvStore_MaxAncestors; ++depth) {
+        sqlite3_bind_int64(attributes, 1, id);
+        while (sqlite3_step(attributes) == SQLITE_ROW) {
+            found += Take(attributes, 0, depth);
+        }
+        sqlite3_reset(attributes);
+        id = parent;
+        if (id == 0) {
+            break;
+        }
+        parent = ParentOf(id);
+    }
+    Run(commit_.get());
+    return found;
+}
+
+int StoreFloor::RecursiveQuery(const std::string& object) {
     sqlite3_stmt* const read = nearest_.get();
     sqlite3_bind_text(read, 1, object.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_text(read, 2, BenchScope, -1, SQLITE_STATIC);
@@ -98,11 +212,57 @@ int StoreFloor::ReadNearest(const std::string& object) {
     }
     int found = 0;
     while (sqlite3_step(read) == SQLITE_ROW) {
-        // What a load takes from each row: the kind and the number or the text.
-        const unsigned char* kind = sqlite3_column_text(read, 1);
-        const double number = sqlite3_column_double(read, 2);
-        const unsigned char* text = sqlite3_column_text(read, 4);
-        found += kind != nullptr && (number == number || text != nullptr) ? 1 : 0;
+        found += Take(read, 0, 0); // one row per name, the nearest
+    }
+    sqlite3_reset(read);
+    return found;
+}
+
+int StoreFloor::InResolvedChain(const std::string& object) {
+    if (object != resolvedObject_) {
+        // Resolved once per object, outside what is compared: the walk's own lookups.
+        resolvedObject_ = object;
+        resolvedChain_.clear();
+        long long id = 0;
+        long long parent = 0;
+        FindWithParent(object, &id, &parent);
+        while (id != 0 && resolvedChain_.size() <= KvStore_MaxAncestors) {
+            resolvedChain_.push_back(id);
+            id = parent;
+            parent = id != 0 ? ParentOf(id) : 0;
+        }
+        inChain_.resize(std::max(inChain_.size(), resolvedChain_.size() + 1));
+        Prepared& statement = inChain_[resolvedChain_.size()];
+        if (!statement) {
+            std::string sql = "SELECT object_id, name, kind, number, text FROM attributes"
+                              " WHERE object_id IN (";
+            for (std::size_t index = 0; index < resolvedChain_.size(); ++index) {
+                sql += (index == 0 ? "?" : ", ?") + std::to_string(index + 1);
+            }
+            sql += ") AND name IN (";
+            for (std::size_t index = 0; index < names_.size(); ++index) {
+                sql +=
+                    (index == 0 ? "?" : ", ?") + std::to_string(resolvedChain_.size() + index + 1);
+            }
+            statement = Prepare(sql + ")");
+        }
+    }
+    sqlite3_stmt* const read = inChain_[resolvedChain_.size()].get();
+    if (read == nullptr) {
+        return 0;
+    }
+    for (std::size_t index = 0; index < resolvedChain_.size(); ++index) {
+        sqlite3_bind_int64(read, static_cast<int>(index + 1), resolvedChain_[index]);
+    }
+    for (std::size_t index = 0; index < names_.size(); ++index) {
+        sqlite3_bind_text(read, static_cast<int>(resolvedChain_.size() + index + 1),
+                          names_[index].c_str(), -1, SQLITE_STATIC);
+    }
+    int found = 0;
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        const long long id = sqlite3_column_int64(read, 0);
+        const auto at = std::find(resolvedChain_.begin(), resolvedChain_.end(), id);
+        found += Take(read, 1, static_cast<std::size_t>(at - resolvedChain_.begin()));
     }
     sqlite3_reset(read);
     return found;

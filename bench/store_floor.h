@@ -3,6 +3,7 @@
 // store, set up as the store sets up its own (write-ahead log, full sync).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,9 +27,27 @@ public:
     // Empty when the connection and its statements are ready; else why not.
     const std::string& Error() const { return error_; }
 
-    // One prepared query: the nearest value of every name up the object's chain. Gives
+    // The ways of reading, for a load, the nearest value of every name up the object's
+    // chain that the floor tries; the fastest is the floor.
+    enum class Read {
+        // In one read transaction: the object by its key, then per object of the chain
+        // its attributes and its parent.
+        WalkByKey,
+        // One query: a recursive walk of the chain joined with the names, grouped by name.
+        RecursiveQuery,
+        // One query: the attributes with the names asked, of the ids of a chain resolved
+        // once beforehand.
+        InResolvedChain,
+    };
+    static constexpr Read AllReads[] = {Read::WalkByKey, Read::RecursiveQuery,
+                                        Read::InResolvedChain};
+    static const char* ReadName(Read read);
+
+    // The nearest value of every name up the object's chain, read as `read` says. Gives
     // how many names were found.
-    int ReadNearest(const std::string& object);
+    int ReadNearest(Read read, const std::string& object);
+    // The shorter name for the load's read that the dialogs' Reset also makes.
+    int ReadNearest(const std::string& object) { return ReadNearest(Read::WalkByKey, object); }
     // One transaction: the object looked up, every value put.
     bool Save(const std::string& object, const Values& values);
     // One transaction: the object looked up, every deleted name removed.
@@ -47,13 +66,38 @@ private:
     Prepared Prepare(const std::string& sql);
     bool Run(sqlite3_stmt* statement);
     bool FindObject(const std::string& object, long long* id);
+    // The object by its key, with its parent (0 for none); both untouched when missing.
+    void FindWithParent(const std::string& object, long long* id, long long* parent);
+    // The parent of the object `id`; 0 for none.
+    long long ParentOf(long long id);
+    int WalkByKey(const std::string& object);
+    int RecursiveQuery(const std::string& object);
+    int InResolvedChain(const std::string& object);
+    // Takes a row's value (name, kind, number, text from `column`) of the object `depth`
+    // steps up the chain when its name is asked and no nearer value was taken; gives 1
+    // when the name had no value before.
+    int Take(sqlite3_stmt* row, int column, std::size_t depth);
+    void ForgetTaken();
 
     std::string error_;
     std::vector<std::string> names_;
     std::vector<std::string> deleted_;
+    // The values a read has taken so far, per name asked: found, number, text.
+    std::vector<std::size_t> depths_; // NotTaken when none
+    static constexpr std::size_t NotTaken = ~std::size_t{0};
+    std::vector<double> numbers_;
+    std::vector<std::string> texts_;
+    // The chain resolved once for InResolvedChain: its object's name and ids.
+    std::string resolvedObject_;
+    std::vector<long long> resolvedChain_;
     // Declared after the connection, so that they are finalized before it closes.
     Connection db_;
     Prepared nearest_;
+    Prepared findWithParent_;
+    Prepared parentOf_;
+    Prepared attributesOf_;
+    Prepared beginRead_;
+    std::vector<Prepared> inChain_; // by chain length, from 1
     Prepared find_;
     Prepared put_;
     Prepared remove_;

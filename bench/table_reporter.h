@@ -6,10 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
+    // `heap` says how the heap was set up, for the table's head.
+    explicit TableReporter(std::string heap) : heap_(std::move(heap)) {}
+
     bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
@@ -24,6 +28,7 @@ private:
         unsigned depth = 0;
         double micros = 0.0;
         double floorMicros = 0.0;
+        std::string floorBy; // which of the floor's ways was the fastest
         double commits = 0.0;
         double syncs = 0.0;
         double peakMegabytes = 0.0;
@@ -33,6 +38,7 @@ private:
     const Row* SmallestStoreRow(const Row& row) const;
     std::string Targets(const Row& row) const;
 
+    std::string heap_;
     std::vector<Row> rows_;
     int missed_ = 0;
 };

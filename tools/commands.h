@@ -14,13 +14,16 @@ struct HostOptions;
 // The work of the chosen command; gives the program's exit code.
 using CommandRun = std::function<int()>;
 
-// "store" and its subcommands: init, demo, add, set, unset, show, project.
+// "store" and its subcommands: init, demo, add, set, unset, show, project, generate, check.
 void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run);
 
 // The "store show" subcommand (its own file: the output formats).
 void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
 // The "store generate" subcommand: large stores for measuring (store_generate.cpp).
 void AddStoreGenerateCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
+
+// The "store check" subcommand: the whole file read and checked (store_check.cpp).
+void AddStoreCheckCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
 
 // "criteria show", "criteria set" and "design-value" (criteria_commands.cpp).
 void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& run);

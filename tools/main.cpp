@@ -65,6 +65,7 @@ int Run(int argc, char** argv) {
     CommandRun run;
     AddStoreCommands(app, options, run);
     AddStoreGenerateCommand(*app.get_subcommand("store"), options, run);
+    AddStoreCheckCommand(*app.get_subcommand("store"), options, run);
     AddOpenCommands(app, options, run);
     AddCriteriaCommands(app, options, run);
 

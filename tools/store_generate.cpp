@@ -5,13 +5,11 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
-#include <cstdio>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "commands.h"
 #include "host_options.h"
+#include "progress_line.h"
 
 namespace {
 
@@ -76,14 +74,8 @@ void AppendCriteria(const KindCriteria& kind, std::vector<KvGeneratedAttribute>*
     }
 }
 
-// Progress on a terminal: one line, rewritten in place.
 void ShowProgress(unsigned long long written, unsigned long long total, void* /*context*/) {
-    std::fprintf(stderr, "\rstore generate: %llu of %llu objects (%llu%%)", written, total,
-                 total == 0 ? 100ULL : written * 100ULL / total);
-    if (written == total) {
-        std::fputc('\n', stderr);
-    }
-    std::fflush(stderr);
+    ShowProgressLine("store generate", "objects", written, total);
 }
 
 struct GenerateArgs {
@@ -105,7 +97,7 @@ int RunGenerate(const HostOptions& options, const GenerateArgs& args) {
     plan.rootAttributes = GeneratedRootCriteria();
     plan.storeIsNew = created;
 
-    const KvGenerateProgress progress = ::isatty(STDERR_FILENO) == 1 ? ShowProgress : nullptr;
+    const KvGenerateProgress progress = ProgressIsShown() ? ShowProgress : nullptr;
     std::string error;
     if (!KvStore_GenerateChains(plan, progress, nullptr, &error)) {
         if (created) {

@@ -1,6 +1,7 @@
 // Grid transfer: the range table written into the criteria grid's data cells with the
 // origin of each value, and read back from them.
 #include <array>
+#include <charconv>
 #include <cstdlib>
 
 #include "criteria/range_cells.h"
@@ -21,8 +22,11 @@ std::uint32_t OriginOfCell(const CGXStyle& style) {
 } // namespace
 
 CGXStyle& CDesignGrid::MarkOrigin(CGXStyle& style, CellOrigin origin) {
-    CString code;
-    code.Format("%d", static_cast<int>(origin));
+    // The code in decimal digits, written straight (a formatted print of it cost more than
+    // the rest of filling the cell).
+    char digits[16] = {};
+    std::to_chars(digits, digits + sizeof digits - 1, static_cast<int>(origin));
+    const CString code(digits);
     const COLORREF color = origin == CellOrigin::Inherited ? InheritedTextColor : RGB(0, 0, 0);
     return style.SetTextColor(color).SetUserAttribute(OriginAttribute, code);
 }

@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
             Command{"project", {"store", "project", "Demo", "Base"}},
             Command{"demo", {"store", "demo"}},
             Command{"generate", {"store", "generate", "--objects", "10"}},
+            Command{"check", {"store", "check"}},
             Command{"open", {"open", "pressure", "--object", "V-101", "--script", "-"}})),
     [](const ::testing::TestParamInfo<std::tuple<BadFile, Command>>& info) {
         return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
@@ -246,6 +247,40 @@ TEST(LeftOverLog, OfAnotherProgramDoesNotHarmASoundStore) {
     store.SetText("V-101", "pressure", "60");
     store.Reopen();
     EXPECT_EQ(store.Seen("V-101", "pressure")->text, "60");
+}
+
+// ---- damage that the open does not read ---------------------------------------------------
+
+// V-101's own ranges are in the attributes' page, which a failing disk overwrote: the
+// dialog says the object cannot be obtained, shows and stores nothing, and the store's
+// reason goes to standard error; "store check" names the damage.
+TEST(DamagedAttributes, TheDialogShowsNoValueAndTheCheckSaysWhy) {
+    TempStore store;
+    store.AddObject("V-101");
+    store.SetNumber("V-101", "Number of Design Pressure Ranges", 5);
+    store.SetText("V-101", "DESIGN PRESSURE LOWER LIMIT RANGE 1", "0.000000");
+    store.SetText("V-101", "DESIGN PRESSURE UPPER LIMIT RANGE 1", "75.000000");
+    KvStore_Close();
+    ASSERT_NO_FATAL_FAILURE(DamageStorePages(store.path(), "attributes", false));
+    const std::string before = ReadFileBytes(store.path());
+
+    const ProgramResult dialog = RunHostProgram(
+        {"--store", store.path(), "open", "pressure", "--object", "V-101", "--script", "-"}, {},
+        std::string("dump\nedit 1 1 5\nclick OK\n"));
+    EXPECT_EQ(dialog.exitCode, 0) << dialog.err;
+    EXPECT_NE(dialog.out.find("message: Error obtaining object name. Please contact KORVEN.\n"),
+              std::string::npos)
+        << dialog.out;
+    EXPECT_EQ(dialog.out.find("75"), std::string::npos) << dialog.out;
+    EXPECT_NE(dialog.err.find("database disk image is malformed"), std::string::npos) << dialog.err;
+    EXPECT_TRUE(ReadFileBytes(store.path()) == before) << "the file was changed";
+
+    const ProgramResult check = RunHostProgram({"--store", store.path(), "store", "check"});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, "");
+    EXPECT_EQ(Lines(check.err).size(), 1U) << check.err;
+    EXPECT_EQ(check.err.rfind("tolvex-host: " + store.path() + " is damaged (", 0), 0U)
+        << check.err;
 }
 
 } // namespace

@@ -222,6 +222,27 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     EXPECT_TRUE(file.good()) << "cannot write " << path;
 }
 
+void DamageStorePages(const std::string& path, const std::string& table, bool toTheEnd) {
+    std::size_t page = 0;
+    std::size_t pageSize = 0;
+    {
+        RawStoreConnection raw(path);
+        page = std::stoul(
+            raw.QueryText("SELECT rootpage FROM sqlite_schema WHERE name = '" + table + "'")
+                .value_or("0"));
+        pageSize = std::stoul(raw.QueryText("PRAGMA page_size").value_or("0"));
+    }
+    ASSERT_GT(page, 0U) << "no table " << table;
+    std::string bytes = ReadFileBytes(path);
+    const std::size_t from = (page - 1) * pageSize;
+    const std::size_t to = toTheEnd ? bytes.size() : from + pageSize;
+    ASSERT_GE(bytes.size(), to);
+    for (std::size_t at = from; at < to; ++at) {
+        bytes[at] = static_cast<char>(0xA5 ^ (at & 0xFF));
+    }
+    WriteFileBytes(path, bytes);
+}
+
 std::set<std::string> FilesIn(const std::string& dir) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

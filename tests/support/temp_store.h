@@ -95,6 +95,11 @@ private:
 std::string ReadFileBytes(const std::string& path);
 // Writes a file whole; fails the test when it cannot.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// Overwrites pages of a closed store file with bytes that are no page, as a failing disk
+// leaves them: from the page `table` starts on (from 1) to the end of the file when
+// `toTheEnd`, else that page only. Fails the test when the file is too short.
+void DamageStorePages(const std::string& path, const std::string& table, bool toTheEnd);
+
 // The names of the files in a folder.
 std::set<std::string> FilesIn(const std::string& dir);
 // A text's lines, without their line ends.

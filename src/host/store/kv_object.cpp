@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/store/kv_store_engine.h"
+#include "host/store/kv_store_held.h"
 #include "host/store/kv_store_text.h"
 
 namespace {
@@ -83,19 +84,6 @@ int CkvBase::IsValid() const {
 
 // ---- CkvValueObject ---------------------------------------------------------------
 
-namespace {
-
-// One attribute over an object's chain: the object's own value and the nearest
-// ancestor's.
-struct ChainValues {
-    std::optional<kvstore::StoredValue> own;
-    std::optional<kvstore::StoredValue> ancestor;
-    std::size_t ancestorDepth = 0;
-};
-using HeldValues = std::map<std::string, ChainValues>;
-
-} // namespace
-
 // Where the object is in the store (resolved once, when it is made) and what it has
 // written but not yet committed.
 struct CkvValueObject::State {
@@ -103,25 +91,25 @@ struct CkvValueObject::State {
     kvstore::ObjectKey key;
     bool exists = false;
     std::int64_t id = 0;
-    // The inheritance chain, nearest first, the object itself at the front.
+    // The inheritance chain, nearest first, the object itself at the front, with the
+    // revisions read with what it holds.
     std::vector<kvstore::ObjectLink> chain;
-    // What the engine read with the chain, kept for the first read.
-    std::optional<kvstore::ChainState> prefetched;
     // Written but not committed: a value, or nothing for a deletion.
     kvstore::PendingWrites pending;
-    // What the chain held at the object's first read since it was made or last committed,
-    // per attribute name, and the chain's revisions then; empty until then.
-    std::optional<HeldValues> held;
+    // What the chain held when the object was made, or at its first read since it last
+    // committed; not current after a commit until that read.
+    kvstore::LoadedChain held;
+    bool heldIsCurrent = false;
     CkvRevisions revisions;
     // The revisions the next commit requires; none when it stores whatever others did.
     std::optional<CkvRevisions> expected;
     bool lastCommitFoundChanges = false;
 
-    // The values of `name` over the chain, read at the object's first read since it was
-    // made or last committed (one statement for every name, or what the engine read with
-    // the chain); null when the chain holds no such name, or the store refused (reported
-    // on standard error; the next read asks the store again). A null name only reads.
-    const ChainValues* HeldOf(const char* name);
+    // Keeps a chain read: what it holds and the revisions of its links.
+    void Keep(kvstore::LoadedChain read);
+    // What the chain holds, read anew at the first read after a commit; false when the
+    // store refused (reported on standard error), and the next read asks again.
+    bool CurrentHeld();
     // Why the last commit stored nothing, in a user's words; empty when it stored.
     std::string commitRefusal;
 };
@@ -136,54 +124,41 @@ void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
     }
 }
 
-// Sorts what the chain holds by name: the object's own value and, per name, the
-// nearest ancestor's.
-HeldValues SortHeld(const kvstore::ChainState& read) {
-    HeldValues held;
-    for (const kvstore::HeldRow& row : read.rows) {
-        ChainValues& values = held[row.name];
-        if (row.depth == 0) {
-            values.own = row.value;
-        } else if (!values.ancestor || row.depth < values.ancestorDepth) {
-            values.ancestor = row.value;
-            values.ancestorDepth = row.depth;
-        }
+void FillSlot(const kvstore::HeldValue& value, CkvSlot& slot) {
+    if (value.isNumber) {
+        slot.SetNumber(value.number, value.units.data());
+    } else {
+        slot.SetText(value.text.data());
     }
-    return held;
-}
-
-CkvRevisions RevisionsOf(const std::vector<kvstore::ObjectLink>& chain,
-                         const kvstore::ChainState& read) {
-    CkvRevisions revisions;
-    for (std::size_t depth = 0; depth < chain.size() && depth < read.revisions.size(); ++depth) {
-        revisions.push_back(CkvRevision{chain[depth].id, read.revisions[depth]});
-    }
-    return revisions;
 }
 
 } // namespace
 
-const ChainValues* CkvValueObject::State::HeldOf(const char* name) {
-    if (!held) {
-        kvstore::ChainState read;
-        if (prefetched) {
-            read = std::move(*prefetched);
-            prefetched.reset();
-        } else {
-            std::string reason;
-            if (!store->ReadChainState(chain, &read, &reason)) {
-                kvstore::ReportReadFailure(store->Label(), reason);
-                return nullptr;
-            }
-        }
-        held = SortHeld(read);
-        revisions = RevisionsOf(chain, read);
+void CkvValueObject::State::Keep(kvstore::LoadedChain read) {
+    held = std::move(read);
+    heldIsCurrent = true;
+    if (held.links.empty()) {
+        return; // the object is no longer stored: its chain stays as it was
     }
-    if (name == nullptr) {
-        return nullptr;
+    chain = held.links;
+    revisions.clear();
+    for (const kvstore::ObjectLink& link : chain) {
+        revisions.push_back(CkvRevision{link.id, link.revision});
     }
-    const auto found = held->find(name);
-    return found != held->end() ? &found->second : nullptr;
+}
+
+bool CkvValueObject::State::CurrentHeld() {
+    if (heldIsCurrent) {
+        return true;
+    }
+    kvstore::LoadedChain read;
+    std::string reason;
+    if (!store->ReloadChain(chain, &read, &reason)) {
+        kvstore::ReportReadFailure(store->Label(), reason);
+        return false;
+    }
+    Keep(std::move(read));
+    return true;
 }
 
 CkvValueObject::CkvValueObject() : state_(std::make_unique<State>()) {}
@@ -197,27 +172,30 @@ int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
+    const std::string_view key(name);
     bool ownDeleted = false;
-    const auto pending = state_->pending.find(name);
-    if (pending != state_->pending.end()) {
-        if (pending->second) {
-            FillSlot(*pending->second, slot);
-            return 1;
+    if (!state_->pending.empty()) {
+        const auto pending = state_->pending.find(key);
+        if (pending != state_->pending.end()) {
+            if (pending->second) {
+                FillSlot(*pending->second, slot);
+                return 1;
+            }
+            ownDeleted = true; // the own value is being deleted: only the ancestors count
         }
-        ownDeleted = true; // the own value is being deleted: only the ancestors count
     }
-    const ChainValues* held = state_->HeldOf(name);
-    if (held == nullptr) {
+    if (!state_->CurrentHeld()) {
         return 0;
     }
-    if (held->own && !ownDeleted) {
-        FillSlot(*held->own, slot);
+    kvstore::HeldValue value;
+    if (!ownDeleted && state_->held.held.Own(key, &value)) {
+        FillSlot(value, slot);
         return 1;
     }
-    if (!held->ancestor) {
+    if (!state_->held.held.Inherited(key, &value)) {
         return 0;
     }
-    FillSlot(*held->ancestor, slot);
+    FillSlot(value, slot);
     if (inherited != nullptr) {
         *inherited = 1;
     }
@@ -237,19 +215,22 @@ int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
-    const auto pending = state_->pending.find(name);
-    if (pending != state_->pending.end()) {
-        if (!pending->second) {
-            return 0;
+    const std::string_view key(name);
+    if (!state_->pending.empty()) {
+        const auto pending = state_->pending.find(key);
+        if (pending != state_->pending.end()) {
+            if (!pending->second) {
+                return 0;
+            }
+            FillSlot(*pending->second, slot);
+            return 1;
         }
-        FillSlot(*pending->second, slot);
-        return 1;
     }
-    const ChainValues* held = state_->HeldOf(name);
-    if (held == nullptr || !held->own) {
+    kvstore::HeldValue value;
+    if (!state_->CurrentHeld() || !state_->held.held.Own(key, &value)) {
         return 0;
     }
-    FillSlot(*held->own, slot);
+    FillSlot(value, slot);
     return 1;
 }
 
@@ -299,21 +280,25 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
         return;
     }
 
+    // The chain and what it holds are read now, from one state of the store: a store
+    // that refuses the read (locked out, damaged) gives an object that is not valid, so
+    // that no reader takes a value it could not read for one that is not stored. The id
+    // found here is the one every commit of this object writes to.
     std::string reason;
-    kvstore::ChainRead read;
+    kvstore::LoadedChain read;
     const kvstore::Lookup found = state.store->LoadChain(state.key, &read, &reason);
     if (found == kvstore::Lookup::Failed) {
         kvstore::ReportReadFailure(state.store->Label(), reason);
         return;
     }
-    valid_ = true;
     if (found == kvstore::Lookup::Missing) {
+        valid_ = true;
         return;
     }
+    valid_ = true;
     state.exists = true;
     state.id = read.links.front().id;
-    state.chain = std::move(read.links);
-    state.prefetched = std::move(read.state);
+    state.Keep(std::move(read));
 }
 
 CkvGenericObject::~CkvGenericObject() {
@@ -335,8 +320,7 @@ bool CkvGenericObject::Commit() {
     state.lastCommitFoundChanges = false;
     state.commitRefusal.clear();
     // Whatever the outcome, the next read sees the store as it is after this commit.
-    state.held.reset();
-    state.prefetched.reset();
+    state.heldIsCurrent = false;
     const std::optional<CkvRevisions> expected = std::move(state.expected);
     state.expected.reset();
     if (state.pending.empty()) {
@@ -383,8 +367,8 @@ CkvRevisions CkvGenericObject::Revisions() {
         return {};
     }
     // After a commit that found changes, the revisions found stand until the next read.
-    if (!state.held && !state.lastCommitFoundChanges) {
-        state.HeldOf(nullptr);
+    if (!state.heldIsCurrent && !state.lastCommitFoundChanges) {
+        state.CurrentHeld();
     }
     return state.revisions;
 }

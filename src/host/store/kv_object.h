@@ -4,9 +4,10 @@
 // inherited from ancestors: the inheriting read walks the parent chain, nearest first.
 // An object resolves its chain once, when it is made: at most KvStore_MaxAncestors
 // ancestors, ending where a chain would come back on itself. It reads the values its
-// chain holds once too, in one statement at its first read: all its reads see that one
-// state of the store (a load never mixes two saves of another process), with its own
-// writes over it, until it commits; the first read after a commit reads the store anew.
+// chain holds then too, in the same read of the store: all its reads see that one state
+// of the store (a load never mixes two saves of another process), with its own writes
+// over it, until it commits; the first read after a commit reads the store anew. An
+// object whose chain the store refuses to read (locked, damaged) is not valid.
 //
 // One CkvGenericObject is one transaction on the process's store (kv_store.h): its
 // writes and deletions become visible together when it is committed, at the latest
@@ -66,8 +67,8 @@ private:
 class CkvBase {
 public:
     virtual ~CkvBase();
-    // Nonzero when the object was obtained: a readable store is open and the name is
-    // not empty.
+    // Nonzero when the object was obtained: a store is open, the name is not empty, and
+    // the store gave the object and what its chain holds (or said it has no such object).
     int IsValid() const;
 
 protected:

@@ -32,10 +32,12 @@ enum class KvStoreOpenRefusal {
 };
 
 // Opens an existing store file, closing any store that was open (also when this open
-// fails). False with a reason when the file is missing, unreadable, not a store,
-// corrupt or of a newer version; such a file is not changed. `refusal`, when not null,
-// tells what kind of file was refused. The checks wait for another process's lock as
-// long as the busy timeout, as every statement does.
+// fails). False with a reason when the file is missing, unreadable, not a store, of a
+// newer version, or damaged where the open reads (its header and its schema); such a file
+// is not changed. The open does not read the whole file: damage elsewhere shows as a
+// refused read or save when it is met, and KvStore_CheckWhole looks for it everywhere.
+// `refusal`, when not null, tells what kind of file was refused. The checks wait for
+// another process's lock as long as the busy timeout, as every statement does.
 bool KvStore_Open(const char* path, std::string* error, KvStoreOpenRefusal* refusal = nullptr);
 // Creates a new, empty store file and opens it, closing any store that was open. False
 // with a reason when the file exists already (an existing store is opened with
@@ -94,6 +96,27 @@ bool KvStore_SetCurrentProjectScenario(const char* project, const char* scenario
                                        std::string* error);
 // False when the store holds none.
 bool KvStore_GetCurrentProjectScenario(std::string* project, std::string* scenario);
+
+// ---- checking a whole store ----------------------------------------------------------
+
+// What a check of the whole store found.
+enum class KvCheckOutcome {
+    Sound,   // every part of the store reads and agrees with the rest
+    Damaged, // `finding` says what is wrong
+    Failed,  // the check could not run (no store, locked, a read error); `finding` says why
+};
+
+// Told now and then how much of the store a check has read: `done` of about `total` parts
+// (pages of a store file); `done` stays below `total` until the check ends. It may be
+// called from a thread of the check's own while the check runs.
+using KvCheckProgress = void (*)(unsigned long long done, unsigned long long total, void* context);
+
+// Reads the whole open store and checks that it is sound. Opening a store checks only
+// what is cheap (its header, version and tables); this reads every part, so it takes as
+// long as reading the file. `finding` gets the first problems found, in one line, when the
+// store is damaged, or why the check could not run.
+KvCheckOutcome KvStore_CheckWhole(KvCheckProgress progress, void* progressContext,
+                                  std::string* finding);
 
 // ---- large stores, made in bulk -------------------------------------------------------
 

@@ -24,7 +24,14 @@ const char* Database::QueryText(Query query) const {
     case Query::Rollback:
         return "ROLLBACK";
     case Query::FindObject:
-        return "SELECT id FROM objects WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+        // A file of version 1 has no revisions: its objects read as revision 0.
+        return hasRevisions_ ? "SELECT id, parent_id, revision FROM objects"
+                               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
+                             : "SELECT id, parent_id, 0 FROM objects"
+                               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+    case Query::ParentOf:
+        return hasRevisions_ ? "SELECT parent_id, revision FROM objects WHERE id = ?1"
+                             : "SELECT parent_id, 0 FROM objects WHERE id = ?1";
     case Query::ObjectChain:
         // The object, then its parent, its parent's parent...: one row per link, nearest
         // first (the queue is ordered by depth), at most ?4 steps up (a loop repeats until
@@ -79,35 +86,6 @@ const char* Database::QueryText(Query query) const {
     return "";
 }
 
-namespace {
-
-// "?1, ?2, ... ?length": the ids of a chain.
-std::string IdParameters(std::size_t length) {
-    std::string list;
-    for (std::size_t index = 0; index < length; ++index) {
-        list += index == 0 ? "?" : ", ?";
-        list += std::to_string(index + 1);
-    }
-    return list;
-}
-
-sqlite3_stmt* PrepareCached(sqlite3* handle, std::map<std::size_t, sqlite3_stmt*>& cache,
-                            std::size_t length, const std::string& sql) {
-    sqlite3_stmt*& statement = cache[length];
-    if (statement != nullptr) {
-        return statement;
-    }
-    if (sqlite3_prepare_v3(handle, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                           nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        cache.erase(length);
-        return nullptr;
-    }
-    return statement;
-}
-
-} // namespace
-
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error) {
     char* message = nullptr;
     if (sqlite3_exec(handle, sql, nullptr, nullptr, &message) == SQLITE_OK) {
@@ -159,12 +137,6 @@ Database::~Database() {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
-    for (auto* cache : {&chainReads_, &revisionReads_}) {
-        for (auto& [length, statement] : *cache) {
-            sqlite3_finalize(statement);
-        }
-        cache->clear();
-    }
     sqlite3_close_v2(handle_);
 }
 
@@ -202,20 +174,6 @@ sqlite3_stmt* Database::Prepared(Query query) {
         }
     }
     return statement;
-}
-
-sqlite3_stmt* Database::PreparedChainAttributes(std::size_t length) {
-    // One range of the primary key (object_id, name) per object of the chain.
-    return PrepareCached(handle_, chainReads_, length,
-                         "SELECT object_id, name, kind, number, units, text FROM attributes"
-                         " WHERE object_id IN (" +
-                             IdParameters(length) + ")");
-}
-
-sqlite3_stmt* Database::PreparedChainRevisions(std::size_t length) {
-    return PrepareCached(handle_, revisionReads_, length,
-                         std::string(hasRevisions_ ? "SELECT id, revision" : "SELECT id, 0") +
-                             " FROM objects WHERE id IN (" + IdParameters(length) + ")");
 }
 
 Statement::Statement(Database& database, Query query) : statement_(database.Prepared(query)) {}
@@ -284,6 +242,17 @@ std::string Statement::Text(int column) const {
         return std::string();
     }
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::string_view Statement::View(int column) const {
+    // The bytes as stored: asking for them as a blob hands out the record's own bytes,
+    // where asking for text would first copy them to add a terminator.
+    const void* bytes = sqlite3_column_blob(statement_, column);
+    if (bytes == nullptr) {
+        return std::string_view();
+    }
+    return std::string_view(static_cast<const char*>(bytes),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
 WriteTransaction::WriteTransaction(Database& database) : database_(database) {}

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +28,7 @@ enum class Query {
     Commit,
     Rollback,
     FindObject,
+    ParentOf,
     ObjectChain,
     ObjectStillStored,
     ObjectRevision,
@@ -71,12 +71,6 @@ public:
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
     sqlite3_stmt* Prepared(Query query);
-    // The cached read of every attribute held by a chain of `length` objects, whose ids
-    // are bound as ?1 to ?length; it gives object_id, name, kind, number, units, text.
-    sqlite3_stmt* PreparedChainAttributes(std::size_t length);
-    // The cached read of the revisions of a chain of `length` objects, bound as for
-    // PreparedChainAttributes; it gives id, revision.
-    sqlite3_stmt* PreparedChainRevisions(std::size_t length);
 
 private:
     Database(std::string path, sqlite3* handle);
@@ -87,8 +81,6 @@ private:
     sqlite3* handle_ = nullptr;
     bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
-    std::map<std::size_t, sqlite3_stmt*> chainReads_;    // by chain length
-    std::map<std::size_t, sqlite3_stmt*> revisionReads_; // by chain length
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when
@@ -96,8 +88,7 @@ private:
 class Statement {
 public:
     Statement(Database& database, Query query);
-    // A statement the database keeps otherwise (PreparedChainAttributes); null when it could
-    // not be prepared.
+    // A statement its user keeps otherwise; null when it could not be prepared.
     explicit Statement(sqlite3_stmt* statement);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -118,6 +109,8 @@ public:
     std::int64_t Int(int column) const;
     double Real(int column) const;
     std::string Text(int column) const;
+    // The text of a column as stored, without a terminator; valid until the next Step.
+    std::string_view View(int column) const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;
@@ -170,9 +163,24 @@ bool ExecSql(sqlite3* handle, const char* sql, std::string* error);
 // server.
 std::shared_ptr<Database> CurrentStore();
 
-// Looks up the object (userInstance, name, scope) of `database`.
+// Looks up the object (userInstance, name, scope) of `database` by its key; `parent` and
+// `revision`, when not null, get its parent's id (0 for none) and its revision.
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
-                  std::string_view scope, std::int64_t* id, std::string* error);
+                  std::string_view scope, std::int64_t* id, std::string* error,
+                  std::int64_t* parent = nullptr, std::int64_t* revision = nullptr);
+
+// The row of the object `id`: its parent (0 for none) and its revision; `stored` false
+// when `id` is not stored. False when the store refused.
+bool LinkOf(Database& database, std::int64_t id, bool* stored, std::int64_t* parent,
+            std::int64_t* revision);
+
+// Reads the chain up from the object `first`, whose parent is `parent` (0 for none), into
+// `read` (emptied first), walking it by key: per object its attributes, then its parent's
+// row; at most KvStore_MaxAncestors ancestors, ending at an object without a parent, at
+// one no longer stored, or at one already on the chain. The links get ids and revisions.
+// Run it inside one read transaction. False with SQLite's reason when refused.
+bool ReadHeldChain(Database& database, const ObjectLink& first, std::int64_t parent,
+                   LoadedChain* read, std::string* error);
 
 // Looks up the object and its inheritance chain in one read, nearest first, the object
 // itself at the front: at most KvStore_MaxAncestors ancestors, ending at an object

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/store/kv_store.h"
+#include "host/store/kv_store_held.h"
 
 namespace kvstore {
 
@@ -51,16 +52,23 @@ struct ChainState {
     std::vector<std::int64_t> revisions;
 };
 
-// An object's chain, nearest first, the object itself at the front; `state` is filled
-// when the engine read the chain's values in the same step (a server does, to save a
-// round trip), else the first read asks for them.
+// An object's chain, nearest first, the object itself at the front, and everything it
+// holds, read in one snapshot (the whole read of a `store show`).
 struct ChainRead {
     std::vector<ObjectLink> links;
     std::optional<ChainState> state;
 };
 
+// An object's chain as an object reads it when it is made: its links, nearest first, the
+// object itself at the front, each with its revision (names and scopes may be left empty),
+// and what the chain holds, read in one snapshot.
+struct LoadedChain {
+    std::vector<ObjectLink> links;
+    HeldAttributes held;
+};
+
 // Written but not committed: a value, or nothing for a deletion.
-using PendingWrites = std::map<std::string, std::optional<StoredValue>>;
+using PendingWrites = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
 // The revision an object had when it was read.
 struct RevisionMark {
@@ -94,11 +102,14 @@ public:
     virtual void SetBusyTimeout(int milliseconds) = 0;
 
     // Looks the object and its chain up (at most KvStore_MaxAncestors ancestors, ending
-    // where the chain would come back on itself).
-    virtual Lookup LoadChain(const ObjectKey& key, ChainRead* read, std::string* error) = 0;
-    // Reads what the chain holds, and its revisions, in one snapshot.
-    virtual bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
-                                std::string* error) = 0;
+    // where the chain would come back on itself) and reads what the chain holds and the
+    // revisions of its links, in one snapshot.
+    virtual Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) = 0;
+    // Reads anew, in one snapshot, what the chain `chain` of a loaded object holds and its
+    // revisions (after a commit); an engine may look the chain's parents up again. False
+    // with the store's reason when it refused; a gone object holds nothing.
+    virtual bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
+                             std::string* error) = 0;
     // Checks the expected revisions and writes, in one transaction, advancing the
     // object's revision. On Moved, `current` holds the revisions found instead (-1 for
     // an object gone), in the order of `expected`. On Refused, `error` is the store's

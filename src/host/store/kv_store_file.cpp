@@ -249,8 +249,10 @@ bool CheckStoreHeader(const std::string& path, std::string* error, KvStoreOpenRe
 }
 
 // Checks, through SQLite and without writing, what the header cannot show: the version
-// as SQLite sees it (a newer writer may have changed it in the log), that the store is
-// sound, and that its schema is the store's and nothing else (kv_store_schema.h).
+// as SQLite sees it (a newer writer may have changed it in the log) and that its schema
+// is the store's and nothing else (kv_store_schema.h). It reads the first page and the
+// schema only, so that an open costs the same on a store of any size; the whole file is
+// read by KvStore_CheckWhole.
 bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* error,
                         KvStoreOpenRefusal* refusal) {
     const ScalarResult application = Scalar(handle, "PRAGMA application_id");
@@ -267,15 +269,6 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
         VersionFailure(path, application.number, version.number, refusal);
     if (failure) {
         *error = *failure;
-        return false;
-    }
-    const ScalarResult integrity = Scalar(handle, "PRAGMA quick_check(1)");
-    if (integrity.rc != SQLITE_OK) {
-        *error = ReadFailure(path, handle, integrity.rc);
-        return false;
-    }
-    if (integrity.text != "ok") {
-        *error = path + " is damaged (" + integrity.text + ")";
         return false;
     }
     std::vector<std::string> differences;

@@ -85,6 +85,28 @@ std::vector<std::int64_t> RevisionList(const std::string& text) {
     return revisions;
 }
 
+// What an object keeps of a chain read: its links with the revisions read, and what the
+// chain holds, nearest object first.
+void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* read) {
+    for (std::size_t depth = 0; depth < links.size() && depth < state.revisions.size(); ++depth) {
+        links[depth].revision = state.revisions[depth];
+    }
+    read->links = std::move(links);
+    std::vector<const HeldRow*> rows;
+    rows.reserve(state.rows.size());
+    for (const HeldRow& row : state.rows) {
+        rows.push_back(&row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const HeldRow* a, const HeldRow* b) { return a->depth < b->depth; });
+    read->held.Clear();
+    for (const HeldRow* row : rows) {
+        const StoredValue& value = row->value;
+        read->held.Add(row->depth, row->name, value.isNumber, value.number, value.units,
+                       value.text);
+    }
+}
+
 class ServerEngine final : public Engine {
 public:
     ServerEngine(pg::Connection connection, std::string label)
@@ -98,12 +120,26 @@ public:
         (void)result; // a lost connection reports itself at the next piece of work
     }
 
-    Lookup LoadChain(const ObjectKey& key, ChainRead* read, std::string* error) override {
-        return ReadWhole(key, read, error);
+    // One statement: the chain, its revisions and what it holds.
+    Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
+        ChainRead whole;
+        const Lookup found = ReadWhole(key, &whole, error);
+        if (found == Lookup::Found) {
+            Hold(std::move(whole.links), *whole.state, read);
+        }
+        return found;
     }
 
-    bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
-                        std::string* error) override;
+    // A re-read inside an object: never sent twice.
+    bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
+                     std::string* error) override {
+        ChainState state;
+        if (!ReadChainState(chain, &state, error)) {
+            return false;
+        }
+        Hold(chain, state, read);
+        return true;
+    }
     CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
                          std::string* error, std::string* userReason) override;
 
@@ -175,6 +211,10 @@ private:
         return pg::Reason(connection_.get(), result);
     }
 
+    // Reads what the chain holds, and its revisions (-1 for an object gone), in one
+    // statement.
+    bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
+                        std::string* error);
     bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current,
                        std::string* error);
 

@@ -4,8 +4,6 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include "host/store/kv_store_db.h"
 #include "host/store/kv_store_engine.h"
 
@@ -26,16 +24,38 @@ public:
     std::string Label() const override { return database_->path(); }
     void SetBusyTimeout(int milliseconds) override { database_->SetBusyTimeout(milliseconds); }
 
-    Lookup LoadChain(const ObjectKey& key, ChainRead* read, std::string* error) override {
-        read->state.reset();
-        return FindChain(*database_, key.userInstance, key.name, key.scope, &read->links, error);
+    // The object by its key, then the chain walked by key; one read transaction, so that
+    // the values and the revisions are one state of the file.
+    Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
+        ReadTransaction snapshot(*database_);
+        ObjectLink first;
+        std::int64_t parent = 0;
+        const Lookup found = FindObject(*database_, key.userInstance, key.name, key.scope,
+                                        &first.id, error, &parent, &first.revision);
+        if (found != Lookup::Found) {
+            return found;
+        }
+        return ReadHeldChain(*database_, first, parent, read, error) ? Lookup::Found
+                                                                     : Lookup::Failed;
     }
 
-    bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
-                        std::string* error) override {
-        // One read transaction: the values and the revisions are one state of the file.
+    // The object's parent is looked up again: the chain may have changed since the load.
+    bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
+                     std::string* error) override {
         ReadTransaction snapshot(*database_);
-        return ReadState(chain, state, error);
+        ObjectLink first{chain.front().id, {}, {}, 0};
+        bool stored = false;
+        std::int64_t parent = 0;
+        if (!LinkOf(*database_, first.id, &stored, &parent, &first.revision)) {
+            *error = database_->LastError();
+            return false;
+        }
+        if (!stored) {
+            read->links.clear();
+            read->held.Clear();
+            return true;
+        }
+        return ReadHeldChain(*database_, first, parent, read, error);
     }
 
     CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
@@ -62,8 +82,12 @@ public:
             return found;
         }
         ChainState state;
-        if (!ReadState(read->links, &state, error)) {
-            return Lookup::Failed;
+        for (std::size_t depth = 0; depth < read->links.size(); ++depth) {
+            state.revisions.push_back(read->links[depth].revision);
+            if (!ReadRowsOf(read->links[depth].id, depth, &state.rows)) {
+                *error = database_->LastError();
+                return Lookup::Failed;
+            }
         }
         read->state = std::move(state);
         return Lookup::Found;
@@ -87,53 +111,21 @@ public:
     }
 
 private:
-    bool ReadState(const std::vector<ObjectLink>& chain, ChainState* state, std::string* error);
+    bool ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows);
     bool WritePending(std::int64_t id, const PendingWrites& pending);
 
     std::shared_ptr<Database> database_;
 };
 
-std::size_t DepthOf(const std::vector<ObjectLink>& chain, std::int64_t id) {
-    const auto at = std::find_if(chain.begin(), chain.end(),
-                                 [id](const ObjectLink& link) { return link.id == id; });
-    return static_cast<std::size_t>(at - chain.begin());
-}
-
-bool SqliteEngine::ReadState(const std::vector<ObjectLink>& chain, ChainState* state,
-                             std::string* error) {
-    state->rows.clear();
-    state->revisions.assign(chain.size(), -1);
-    {
-        Statement read(database_->PreparedChainAttributes(chain.size()));
-        for (std::size_t index = 0; index < chain.size(); ++index) {
-            read.Bind(static_cast<int>(index + 1), chain[index].id);
-        }
-        int rc = SQLITE_ROW;
-        while ((rc = read.Step()) == SQLITE_ROW) {
-            state->rows.push_back(
-                HeldRow{DepthOf(chain, read.Int(0)), read.Text(1), ReadStoredValue(read, 2)});
-        }
-        if (rc != SQLITE_DONE) {
-            *error = database_->LastError();
-            return false;
-        }
-    }
-    Statement revisions(database_->PreparedChainRevisions(chain.size()));
-    for (std::size_t index = 0; index < chain.size(); ++index) {
-        revisions.Bind(static_cast<int>(index + 1), chain[index].id);
-    }
+// Adds the attributes of the object `id`, `depth` steps up its chain, to `rows`.
+bool SqliteEngine::ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows) {
+    Statement read(*database_, Query::ObjectAttributes);
+    read.Bind(1, id);
     int rc = SQLITE_ROW;
-    while ((rc = revisions.Step()) == SQLITE_ROW) {
-        const std::size_t depth = DepthOf(chain, revisions.Int(0));
-        if (depth < chain.size()) {
-            state->revisions[depth] = revisions.Int(1);
-        }
+    while ((rc = read.Step()) == SQLITE_ROW) {
+        rows->push_back(HeldRow{depth, read.Text(0), ReadStoredValue(read, 1)});
     }
-    if (rc != SQLITE_DONE) {
-        *error = database_->LastError();
-        return false;
-    }
-    return true;
+    return rc == SQLITE_DONE;
 }
 
 bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {

@@ -7,12 +7,14 @@
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 #include <unicode/uloc.h>
+#include <unicode/ures.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
-#include <set>
 
 #include "host/text/kv_inter_util.h"
 #include "platform/framework/afx_number_scan.h"
@@ -43,39 +45,21 @@ std::string ToUtf8(const icu::UnicodeString& text) {
     return utf8;
 }
 
-// The names of the locales ICU holds data for, read once.
-const std::set<std::string>& AvailableLocaleNames() {
-    static const std::set<std::string> names = [] {
-        std::set<std::string> found;
-        int32_t count = 0;
-        const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-        for (int32_t i = 0; i < count; ++i) {
-            found.insert(locales[i].getBaseName());
-        }
-        return found;
-    }();
-    return names;
-}
-
 // True when ICU holds data for the locale or for one of its parents below the root. ICU
 // itself would quietly fall back to the root (or the process's default locale) for a name it
-// does not know, which must not pass for a locale choice.
+// does not know, which must not pass for a locale choice. Only the one locale's data is
+// opened: listing every locale ICU knows costs more than the rest of a start-up.
 bool IsKnownToIcu(const icu::Locale& locale) {
-    const std::set<std::string>& available = AvailableLocaleNames();
-    std::string name = locale.getBaseName();
-    while (!name.empty() && name != "root") {
-        if (available.count(name) != 0) {
-            return true;
-        }
-        std::array<char, ULOC_FULLNAME_CAPACITY> parent{};
-        UErrorCode status = U_ZERO_ERROR;
-        uloc_getParent(name.c_str(), parent.data(), static_cast<int32_t>(parent.size()), &status);
-        if (U_FAILURE(status) || name == parent.data()) {
-            return false;
-        }
-        name = parent.data();
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* bundle = ures_open(nullptr, locale.getBaseName(), &status);
+    const std::unique_ptr<UResourceBundle, decltype(&ures_close)> owned(bundle, ures_close);
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING) {
+        return false;
     }
-    return false;
+    UErrorCode actualStatus = U_ZERO_ERROR;
+    const char* actual = ures_getLocaleByType(bundle, ULOC_ACTUAL_LOCALE, &actualStatus);
+    return U_SUCCESS(actualStatus) && actual != nullptr && *actual != '\0' &&
+           std::strcmp(actual, "root") != 0;
 }
 
 // The ICU locale a normalised name stands for, or nothing when the name is not made of the

@@ -56,26 +56,6 @@ void MakeTableMissing(const std::string& path) {
     other.Exec("DROP TABLE meta;");
 }
 
-// A store with enough objects to fill several pages, then its pages after the first
-// overwritten.
-void MakeDamagedStore(const std::string& path) {
-    {
-        std::string error;
-        ASSERT_TRUE(KvStore_Open(path.c_str(), &error)) << error;
-        RawStoreConnection other(path);
-        other.Exec("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 500)"
-                   " INSERT INTO objects (user_instance, name, scope)"
-                   " SELECT 1, 'object ' || i, 'Design Criteria' FROM k;");
-    }
-    KvStore_Close();
-    std::string bytes = ReadFileBytes(path);
-    ASSERT_GT(bytes.size(), 3 * 4096U);
-    for (std::size_t at = 4096; at < bytes.size(); ++at) {
-        bytes[at] = static_cast<char>(0xA5 ^ (at & 0xFF));
-    }
-    WriteFileBytes(path, bytes);
-}
-
 struct BadFileCase {
     const char* label;
     FileMaker make;
@@ -118,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "was made by a newer Tolvex (store version 3; this one reads "
                                   "up to version 2)"},
                       BadFileCase{"versionZero", MakeVersionZero, "of unknown version 0"},
-                      BadFileCase{"tableMissing", MakeTableMissing, "(no table meta)"},
-                      BadFileCase{"damaged", MakeDamagedStore, "is damaged"}),
+                      BadFileCase{"tableMissing", MakeTableMissing, "(no table meta)"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {
         return std::string(info.param.label);
     });

@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{"de_DE.UTF-8", "de_DE"}, NameCase{"fr_FR.utf8", "fr_FR"},
                     NameCase{"de_DE@euro", "de_DE"}, NameCase{"de_DE.UTF-8@euro", "de_DE"},
                     NameCase{"de-DE", "de_DE"}, NameCase{"C", "en_US"}, NameCase{"POSIX", "en_US"},
-                    NameCase{"C.UTF-8", "en_US"}, NameCase{" de_CH ", "de_CH"}));
+                    NameCase{"C.UTF-8", "en_US"}, NameCase{" de_CH ", "de_CH"},
+                    // ICU has data for its parent "en" only.
+                    NameCase{"en_ZZ", "en_ZZ"}));
 
 class UnknownLocaleNames : public NumberLocaleTest,
                            public testing::WithParamInterface<const char*> {};
@@ -93,7 +95,7 @@ TEST_P(UnknownLocaleNames, AreRefusedWithAReasonAndChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnknownLocaleNames,
-                         testing::Values("xx_YY", "garbage", "xx_YY.UTF-8", "", "   ",
+                         testing::Values("xx_YY", "zz", "root", "garbage", "xx_YY.UTF-8", "", "   ",
                                          "../../etc/passwd", ".UTF-8", "@euro", "de DE",
                                          "de_DE/../fr_FR"));
 

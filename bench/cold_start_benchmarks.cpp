@@ -1,0 +1,142 @@
+// Cold starts measured as pairs of whole processes, the host program and the bare one run
+// one after the other (in turns first), each pair on the same store and object; medians of
+// the pairs.
+#include "cold_start_benchmarks.h"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_stores.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int Pairs = ColdStartPairs;
+
+struct ColdStore {
+    unsigned long long objects; // 0: the demo store
+    unsigned depth;
+};
+constexpr ColdStore ColdStores[] = {{0, 1}, {1000, 1}, {1000, 16}, {1000000, 1}, {1000000, 16}};
+
+std::string StorePath(const ColdStore& store) {
+    return store.objects == 0 ? BenchStoreFolder() + "/demo.db"
+                              : BenchStorePath(store.objects, store.depth);
+}
+
+// The object measured: V-101 of the demo; of the generated stores the bottom of chain 4
+// (looked at) or 5 (saved to), which no other benchmark changes.
+std::string ObjectOf(const ColdStore& store, bool ok) {
+    return store.objects == 0 ? "V-101" : BottomOfChain(ok ? 5 : 4, store.depth);
+}
+
+struct ProcessRun {
+    double seconds = 0.0;
+    double peakMegabytes = 0.0;
+    bool done = false;
+};
+
+// Runs a program with its output to /dev/null and waits for it.
+ProcessRun RunProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ProcessRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&files);
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&files);
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The script of the host program's run: a look at the table, and for OK an edit and OK.
+std::string ScriptFile(bool ok) {
+    const std::string path = BenchStoreFolder() + (ok ? "/cold-ok.script" : "/cold-dump.script");
+    std::ofstream(path) << (ok ? "dump\nedit 2 1 20\nclick OK\n" : "dump\n");
+    return path;
+}
+
+void ColdStartBenchmark(benchmark::State& state, ColdStore store, bool ok) {
+    const std::string path = StorePath(store);
+    const std::string object = ObjectOf(store, ok);
+    const std::vector<std::string> host{
+        TOLVEX_HOST_PROGRAM, "--store",  path,   "--locale", "en_US",       "open",
+        "pressure",          "--object", object, "--script", ScriptFile(ok)};
+    std::vector<std::string> bare{TOLVEX_BARE_PROGRAM, path, object};
+    if (ok) {
+        bare.emplace_back("--ok");
+    }
+    std::vector<double> hostSeconds;
+    std::vector<double> bareSeconds;
+    double peak = 0.0;
+    for (auto _ : state) {
+        for (int pair = 0; pair < Pairs; ++pair) {
+            const bool hostFirst = pair % 2 == 0;
+            const ProcessRun first = RunProcess(hostFirst ? host : bare);
+            const ProcessRun second = RunProcess(hostFirst ? bare : host);
+            const ProcessRun& hostRun = hostFirst ? first : second;
+            const ProcessRun& bareRun = hostFirst ? second : first;
+            if (!hostRun.done || !bareRun.done) {
+                state.SkipWithError(("a run on " + path + " failed").c_str());
+                return;
+            }
+            hostSeconds.push_back(hostRun.seconds);
+            bareSeconds.push_back(bareRun.seconds);
+            peak = std::max(peak, hostRun.peakMegabytes);
+        }
+        state.SetIterationTime(Median(hostSeconds));
+    }
+    state.counters["median_us"] = Median(hostSeconds) * 1e6;
+    state.counters["floor_us"] = Median(bareSeconds) * 1e6;
+    state.counters["peak_MB"] = peak;
+    state.SetLabel("bare program");
+}
+
+} // namespace
+
+void RegisterColdStartBenchmarks() {
+    for (const bool ok : {false, true}) {
+        for (const ColdStore& store : ColdStores) {
+            const std::string name = std::string(ok ? "cold-ok" : "cold-dump") + "/" +
+                                     std::to_string(store.objects) + "/" +
+                                     std::to_string(store.depth);
+            benchmark::RegisterBenchmark(name.c_str(), ColdStartBenchmark, store, ok)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(1);
+        }
+    }
+}

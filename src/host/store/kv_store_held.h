@@ -1,0 +1,56 @@
+// What an object's inheritance chain holds, read once when the object is made: every
+// attribute of every object on the chain, nearest object first, kept in one block of text
+// (no allocation per value) and found by name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvstore {
+
+// One held value; its texts point into the HeldAttributes it came from, stay valid until
+// that is changed, and are followed by a terminator (data() is a C string).
+struct HeldValue {
+    bool isNumber = false;
+    double number = 0.0;
+    std::string_view units;
+    std::string_view text;
+};
+
+class HeldAttributes {
+public:
+    void Clear();
+    // Adds a value of the object `depth` steps up the chain (0 the object itself); the
+    // objects are added nearest first.
+    void Add(std::size_t depth, std::string_view name, bool isNumber, double number,
+             std::string_view units, std::string_view text);
+
+    // The object's own value of `name`; false when it holds none.
+    bool Own(std::string_view name, HeldValue* value) const;
+    // The value of `name` of the nearest ancestor that holds one; false when none does.
+    bool Inherited(std::string_view name, HeldValue* value) const;
+
+private:
+    struct Entry {
+        std::size_t depth;
+        std::uint32_t nameAt, nameSize;
+        std::uint32_t unitsAt, unitsSize;
+        std::uint32_t textAt, textSize;
+        bool isNumber;
+        double number;
+    };
+
+    std::uint32_t Keep(std::string_view text);
+    std::string_view Text(std::uint32_t at, std::uint32_t size) const;
+    // The first entry of `name` whose depth is at least `fromDepth`; null when none.
+    const Entry* Find(std::string_view name, std::size_t fromDepth) const;
+    HeldValue ValueOf(const Entry& entry) const;
+
+    std::string bytes_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace kvstore

@@ -1,0 +1,61 @@
+// "store check": reads the whole store file and says whether it is sound, with progress
+// on a terminal; the open of every other command reads only the file's header and its
+// list of tables.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "commands.h"
+#include "host/store/kv_store.h"
+#include "host/store/kv_store_location.h"
+#include "host_options.h"
+#include "progress_line.h"
+
+namespace {
+
+void ShowProgress(unsigned long long done, unsigned long long total, void* /*context*/) {
+    ShowProgressLine("store check", "pages", done, total);
+}
+
+int RunCheck(const HostOptions& options) {
+    if (!RequireStorePath(options)) {
+        return ExitFailure;
+    }
+    if (KvStore_IsServerLocation(options.store)) {
+        return Fail(ShownStore(options) +
+                    " is a store on a server; 'store check' checks store files only (the "
+                    "server keeps and checks its own pages)");
+    }
+    std::string error;
+    if (!KvStore_Open(options.store.c_str(), &error)) {
+        return Fail(error);
+    }
+    const KvCheckProgress progress = ProgressIsShown() ? ShowProgress : nullptr;
+    std::string finding;
+    const KvCheckOutcome outcome = KvStore_CheckWhole(progress, nullptr, &finding);
+    KvStore_Close();
+    switch (outcome) {
+    case KvCheckOutcome::Sound:
+        std::printf("%s is sound\n", options.store.c_str());
+        return ExitDone;
+    case KvCheckOutcome::Damaged:
+        return Fail(options.store + " is damaged (" + finding +
+                    "); restore it from a backup, or copy what still reads with 'store show'");
+    case KvCheckOutcome::Failed:
+        break;
+    }
+    return Fail("cannot check " + options.store + ": " + finding);
+}
+
+} // namespace
+
+void AddStoreCheckCommand(CLI::App& store, const HostOptions& options, CommandRun& run) {
+    CLI::App* check = store.add_subcommand(
+        "check", "Read the whole store file and check that it is sound: every page, table "
+                 "and index. Changes nothing. Takes as long as reading the file; progress "
+                 "goes to standard error when it is a terminal. Exit code 0 when the store "
+                 "is sound, 1 with the reason when it is damaged or cannot be read, or is a "
+                 "store on a server, which it does not check. (Every other command reads "
+                 "only the file's header and its list of tables when it opens the store.)");
+    check->callback([&options, &run] { run = [&options] { return RunCheck(options); }; });
+}
