@@ -16,6 +16,7 @@
 #include "host/store/kv_store.h"
 #include "host/text/kv_inter_util.h"
 #include "platform/framework/afx_module_state.h"
+#include "server_benchmarks.h"
 #include "table_reporter.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     KvInterUtil_SetLocale("en_US", nullptr);
 
     RegisterCriteriaBenchmarks();
+    RegisterServerBenchmarks();
     RegisterColdStartBenchmarks();
     TableReporter table(heap);
     benchmark::RunSpecifiedBenchmarks(&table);

@@ -1,6 +1,7 @@
 // The table of the benchmarks and the targets it checks: open within twice its floor, OK
 // within 1.5 times its floor, the time on the largest store within 1.5 times the time on the
-// smallest, and one commit per save.
+// smallest, and one commit per save (on a server: one round trip for the load, one for the
+// save).
 #include "table_reporter.h"
 
 #include "cold_start_benchmarks.h"
@@ -25,6 +26,12 @@ std::string ObjectsText(unsigned long long objects) {
 bool IsColdStart(const std::string& operation) {
     return operation.rfind("cold-", 0) == 0;
 }
+
+// The rows of the store on a server.
+bool IsOnServer(const std::string& operation) {
+    return operation.rfind("pg-", 0) == 0;
+}
+
 constexpr unsigned long long SmallestStore = 1000;
 constexpr unsigned long long LargestStore = 1000000;
 
@@ -49,6 +56,8 @@ bool TableReporter::ReportContext(const Context& /*context*/) {
         "query, and one IN query over the chain resolved beforehand (floor by: which);\n"
         "ratio: time / floor; vs 1e3: time / time on the store of 1000 objects; commits and\n"
         "syncs per run. Heap: %s.\n"
+        "pg- rows: the store on a server, means of the runs; floor through libpq; commits:\n"
+        "round trips.\n"
         "cold-dump, cold-ok: a whole tolvex-host process (open pressure --script: a dump; an\n"
         "edit and OK) beside a bare program with SQLite alone making the same reads (and\n"
         "writes), medians of %d pairs of runs; peak MB of the host process.\n\n",
@@ -80,7 +89,7 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
                                                            : run.GetAdjustedRealTime();
             row.floorMicros = CounterOf(run, "floor_us");
             row.floorBy = run.report_label;
-            row.commits = CounterOf(run, "commits");
+            row.commits = CounterOf(run, IsOnServer(row.operation) ? "round_trips" : "commits");
             row.syncs = CounterOf(run, "syncs");
             row.peakMegabytes = CounterOf(run, "peak_MB");
         }
@@ -104,10 +113,11 @@ std::string TableReporter::Targets(const Row& row) const {
         missed += (missed.empty() ? "" : "; ") + what;
     };
     const bool cold = IsColdStart(row.operation);
-    const double floorFactor = cold                      ? ColdFloorFactor
-                               : row.operation == "open" ? OpenFloorFactor
-                               : row.operation == "ok"   ? OkFloorFactor
-                                                         : 0.0;
+    const double floorFactor = cold ? ColdFloorFactor
+                               : row.operation == "open" || row.operation == "pg-open"
+                                   ? OpenFloorFactor
+                               : row.operation == "ok" || row.operation == "pg-ok" ? OkFloorFactor
+                                                                                   : 0.0;
     const double ratio = row.floorMicros > 0.0 ? row.micros / row.floorMicros : 0.0;
     if (floorFactor > 0.0 && ratio > floorFactor) {
         miss("ratio " + Fixed(ratio, 2) + " > " + Fixed(floorFactor, 1));
@@ -120,6 +130,13 @@ std::string TableReporter::Targets(const Row& row) const {
     }
     if (cold) {
         return missed.empty() ? "met" : missed; // a whole process: its commits are not counted
+    }
+    if (IsOnServer(row.operation)) {
+        // On a server: one round trip for the load, one for the save's writes.
+        if (row.commits != 1.0) {
+            miss(Fixed(row.commits, 2) + " round trips");
+        }
+        return missed.empty() ? "met" : missed;
     }
     if (row.operation != "open" && row.commits != 1.0) {
         miss(Fixed(row.commits, 2) + " commits");

@@ -13,9 +13,10 @@
 #include "host/text/kv_inter_util.h"
 
 void AddHostOptions(CLI::App& app, HostOptions& options) {
-    app.add_option("--store", options.store, "The store file")
+    app.add_option("--store", options.store,
+                   "The store: a file, or a PostgreSQL server's URI (postgresql://...)")
         ->envname("TOLVEX_STORE")
-        ->type_name("FILE");
+        ->type_name("FILE|URI");
     app.add_option("--locale", options.locale,
                    "The locale of number texts, e.g. de_DE (default: "
                    "LC_ALL, LC_NUMERIC, LANG, else en_US)")
@@ -56,6 +57,10 @@ bool RequireStorePath(const HostOptions& options) {
     return false;
 }
 
+std::string ShownStore(const HostOptions& options) {
+    return KvStore_MaskedLocation(options.store);
+}
+
 namespace {
 
 // True when a new file could be made beside `path`, so that naming 'store init' helps.
@@ -77,12 +82,51 @@ bool OpenStoreOrFail(const HostOptions& options) {
     }
     // A new store helps only where there is none: not for a store that is locked,
     // damaged or on a full disk. In a folder this user may not write to, no store can be
-    // made there, and the store's own reason already says what to do.
+    // made there, and the store's own reason already says what to do; on a server, a
+    // database without a store can take one.
     const bool noStoreThere =
         refusal == KvStoreOpenRefusal::NoFile || refusal == KvStoreOpenRefusal::NotAStore;
-    if (noStoreThere && FolderMayBeWritten(options.store)) {
+    if (noStoreThere &&
+        (KvStore_IsServerLocation(options.store) || FolderMayBeWritten(options.store))) {
         error += "; make a store with 'store init' or 'store demo'";
     }
     Fail(error);
     return false;
+}
+
+bool OpenEmptyStoreOrFail(const HostOptions& options, const char* command, bool* created) {
+    if (!RequireStorePath(options)) {
+        return false;
+    }
+    std::string error;
+    if (!KvStore_OpenOrCreate(options.store.c_str(), created, &error)) {
+        Fail(*created ? error : error + "; '" + command + "' needs a new file or an empty store");
+        return false;
+    }
+    if (*created) {
+        return true;
+    }
+    bool empty = false;
+    if (!KvStore_IsEmpty(&empty, &error)) {
+        Fail(error);
+        return false;
+    }
+    if (!empty) {
+        Fail(ShownStore(options) + " holds objects already; '" + command +
+             "' fills a new file or an empty store, so name a new " +
+             (KvStore_IsServerLocation(options.store) ? "database" : "file"));
+        return false;
+    }
+    return true;
+}
+
+void RemoveMadeStore(const HostOptions& options) {
+    KvStore_Close();
+    if (KvStore_IsServerLocation(options.store)) {
+        return;
+    }
+    const std::string& path = options.store;
+    for (const std::string& file : {path + "-wal", path + "-shm", path + "-journal", path}) {
+        ::unlink(file.c_str());
+    }
 }

@@ -37,3 +37,13 @@ bool RequireStorePath(const HostOptions& options);
 // Opens the store the options name as the process's store; reports and gives false when
 // none was given or it cannot be opened.
 bool OpenStoreOrFail(const HostOptions& options);
+
+// The store as messages show it: a server URI's password masked.
+std::string ShownStore(const HostOptions& options);
+
+// Opens the store the options name when it holds no object, or makes it where there is
+// none (`created` tells); reports, naming `command`, and gives false otherwise.
+bool OpenEmptyStoreOrFail(const HostOptions& options, const char* command, bool* created);
+// Removes what a command made for a store and could not fill: a file with its side
+// files. A store on a server is left (its schema stays, for 'store init' made it).
+void RemoveMadeStore(const HostOptions& options);

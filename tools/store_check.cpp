@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "host/store/kv_store.h"
+#include "host/store/kv_store_location.h"
 #include "host_options.h"
 #include "progress_line.h"
 
@@ -19,6 +20,11 @@ void ShowProgress(unsigned long long done, unsigned long long total, void* /*con
 int RunCheck(const HostOptions& options) {
     if (!RequireStorePath(options)) {
         return ExitFailure;
+    }
+    if (KvStore_IsServerLocation(options.store)) {
+        return Fail(ShownStore(options) +
+                    " is a store on a server; 'store check' checks store files only (the "
+                    "server keeps and checks its own pages)");
     }
     std::string error;
     if (!KvStore_Open(options.store.c_str(), &error)) {
@@ -48,8 +54,8 @@ void AddStoreCheckCommand(CLI::App& store, const HostOptions& options, CommandRu
         "check", "Read the whole store file and check that it is sound: every page, table "
                  "and index. Changes nothing. Takes as long as reading the file; progress "
                  "goes to standard error when it is a terminal. Exit code 0 when the store "
-                 "is sound, 1 with the reason when it is damaged or cannot be read. (Every "
-                 "other command reads only the file's header and its list of tables when "
-                 "it opens the store.)");
+                 "is sound, 1 with the reason when it is damaged or cannot be read, or is a "
+                 "store on a server, which it does not check. (Every other command reads "
+                 "only the file's header and its list of tables when it opens the store.)");
     check->callback([&options, &run] { run = [&options] { return RunCheck(options); }; });
 }

@@ -16,61 +16,29 @@
 
 namespace {
 
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
 int RunInit(const HostOptions& options) {
     if (!RequireStorePath(options)) {
         return ExitFailure;
     }
     std::string error;
     if (!KvStore_Create(options.store.c_str(), &error)) {
-        return Fail(error + "; choose a new file name");
+        return Fail(error + (KvStore_IsServerLocation(options.store)
+                                 ? "; choose a database that holds no store"
+                                 : "; choose a new file name"));
     }
     KvStore_Close();
     return ExitDone;
 }
 
-// Removes a store file that `store demo` made and could not fill.
-void RemoveStoreFile(const std::string& path) {
-    KvStore_Close();
-    for (const std::string& file : {path + "-wal", path + "-shm", path}) {
-        ::unlink(file.c_str());
-    }
-}
-
 int RunDemo(const HostOptions& options) {
-    if (!RequireStorePath(options)) {
+    bool created = false;
+    if (!OpenEmptyStoreOrFail(options, "store demo", &created)) {
         return ExitFailure;
     }
-    const bool created = !FileExists(options.store);
     std::string error;
-    if (created) {
-        if (!KvStore_Create(options.store.c_str(), &error)) {
-            return Fail(error);
-        }
-    } else {
-        KvStoreOpenRefusal refusal = KvStoreOpenRefusal::None;
-        if (!KvStore_Open(options.store.c_str(), &error, &refusal)) {
-            // A store that is locked or on a full disk is named as such, without advice.
-            return Fail(refusal == KvStoreOpenRefusal::NotAStore
-                            ? error + "; 'store demo' needs a new file or an empty store"
-                            : error);
-        }
-        bool empty = false;
-        if (!KvStore_IsEmpty(&empty, &error)) {
-            return Fail(error);
-        }
-        if (!empty) {
-            return Fail(options.store + " holds objects already; 'store demo' fills a new file "
-                                        "or an empty store, so name a new file");
-        }
-    }
     if (!FillDemoProject(&error)) {
         if (created) {
-            RemoveStoreFile(options.store);
+            RemoveMadeStore(options);
         }
         // A refused commit has been reported by the store already, in one line.
         return error.empty() ? ExitFailure : Fail(error);
@@ -104,11 +72,11 @@ std::unique_ptr<CkvGenericObject> OpenObjectOrFail(const HostOptions& options,
     auto object = std::make_unique<CkvGenericObject>(args.user, args.name.c_str(),
                                                      args.scope.c_str(), 0, nullptr, 0);
     if (!object->IsValid()) {
-        Fail("cannot read " + ObjectLabel(args) + " from " + options.store);
+        Fail("cannot read " + ObjectLabel(args) + " from " + ShownStore(options));
         return nullptr;
     }
     if (!object->Exists()) {
-        Fail("no object " + ObjectLabel(args) + " in " + options.store +
+        Fail("no object " + ObjectLabel(args) + " in " + ShownStore(options) +
              "; add it with 'store add'");
         return nullptr;
     }

@@ -6,8 +6,6 @@
 
 #include <array>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "commands.h"
 #include "host_options.h"
@@ -76,18 +74,6 @@ void AppendCriteria(const KindCriteria& kind, std::vector<KvGeneratedAttribute>*
     }
 }
 
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-void RemoveStoreFile(const std::string& path) {
-    KvStore_Close();
-    for (const std::string& file : {path + "-wal", path + "-shm", path + "-journal", path}) {
-        ::unlink(file.c_str());
-    }
-}
-
 void ShowProgress(unsigned long long written, unsigned long long total, void* /*context*/) {
     ShowProgressLine("store generate", "objects", written, total);
 }
@@ -97,44 +83,9 @@ struct GenerateArgs {
     unsigned long long depth = 1;
 };
 
-// Opens the file as an empty store, or makes it; reports and gives false otherwise.
-bool OpenEmptyStore(const HostOptions& options, bool* created) {
-    std::string error;
-    *created = !FileExists(options.store);
-    if (*created) {
-        if (!KvStore_Create(options.store.c_str(), &error)) {
-            Fail(error);
-            return false;
-        }
-        return true;
-    }
-    KvStoreOpenRefusal refusal = KvStoreOpenRefusal::None;
-    if (!KvStore_Open(options.store.c_str(), &error, &refusal)) {
-        // A store that is locked or on a full disk is named as such, without advice.
-        Fail(refusal == KvStoreOpenRefusal::NotAStore
-                 ? error + "; 'store generate' needs a new file or an empty store"
-                 : error);
-        return false;
-    }
-    bool empty = false;
-    if (!KvStore_IsEmpty(&empty, &error)) {
-        Fail(error);
-        return false;
-    }
-    if (!empty) {
-        Fail(options.store + " holds objects already; 'store generate' fills a new file or "
-                             "an empty store, so name a new file");
-        return false;
-    }
-    return true;
-}
-
 int RunGenerate(const HostOptions& options, const GenerateArgs& args) {
-    if (!RequireStorePath(options)) {
-        return ExitFailure;
-    }
     bool created = false;
-    if (!OpenEmptyStore(options, &created)) {
+    if (!OpenEmptyStoreOrFail(options, "store generate", &created)) {
         return ExitFailure;
     }
     KvGenerateChainsPlan plan;
@@ -150,7 +101,7 @@ int RunGenerate(const HostOptions& options, const GenerateArgs& args) {
     std::string error;
     if (!KvStore_GenerateChains(plan, progress, nullptr, &error)) {
         if (created) {
-            RemoveStoreFile(options.store);
+            RemoveMadeStore(options);
         }
         return Fail(error);
     }

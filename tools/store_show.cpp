@@ -116,7 +116,7 @@ int RunShow(const HostOptions& options, const ShowArgs& args) {
     std::string error;
     if (!KvStore_ListSeenAttributes(args.object.user, args.object.name.c_str(),
                                     args.object.scope.c_str(), &attributes, &error)) {
-        return Fail(error + " in " + options.store);
+        return Fail(error + " in " + ShownStore(options));
     }
     if (args.format == "tsv") {
         WriteTsv(attributes);

@@ -48,6 +48,7 @@ int CriteriaBinding::LoadCriteria() {
         tableFromDefaults = true;
     }
     rangesChangedByUser = false;
+    loadedRevisions = object->Revisions();
     return 1;
 }
 

@@ -1,5 +1,6 @@
 // Saving criteria on OK and removing the object's own ranges on Reset. Both run in one
-// object-store transaction: the store holds all of a save or none of it.
+// object-store transaction: the store holds all of a save or none of it, and a save
+// stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
 #include "platform/window_system.h"
@@ -43,12 +44,19 @@ int CriteriaBinding::SaveCriteria(SaveRefusal* refusal) {
             }
         }
     }
-    if (!object->Commit()) {
-        outcome.kind = SaveRefusal::Kind::StoreRefused;
-        outcome.reason = object->CommitRefusal();
+    // The check of the revisions and the writes are one transaction of the store.
+    object->ExpectRevisions(loadedRevisions);
+    if (object->Commit()) {
+        return 1;
+    }
+    if (object->CommitFoundChanges()) {
+        outcome.kind = SaveRefusal::Kind::ChangedElsewhere;
+        loadedRevisions = object->Revisions();
         return 0;
     }
-    return 1;
+    outcome.kind = SaveRefusal::Kind::StoreRefused;
+    outcome.reason = object->CommitRefusal();
+    return 0;
 }
 
 void CriteriaBinding::ResetCriteria() {

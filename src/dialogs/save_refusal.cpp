@@ -8,6 +8,9 @@ std::string SaveRefusedMessage(const SaveRefusal& refusal) {
     case SaveRefusal::Kind::StoreRefused:
         return "The design criteria were not stored: " + refusal.reason +
                ". Press OK to try again, or Cancel to close without storing them.";
+    case SaveRefusal::Kind::ChangedElsewhere:
+        // The next OK stores the table shown over the other changes.
+        return ChangedElsewhereMessage;
     case SaveRefusal::Kind::ObjectNotObtained:
     case SaveRefusal::Kind::None:
         break;

@@ -24,7 +24,7 @@ GridRows RowsOf(const CGXGridCore& grid) {
     return rows;
 }
 
-DialogTest::DialogTest() {
+DialogTest::DialogTest(StoreEngine engine) : store(engine) {
     AddTolvexResources(module.GetResources());
     EXPECT_TRUE(KvInterUtil_SetLocale("en_US", nullptr));
 }

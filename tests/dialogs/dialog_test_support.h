@@ -29,7 +29,7 @@ GridRows RowsOf(const CGXGridCore& grid);
 
 class DialogTest : public testing::Test {
 protected:
-    DialogTest();
+    explicit DialogTest(StoreEngine engine = StoreEngine::File);
     ~DialogTest() override;
 
     // Stores the count and the ranges of a kind on an object.

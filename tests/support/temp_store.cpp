@@ -17,8 +17,17 @@
 #include <sstream>
 
 #include "host/store/kv_object.h"
+#include "support/test_server.h"
 
-TempStore::TempStore() {
+std::string EngineName(StoreEngine engine) {
+    return engine == StoreEngine::File ? "file" : "server";
+}
+
+std::string EngineCaseName(const ::testing::TestParamInfo<StoreEngine>& info) {
+    return EngineName(info.param);
+}
+
+TempStore::TempStore(StoreEngine engine) : engine_(engine) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tolvex-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         ADD_FAILURE() << "cannot make a temporary folder";
@@ -26,8 +35,25 @@ TempStore::TempStore() {
     }
     dir_ = pattern;
     path_ = dir_ + "/store.db";
+    if (engine == StoreEngine::Server) {
+        path_ = TestServer::Shared().NewDatabase();
+        database_ = path_.substr(path_.rfind('/') + 1);
+        // Raw SQL of the tests names the tables as a store file does.
+        TestServer::Shared().Exec("postgres", "ALTER DATABASE " + database_ +
+                                                  " SET search_path = tolvex, public");
+    }
     std::string error;
     EXPECT_TRUE(KvStore_Create(path_.c_str(), &error)) << error;
+}
+
+void TempStore::ExecSql(const std::string& sql) {
+    if (engine_ == StoreEngine::File) {
+        RawStoreConnection raw(path_);
+        raw.Exec(sql);
+        return;
+    }
+    std::string error;
+    EXPECT_TRUE(TestServer::Shared().Exec(database_, sql, &error)) << error;
 }
 
 TempStore::~TempStore() {

@@ -1,7 +1,10 @@
-// A fresh store file in a temporary folder, opened as the process's store for the
-// life of a test, with short ways to build objects and look at what they see; a second
-// connection to a store file; and reading and writing files.
+// A fresh store in a temporary folder (a file) or in a database of its own on the tests'
+// server, opened as the process's store for the life of a test, with short ways to build
+// objects and look at what they see; a second connection to a store file; and reading
+// and writing files.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
@@ -15,15 +18,28 @@
 
 inline constexpr const char* DefaultScope = "Design Criteria";
 
+// The engines a store can be on; suites over both take these as their parameter.
+enum class StoreEngine { File, Server };
+inline constexpr StoreEngine BothEngines[] = {StoreEngine::File, StoreEngine::Server};
+// "file" or "server", for the names of parameterised cases.
+std::string EngineName(StoreEngine engine);
+std::string EngineCaseName(const ::testing::TestParamInfo<StoreEngine>& info);
+
 class TempStore {
 public:
-    TempStore();
+    explicit TempStore(StoreEngine engine = StoreEngine::File);
     ~TempStore();
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
     const std::string& dir() const { return dir_; }
+    // The store's file, or its server URI.
     const std::string& path() const { return path_; }
+    StoreEngine engine() const { return engine_; }
+
+    // Runs SQL on the store behind the store library's back (the tables objects,
+    // attributes and meta, on either engine); fails the test when it is refused.
+    void ExecSql(const std::string& sql);
 
     // Each fails the test when the store refuses.
     void AddObject(const std::string& name, const std::string& scope = DefaultScope,
@@ -47,8 +63,10 @@ public:
     void Reopen();
 
 private:
+    StoreEngine engine_ = StoreEngine::File;
     std::string dir_;
     std::string path_;
+    std::string database_; // on the server
 };
 
 // A connection of its own to a store file, beside the process's store: another writer

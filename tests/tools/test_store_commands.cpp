@@ -145,6 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "",
                     "cannot open store {dir}/missing.db"},
+        // Refused before any connection, so no server is needed; the password masked.
+        CommandCase{"checkServer",
+                    {"--store", "postgresql://eng:s3cret@127.0.0.1:1/plant", "store", "check"},
+                    {},
+                    1,
+                    "",
+                    "tolvex-host: postgresql://eng:***@127.0.0.1:1/plant is a store on a server; "
+                    "'store check' checks store files only"},
         CommandCase{
             "storeAlone", {"--store", "{store}", "store"}, {}, 2, "", "A subcommand is required"},
         CommandCase{"unknownCommand",

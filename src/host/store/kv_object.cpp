@@ -1,8 +1,6 @@
-// The host's object library on the store file: slots, the inheriting and plain reads,
+// The host's object library on the process's store: slots, the inheriting and plain reads,
 // and the writes each object keeps until it commits them in one transaction.
 #include "host/store/kv_object.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/store/kv_store_db.h"
+#include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_held.h"
 #include "host/store/kv_store_text.h"
 
@@ -89,25 +87,34 @@ int CkvBase::IsValid() const {
 // Where the object is in the store (resolved once, when it is made) and what it has
 // written but not yet committed.
 struct CkvValueObject::State {
-    std::shared_ptr<kvstore::Database> store;
-    unsigned long userInstance = 0;
-    std::string name;
-    std::string scope;
+    std::shared_ptr<kvstore::Engine> store;
+    kvstore::ObjectKey key;
     bool exists = false;
     std::int64_t id = 0;
+    // The inheritance chain, nearest first, the object itself at the front, with the
+    // revisions read with what it holds.
+    std::vector<kvstore::ObjectLink> chain;
     // Written but not committed: a value, or nothing for a deletion.
-    std::map<std::string, std::optional<kvstore::StoredValue>, std::less<>> pending;
+    kvstore::PendingWrites pending;
     // What the chain held when the object was made, or at its first read since it last
     // committed; not current after a commit until that read.
-    kvstore::HeldAttributes held;
+    kvstore::LoadedChain held;
     bool heldIsCurrent = false;
+    CkvRevisions revisions;
+    // The revisions the next commit requires; none when it stores whatever others did.
+    std::optional<CkvRevisions> expected;
+    bool lastCommitFoundChanges = false;
+
+    // Keeps a chain read: what it holds and the revisions of its links.
+    void Keep(kvstore::LoadedChain read);
+    // What the chain holds, read anew at the first read after a commit; false when the
+    // store refused (reported on standard error), and the next read asks again.
+    bool CurrentHeld();
     // Why the last commit stored nothing, in a user's words; empty when it stored.
     std::string commitRefusal;
 };
 
 namespace {
-
-using PendingWrites = std::map<std::string, std::optional<kvstore::StoredValue>, std::less<>>;
 
 void FillSlot(const kvstore::StoredValue& value, CkvSlot& slot) {
     if (value.isNumber) {
@@ -125,69 +132,34 @@ void FillSlot(const kvstore::HeldValue& value, CkvSlot& slot) {
     }
 }
 
-// Reads what the chain up from the object `id` holds, in one read transaction; false,
-// reported on standard error, when the store refuses.
-bool ReadHeld(kvstore::Database& store, std::int64_t id, std::int64_t parent,
-              kvstore::HeldAttributes& held) {
-    std::string reason;
-    if (!kvstore::ReadHeldChain(store, id, parent, &held, &reason)) {
-        kvstore::ReportReadFailure(store.path(), reason);
-        return false;
+} // namespace
+
+void CkvValueObject::State::Keep(kvstore::LoadedChain read) {
+    held = std::move(read);
+    heldIsCurrent = true;
+    if (held.links.empty()) {
+        return; // the object is no longer stored: its chain stays as it was
     }
-    return true;
+    chain = held.links;
+    revisions.clear();
+    for (const kvstore::ObjectLink& link : chain) {
+        revisions.push_back(CkvRevision{link.id, link.revision});
+    }
 }
 
-// What the chain holds, read anew at the first read after a commit (its parent looked up
-// again: the chain may have changed); false when the store refused, and the next read
-// asks again.
-bool CurrentHeld(kvstore::Database& store, std::int64_t id, kvstore::HeldAttributes& held,
-                 bool& current) {
-    if (current) {
+bool CkvValueObject::State::CurrentHeld() {
+    if (heldIsCurrent) {
         return true;
     }
-    kvstore::ReadTransaction snapshot(store);
-    std::int64_t parent = 0;
-    if (!kvstore::ParentOf(store, id, &parent)) {
-        kvstore::ReportReadFailure(store.path(), store.LastError());
+    kvstore::LoadedChain read;
+    std::string reason;
+    if (!store->ReloadChain(chain, &read, &reason)) {
+        kvstore::ReportReadFailure(store->Label(), reason);
         return false;
     }
-    current = ReadHeld(store, id, parent, held);
-    return current;
-}
-
-bool WritePending(kvstore::Database& store, std::int64_t id, const PendingWrites& pending) {
-    for (const auto& [name, value] : pending) {
-        if (!value) {
-            kvstore::Statement remove(store, kvstore::Query::DeleteAttribute);
-            remove.Bind(1, id);
-            remove.Bind(2, std::string_view(name));
-            if (remove.Step() != SQLITE_DONE) {
-                return false;
-            }
-            continue;
-        }
-        kvstore::Statement put(store, kvstore::Query::PutAttribute);
-        put.Bind(1, id);
-        put.Bind(2, std::string_view(name));
-        if (value->isNumber) {
-            put.Bind(3, std::string_view("number"));
-            put.Bind(4, value->number);
-            put.Bind(5, std::string_view(value->units));
-            put.BindNull(6);
-        } else {
-            put.Bind(3, std::string_view("text"));
-            put.BindNull(4);
-            put.Bind(5, std::string_view());
-            put.Bind(6, std::string_view(value->text));
-        }
-        if (put.Step() != SQLITE_DONE) {
-            return false;
-        }
-    }
+    Keep(std::move(read));
     return true;
 }
-
-} // namespace
 
 CkvValueObject::CkvValueObject() : state_(std::make_unique<State>()) {}
 
@@ -212,15 +184,15 @@ int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int
             ownDeleted = true; // the own value is being deleted: only the ancestors count
         }
     }
-    if (!CurrentHeld(*state_->store, state_->id, state_->held, state_->heldIsCurrent)) {
+    if (!state_->CurrentHeld()) {
         return 0;
     }
     kvstore::HeldValue value;
-    if (!ownDeleted && state_->held.Own(key, &value)) {
+    if (!ownDeleted && state_->held.held.Own(key, &value)) {
         FillSlot(value, slot);
         return 1;
     }
-    if (!state_->held.Inherited(key, &value)) {
+    if (!state_->held.held.Inherited(key, &value)) {
         return 0;
     }
     FillSlot(value, slot);
@@ -255,8 +227,7 @@ int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
         }
     }
     kvstore::HeldValue value;
-    if (!CurrentHeld(*state_->store, state_->id, state_->held, state_->heldIsCurrent) ||
-        !state_->held.Own(key, &value)) {
+    if (!state_->CurrentHeld() || !state_->held.held.Own(key, &value)) {
         return 0;
     }
     FillSlot(value, slot);
@@ -301,36 +272,33 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
                                    int /*reserved1*/, const char* /*reserved2*/,
                                    int /*reserved3*/) {
     State& state = *state_;
-    state.userInstance = userInstance;
-    state.name = name != nullptr ? name : "";
-    state.scope = scope != nullptr ? scope : "";
-    state.store = kvstore::CurrentStore();
-    if (!state.store || state.name.empty()) {
+    state.key.userInstance = userInstance;
+    state.key.name = name != nullptr ? name : "";
+    state.key.scope = scope != nullptr ? scope : "";
+    state.store = kvstore::CurrentEngine();
+    if (!state.store || state.key.name.empty()) {
         return;
     }
 
     // The chain and what it holds are read now, from one state of the store: a store
     // that refuses the read (locked out, damaged) gives an object that is not valid, so
-    // that no reader takes a value it could not read for one that is not stored.
-    kvstore::ReadTransaction snapshot(*state.store);
+    // that no reader takes a value it could not read for one that is not stored. The id
+    // found here is the one every commit of this object writes to.
     std::string reason;
-    std::int64_t parent = 0;
-    const kvstore::Lookup found = kvstore::FindObject(*state.store, userInstance, state.name,
-                                                      state.scope, &state.id, &reason, &parent);
+    kvstore::LoadedChain read;
+    const kvstore::Lookup found = state.store->LoadChain(state.key, &read, &reason);
     if (found == kvstore::Lookup::Failed) {
-        kvstore::ReportReadFailure(state.store->path(), reason);
+        kvstore::ReportReadFailure(state.store->Label(), reason);
         return;
     }
     if (found == kvstore::Lookup::Missing) {
         valid_ = true;
         return;
     }
-    if (!ReadHeld(*state.store, state.id, parent, state.held)) {
-        return; // refused and reported
-    }
-    state.heldIsCurrent = true;
     valid_ = true;
     state.exists = true;
+    state.id = read.links.front().id;
+    state.Keep(std::move(read));
 }
 
 CkvGenericObject::~CkvGenericObject() {
@@ -349,51 +317,66 @@ const std::string& CkvGenericObject::CommitRefusal() const {
 
 bool CkvGenericObject::Commit() {
     State& state = *state_;
+    state.lastCommitFoundChanges = false;
     state.commitRefusal.clear();
     // Whatever the outcome, the next read sees the store as it is after this commit.
     state.heldIsCurrent = false;
+    const std::optional<CkvRevisions> expected = std::move(state.expected);
+    state.expected.reset();
     if (state.pending.empty()) {
         return true;
     }
     // Whatever the outcome, these writes have had their one chance: a refused commit
     // leaves nothing of them, in the store or in this object.
-    const PendingWrites pending = std::move(state.pending);
+    const kvstore::PendingWrites pending = std::move(state.pending);
     state.pending.clear();
 
-    kvstore::Database& store = *state.store;
-    std::string reason;
-    kvstore::WriteTransaction transaction(store);
-    if (!transaction.Begin(&reason)) {
-        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
-        kvstore::ReportSaveFailure(store.path(), reason);
-        return false;
-    }
-    {
-        kvstore::Statement stillStored(store, kvstore::Query::ObjectStillStored);
-        stillStored.Bind(1, state.id);
-        stillStored.Bind(2, static_cast<std::int64_t>(state.userInstance));
-        stillStored.Bind(3, std::string_view(state.name));
-        stillStored.Bind(4, std::string_view(state.scope));
-        const int rc = stillStored.Step();
-        if (rc != SQLITE_ROW) {
-            reason = rc == SQLITE_DONE
-                         ? "the object " + state.name + "@" + state.scope + " is no longer stored"
-                         : store.LastError();
-            state.commitRefusal =
-                rc == SQLITE_DONE ? reason : kvstore::SaveRefusalReason(store.handle());
-            kvstore::ReportSaveFailure(store.path(), reason);
-            return false;
+    std::vector<kvstore::RevisionMark> marks;
+    if (expected) {
+        for (const CkvRevision& revision : *expected) {
+            marks.push_back(kvstore::RevisionMark{revision.object, revision.revision});
         }
     }
-    if (!WritePending(store, state.id, pending)) {
-        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
-        kvstore::ReportSaveFailure(store.path(), store.LastError());
+    kvstore::CommitRequest request;
+    request.key = state.key;
+    request.id = state.id;
+    request.writes = &pending;
+    request.expected = expected ? &marks : nullptr;
+    std::vector<kvstore::RevisionMark> current;
+    std::string reason;
+    const kvstore::CommitOutcome outcome =
+        state.store->Commit(request, &current, &reason, &state.commitRefusal);
+    if (outcome == kvstore::CommitOutcome::Moved) {
+        state.lastCommitFoundChanges = true;
+        state.revisions.clear();
+        for (const kvstore::RevisionMark& mark : current) {
+            state.revisions.push_back(CkvRevision{mark.id, mark.revision});
+        }
         return false;
     }
-    if (!transaction.Commit(&reason)) {
-        state.commitRefusal = kvstore::SaveRefusalReason(store.handle());
-        kvstore::ReportSaveFailure(store.path(), reason);
+    if (outcome == kvstore::CommitOutcome::Refused) {
+        kvstore::ReportSaveFailure(state.store->Label(), reason);
         return false;
     }
     return true;
+}
+
+CkvRevisions CkvGenericObject::Revisions() {
+    State& state = *state_;
+    if (!valid_ || !state.exists) {
+        return {};
+    }
+    // After a commit that found changes, the revisions found stand until the next read.
+    if (!state.heldIsCurrent && !state.lastCommitFoundChanges) {
+        state.CurrentHeld();
+    }
+    return state.revisions;
+}
+
+void CkvGenericObject::ExpectRevisions(const CkvRevisions& revisions) {
+    state_->expected = revisions;
+}
+
+bool CkvGenericObject::CommitFoundChanges() const {
+    return state_->lastCommitFoundChanges;
 }

@@ -11,16 +11,25 @@
 //
 // One CkvGenericObject is one transaction on the process's store (kv_store.h): its
 // writes and deletions become visible together when it is committed, at the latest
-// when it is destroyed; until then nothing of them is in the store file, so a crash
-// or kill leaves the store as it was. A commit the store refuses (locked past the busy
+// when it is destroyed; until then nothing of them is in the store, so a crash or kill
+// leaves the store as it was. A commit the store refuses (locked past the busy
 // timeout, read-only, full, the object deleted meanwhile) is rolled back and reported on
 // standard error in one line with the reason; its writes are dropped.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using KV_SLOT_TYPE = int;
+
+// The revision of one stored object: every commit that changes the object advances it.
+struct CkvRevision {
+    long long object = 0; // the store's id of the object
+    long long revision = 0;
+};
+// The revisions of an object and of its chain, nearest first.
+using CkvRevisions = std::vector<CkvRevision>;
 
 // One attribute value.
 class CkvSlot {
@@ -114,6 +123,18 @@ public:
     // were stored (or there were none); false when the store refused, reported on
     // standard error, with nothing of them written.
     bool Commit();
+
+    // The revisions of the object and its chain as the object's reads see them (read now
+    // when it has not read since it was made or last committed); empty when the object
+    // is not stored or the store refused.
+    CkvRevisions Revisions();
+    // Makes the next commit store its writes only while the object and its chain still
+    // have these revisions, checked in the commit's own transaction.
+    void ExpectRevisions(const CkvRevisions& revisions);
+    // True when the last commit stored nothing because an expected revision had moved
+    // (another process saved the object or changed a value of its chain); Revisions()
+    // then gives the revisions found. Such a commit is not reported on standard error.
+    bool CommitFoundChanges() const;
     // Why the last Commit stored nothing, in words for the user ("the disk that holds
     // the store is full"); empty when it stored.
     const std::string& CommitRefusal() const;

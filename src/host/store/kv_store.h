@@ -1,15 +1,19 @@
-// The object store of the process, as the host manages it: one store file, opened by
-// the host before any object is used; every CkvGenericObject works on it. The file is
-// an SQLite database with a schema version of its own; WAL and a busy timeout let two
-// processes share it.
+// The object store of the process, as the host manages it: one store, opened by the
+// host before any object is used; every CkvGenericObject works on it. A store is an
+// SQLite file (WAL and a busy timeout let processes on one machine share it) or, where
+// the location is a "postgresql://" or "postgres://" URI, a schema on a PostgreSQL
+// server that a team shares; both have a schema version of their own. Every function
+// below takes either kind of location where it says path or file.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "host/store/kv_store_location.h"
+
 // The schema version this library writes and the newest it reads.
-inline constexpr int KvStore_SchemaVersion = 1;
+inline constexpr int KvStore_SchemaVersion = 2;
 // How long a store waits for another process's write to end before it gives up.
 inline constexpr int KvStore_DefaultBusyTimeoutMs = 5000;
 // How far up the parent chain an object looks for inherited values; ancestors further
@@ -40,6 +44,9 @@ bool KvStore_Open(const char* path, std::string* error, KvStoreOpenRefusal* refu
 // KvStore_Open), a write-ahead log of an earlier file of that name is left next to it,
 // or the file cannot be made.
 bool KvStore_Create(const char* path, std::string* error);
+// Opens the store at `location`, or makes it where there is none (a missing file, a
+// database without a store); `created` tells which. Failures as for the two above.
+bool KvStore_OpenOrCreate(const char* location, bool* created, std::string* error);
 // Opens an existing store file for reading only: reads work, every commit is refused
 // (reported as any refused commit). Checks and failures as KvStore_Open.
 bool KvStore_OpenReadOnly(const char* path, std::string* error,
@@ -47,9 +54,12 @@ bool KvStore_OpenReadOnly(const char* path, std::string* error,
 // Closes the store of the process; nothing when none is open. Objects made on it still
 // read and commit on it until they are destroyed.
 void KvStore_Close();
+// How many times this process has sent a statement to a store's server and waited for its
+// answer: the round trips the benchmarks count. 0 for stores in files.
+unsigned long long KvStore_ServerRoundTrips();
 // True while a store is open.
 bool KvStore_IsOpen();
-// The path of the open store; empty when none.
+// The path of the open store, or its URI with any password masked; empty when none.
 std::string KvStore_Path();
 // Sets how long (milliseconds) the store waits for another writer, for the open store
 // and every store opened later; KvStore_DefaultBusyTimeoutMs until set.

@@ -169,7 +169,9 @@ KvCheckOutcome KvStore_CheckWhole(KvCheckProgress progress, void* progressContex
                                   std::string* finding) {
     const std::shared_ptr<kvstore::Database> store = kvstore::CurrentStore();
     if (!store) {
-        *finding = "no store is open";
+        *finding = kvstore::CurrentEngine()
+                       ? "the store is on a server; only a store file is checked"
+                       : "no store is open";
         return KvCheckOutcome::Failed;
     }
     sqlite3* const handle = store->handle();

@@ -1,5 +1,4 @@
-// The connection to a store: its cached statements, transactions, and the store the
-// process has open.
+// The connection to a store file: its cached statements and transactions.
 #include "host/store/kv_store_db.h"
 
 #include <sqlite3.h>
@@ -13,9 +12,8 @@
 #include "host/store/kv_store.h"
 
 namespace kvstore {
-namespace {
 
-const char* QueryText(Query query) {
+const char* Database::QueryText(Query query) const {
     switch (query) {
     case Query::Begin:
         return "BEGIN IMMEDIATE";
@@ -26,26 +24,46 @@ const char* QueryText(Query query) {
     case Query::Rollback:
         return "ROLLBACK";
     case Query::FindObject:
-        return "SELECT id, parent_id FROM objects"
-               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+        // A file of version 1 has no revisions: its objects read as revision 0.
+        return hasRevisions_ ? "SELECT id, parent_id, revision FROM objects"
+                               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
+                             : "SELECT id, parent_id, 0 FROM objects"
+                               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
     case Query::ParentOf:
-        return "SELECT parent_id FROM objects WHERE id = ?1";
+        return hasRevisions_ ? "SELECT parent_id, revision FROM objects WHERE id = ?1"
+                             : "SELECT parent_id, 0 FROM objects WHERE id = ?1";
     case Query::ObjectChain:
         // The object, then its parent, its parent's parent...: one row per link, nearest
         // first (the queue is ordered by depth), at most ?4 steps up (a loop repeats until
         // then; the reader stops at the first object seen twice).
-        return "WITH RECURSIVE chain (depth, id, name, scope, parent_id) AS ("
-               " SELECT 0, id, name, scope, parent_id FROM objects"
+        if (!hasRevisions_) {
+            return "WITH RECURSIVE chain (depth, id, name, scope, parent_id) AS ("
+                   " SELECT 0, id, name, scope, parent_id FROM objects"
+                   "  WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
+                   " UNION ALL"
+                   " SELECT chain.depth + 1, objects.id, objects.name, objects.scope,"
+                   "  objects.parent_id"
+                   "  FROM chain JOIN objects ON objects.id = chain.parent_id"
+                   "  WHERE chain.depth < ?4 ORDER BY 1)"
+                   " SELECT depth, id, name, scope, 0 FROM chain";
+        }
+        return "WITH RECURSIVE chain (depth, id, name, scope, parent_id, revision) AS ("
+               " SELECT 0, id, name, scope, parent_id, revision FROM objects"
                "  WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
                " UNION ALL"
                " SELECT chain.depth + 1, objects.id, objects.name, objects.scope,"
-               "  objects.parent_id"
+               "  objects.parent_id, objects.revision"
                "  FROM chain JOIN objects ON objects.id = chain.parent_id"
                "  WHERE chain.depth < ?4 ORDER BY 1)"
-               " SELECT depth, id, name, scope FROM chain";
+               " SELECT depth, id, name, scope, revision FROM chain";
     case Query::ObjectStillStored:
         return "SELECT 1 FROM objects"
                " WHERE id = ?1 AND user_instance = ?2 AND name = ?3 AND scope = ?4";
+    case Query::ObjectRevision:
+        return hasRevisions_ ? "SELECT revision FROM objects WHERE id = ?1"
+                             : "SELECT 0 FROM objects WHERE id = ?1";
+    case Query::AdvanceRevision:
+        return "UPDATE objects SET revision = revision + 1 WHERE id = ?1";
     case Query::InsertObject:
         return "INSERT INTO objects (user_instance, name, scope, parent_id)"
                " VALUES (?1, ?2, ?3, ?4)";
@@ -67,11 +85,6 @@ const char* QueryText(Query query) {
     }
     return "";
 }
-
-std::shared_ptr<Database> g_currentStore;
-int g_busyTimeout = KvStore_DefaultBusyTimeoutMs;
-
-} // namespace
 
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error) {
     char* message = nullptr;
@@ -280,25 +293,6 @@ ReadTransaction::~ReadTransaction() {
     if (open_) {
         Statement commit(database_, Query::Commit);
         commit.Step();
-    }
-}
-
-std::shared_ptr<Database> CurrentStore() {
-    return g_currentStore;
-}
-
-void SetCurrentStore(std::shared_ptr<Database> store) {
-    g_currentStore = std::move(store);
-}
-
-int BusyTimeout() {
-    return g_busyTimeout;
-}
-
-void SetBusyTimeout(int milliseconds) {
-    g_busyTimeout = milliseconds < 0 ? 0 : milliseconds;
-    if (g_currentStore) {
-        g_currentStore->SetBusyTimeout(g_busyTimeout);
     }
 }
 

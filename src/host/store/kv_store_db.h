@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,13 +14,12 @@
 #include <vector>
 
 #include "host/store/kv_store.h"
+#include "host/store/kv_store_engine.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kvstore {
-
-class HeldAttributes;
 
 // The statements the store runs; each is prepared once per open store.
 enum class Query {
@@ -33,6 +31,8 @@ enum class Query {
     ParentOf,
     ObjectChain,
     ObjectStillStored,
+    ObjectRevision,
+    AdvanceRevision,
     InsertObject,
     CountObjects,
     ObjectAttributes,
@@ -43,21 +43,6 @@ enum class Query {
     DeleteMeta,
 };
 inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::DeleteMeta) + 1;
-
-// One stored attribute value.
-struct StoredValue {
-    bool isNumber = false;
-    double number = 0.0;
-    std::string units;
-    std::string text; // a text value as stored
-};
-
-// One object of an inheritance chain.
-struct ObjectLink {
-    std::int64_t id = 0;
-    std::string name;
-    std::string scope;
-};
 
 class Database {
 public:
@@ -79,6 +64,9 @@ public:
     // The reason SQLite gives for the last failure on this connection.
     std::string LastError() const;
     void SetBusyTimeout(int milliseconds);
+    // False for a store of version 1, opened for reading only, whose objects have no
+    // revisions yet (they read as revision 0).
+    bool HasRevisions() const { return hasRevisions_; }
 
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
@@ -87,9 +75,11 @@ public:
 private:
     Database(std::string path, sqlite3* handle);
     bool Configure(Mode mode, std::string* error);
+    const char* QueryText(Query query) const;
 
     std::string path_;
     sqlite3* handle_ = nullptr;
+    bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
 };
 
@@ -169,32 +159,28 @@ std::string SaveRefusalReason(sqlite3* handle);
 // Runs SQL statements on a connection; false with SQLite's reason when refused.
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error);
 
-// The store the process has open; null when none. Objects keep the store they were
-// made on alive, so that closing it under them loses nothing they have written.
+// The SQLite store the process has open; null when none, or when the store is on a
+// server.
 std::shared_ptr<Database> CurrentStore();
-void SetCurrentStore(std::shared_ptr<Database> store);
 
-// The busy timeout given to every store opened from now on (and to the open one).
-int BusyTimeout();
-void SetBusyTimeout(int milliseconds);
-
-// Looks up the object (userInstance, name, scope) of `database` by its key; `parent`,
-// when not null, gets its parent's id (0 for none).
-enum class Lookup { Found, Missing, Failed };
+// Looks up the object (userInstance, name, scope) of `database` by its key; `parent` and
+// `revision`, when not null, get its parent's id (0 for none) and its revision.
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
                   std::string_view scope, std::int64_t* id, std::string* error,
-                  std::int64_t* parent = nullptr);
+                  std::int64_t* parent = nullptr, std::int64_t* revision = nullptr);
 
-// The parent of the object `id`: 0 for none, or when `id` is not stored. False when the
-// store refused.
-bool ParentOf(Database& database, std::int64_t id, std::int64_t* parent);
+// The row of the object `id`: its parent (0 for none) and its revision; `stored` false
+// when `id` is not stored. False when the store refused.
+bool LinkOf(Database& database, std::int64_t id, bool* stored, std::int64_t* parent,
+            std::int64_t* revision);
 
-// Reads what the chain up from the object `id`, whose parent is `parent` (0 for none),
-// holds into `held` (emptied first), walking it by key: per object its attributes, then
-// its parent; at most KvStore_MaxAncestors ancestors, ending at an object without a
-// parent or at one already on the chain. False with SQLite's reason when refused.
-bool ReadHeldChain(Database& database, std::int64_t id, std::int64_t parent, HeldAttributes* held,
-                   std::string* error);
+// Reads the chain up from the object `first`, whose parent is `parent` (0 for none), into
+// `read` (emptied first), walking it by key: per object its attributes, then its parent's
+// row; at most KvStore_MaxAncestors ancestors, ending at an object without a parent, at
+// one no longer stored, or at one already on the chain. The links get ids and revisions.
+// Run it inside one read transaction. False with SQLite's reason when refused.
+bool ReadHeldChain(Database& database, const ObjectLink& first, std::int64_t parent,
+                   LoadedChain* read, std::string* error);
 
 // Looks up the object and its inheritance chain in one read, nearest first, the object
 // itself at the front: at most KvStore_MaxAncestors ancestors, ending at an object
@@ -205,13 +191,5 @@ Lookup FindChain(Database& database, unsigned long userInstance, std::string_vie
 // Reads one row of the attributes table laid out as kind, number, units, text from
 // `column` on.
 StoredValue ReadStoredValue(const Statement& statement, int column);
-
-// The text a stored value reads as: a text as stored, a number in its shortest form.
-std::string ValueText(const StoredValue& value);
-
-// Reports on standard error, in one line, a save the store refused.
-void ReportSaveFailure(const std::string& path, const std::string& reason);
-// Reports on standard error, in one line, a read the store refused.
-void ReportReadFailure(const std::string& path, const std::string& reason);
 
 } // namespace kvstore

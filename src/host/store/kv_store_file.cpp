@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ namespace {
 
 // Marks a file as a store of ours in the SQLite header: "Tolv".
 constexpr int ApplicationId = 0x546F6C76;
+
+// Brings a store of the version before revisions to the current one: every object at
+// revision 0.
+constexpr const char* AddRevisions =
+    "BEGIN IMMEDIATE;"
+    " ALTER TABLE objects ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;"
+    " PRAGMA user_version = 2;"
+    " COMMIT;";
 
 // A connection that is not (yet) a Database: closed when it goes out of scope.
 struct ConnectionCloser {
@@ -263,7 +272,7 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
         return false;
     }
     std::vector<std::string> differences;
-    if (!SqliteSchemaDifferences(handle, &differences)) {
+    if (!SqliteSchemaDifferences(handle, static_cast<int>(version.number), &differences)) {
         *error = ReadFailure(path, handle, sqlite3_extended_errcode(handle), refusal);
         return false;
     }
@@ -315,9 +324,26 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
         }
         return nullptr;
     }
+    const std::int64_t version = Scalar(connection.get(), "PRAGMA user_version").number;
     std::shared_ptr<Database> database(new Database(path, connection.release()));
     if (!database->Configure(mode, error)) {
         return nullptr;
+    }
+    if (version < RevisionsSinceVersion) {
+        if (mode == Mode::ReadOnly) {
+            database->hasRevisions_ = false;
+            return database;
+        }
+        std::string reason;
+        if (!ExecSql(database->handle(), AddRevisions, &reason)) {
+            std::string ignored;
+            ExecSql(database->handle(), "ROLLBACK", &ignored);
+            *error = "cannot open store " + path + ": it is of version " + std::to_string(version) +
+                     " and could not be brought to version " +
+                     std::to_string(KvStore_SchemaVersion) + ": " + reason;
+            SetRefusal(refusal, KvStoreOpenRefusal::Unusable);
+            return nullptr;
+        }
     }
     SetRefusal(refusal, KvStoreOpenRefusal::None);
     return database;

@@ -264,18 +264,19 @@ private:
 
 } // namespace
 
-bool KvStore_GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
-                            void* progressContext, std::string* error) {
+namespace kvstore {
+
+bool CheckGeneratePlan(const KvGenerateChainsPlan& plan, std::string* reason) {
+    return CheckPlan(plan, reason);
+}
+
+bool GenerateFileChains(Database& storeFile, const KvGenerateChainsPlan& plan,
+                        KvGenerateProgress progress, void* progressContext, std::string* error) {
     const auto fail = [error](const std::string& reason) {
-        if (error != nullptr) {
-            *error = reason;
-        }
+        *error = reason;
         return false;
     };
-    const std::shared_ptr<Database> store = kvstore::CurrentStore();
-    if (!store) {
-        return fail("no store is open");
-    }
+    Database* const store = &storeFile;
     std::string reason;
     if (!CheckPlan(plan, &reason)) {
         return fail(reason);
@@ -337,3 +338,5 @@ bool KvStore_GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress
     }
     return true;
 }
+
+} // namespace kvstore

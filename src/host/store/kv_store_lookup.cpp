@@ -2,7 +2,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <unordered_set>
 
 #include "host/store/kv_store.h"
@@ -14,7 +13,7 @@ namespace kvstore {
 
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
                   std::string_view scope, std::int64_t* id, std::string* error,
-                  std::int64_t* parent) {
+                  std::int64_t* parent, std::int64_t* revision) {
     Statement find(database, Query::FindObject);
     find.Bind(1, static_cast<std::int64_t>(userInstance));
     find.Bind(2, name);
@@ -30,6 +29,9 @@ Lookup FindObject(Database& database, unsigned long userInstance, std::string_vi
     *id = find.Int(0);
     if (parent != nullptr) {
         *parent = find.Int(1);
+    }
+    if (revision != nullptr) {
+        *revision = find.Int(2);
     }
     return Lookup::Found;
 }
@@ -53,34 +55,39 @@ bool ReadAttributesOf(Database& database, std::int64_t id, std::size_t depth,
 
 } // namespace
 
-bool ParentOf(Database& database, std::int64_t id, std::int64_t* parent) {
+bool LinkOf(Database& database, std::int64_t id, bool* stored, std::int64_t* parent,
+            std::int64_t* revision) {
     Statement find(database, Query::ParentOf);
     find.Bind(1, id);
     const int rc = find.Step();
+    *stored = rc == SQLITE_ROW;
     if (rc == SQLITE_DONE) {
-        *parent = 0; // the chain ends at a parent that is not stored
         return true;
     }
     if (rc != SQLITE_ROW) {
         return false;
     }
     *parent = find.Int(0);
+    *revision = find.Int(1);
     return true;
 }
 
-bool ReadHeldChain(Database& database, std::int64_t id, std::int64_t parent, HeldAttributes* held,
-                   std::string* error) {
-    held->Clear();
-    // The chain so far, to end a loop where it comes back to an object already on it; a
-    // chain is short, a scan is quicker than a set.
-    std::int64_t onChain[KvStore_MaxAncestors + 1];
-    std::size_t length = 0;
+bool ReadHeldChain(Database& database, const ObjectLink& first, std::int64_t parent,
+                   LoadedChain* read, std::string* error) {
+    read->held.Clear();
+    read->links.clear();
+    std::int64_t id = first.id;
+    std::int64_t revision = first.revision;
     for (std::size_t depth = 0; depth <= KvStore_MaxAncestors; ++depth) {
-        if (std::find(onChain, onChain + length, id) != onChain + length) {
+        // The chain so far, to end a loop where it comes back to an object already on it;
+        // a chain is short, a scan is quicker than a set.
+        const auto onChain = std::find_if(read->links.begin(), read->links.end(),
+                                          [id](const ObjectLink& link) { return link.id == id; });
+        if (onChain != read->links.end()) {
             break;
         }
-        onChain[length++] = id;
-        if (!ReadAttributesOf(database, id, depth, held)) {
+        read->links.push_back(ObjectLink{id, {}, {}, revision});
+        if (!ReadAttributesOf(database, id, depth, &read->held)) {
             *error = database.LastError();
             return false;
         }
@@ -88,9 +95,13 @@ bool ReadHeldChain(Database& database, std::int64_t id, std::int64_t parent, Hel
             break;
         }
         id = parent;
-        if (!ParentOf(database, id, &parent)) {
+        bool stored = false;
+        if (!LinkOf(database, id, &stored, &parent, &revision)) {
             *error = database.LastError();
             return false;
+        }
+        if (!stored) {
+            break; // the chain ends at a parent that is not stored
         }
     }
     return true;
@@ -111,7 +122,7 @@ Lookup FindChain(Database& database, unsigned long userInstance, std::string_vie
         if (!seen.insert(id).second) {
             break; // a loop: the chain has come back to an object already on it
         }
-        chain->push_back(ObjectLink{id, walk.Text(2), walk.Text(3)});
+        chain->push_back(ObjectLink{id, walk.Text(2), walk.Text(3), walk.Int(4)});
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         *error = database.LastError();
@@ -131,20 +142,6 @@ StoredValue ReadStoredValue(const Statement& statement, int column) {
         value.text = statement.Text(column + 3);
     }
     return value;
-}
-
-std::string ValueText(const StoredValue& value) {
-    return value.isNumber ? KvStore_ShortestNumberText(value.number) : value.text;
-}
-
-void ReportSaveFailure(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "tolvex store: could not save to %s: %s\n", path.c_str(), reason.c_str());
-    std::fflush(stderr);
-}
-
-void ReportReadFailure(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "tolvex store: could not read %s: %s\n", path.c_str(), reason.c_str());
-    std::fflush(stderr);
 }
 
 } // namespace kvstore

@@ -12,7 +12,11 @@ constexpr SchemaColumn ObjectColumns[] = {
     {"name", "TEXT", true, nullptr, 0, {}, nullptr},
     {"scope", "TEXT", true, nullptr, 0, {}, nullptr},
     {"parent_id", "INTEGER", false, nullptr, 0, {"objects", "id", "SET NULL"}, nullptr},
+    // Advanced by every commit that changes the object; since version 2.
+    {"revision", "INTEGER", true, "0", 0, {}, nullptr},
 };
+// The objects of version 1: without the revision.
+constexpr std::size_t ObjectColumnsBeforeRevisions = 5;
 constexpr const char* ObjectKey[] = {"user_instance", "name", "scope"};
 
 constexpr SchemaColumn AttributeColumns[] = {
@@ -31,6 +35,12 @@ constexpr SchemaColumn MetaColumns[] = {
 
 constexpr SchemaTable Tables[] = {
     {"objects", ObjectColumns, ObjectKey, true, false},
+    {"attributes", AttributeColumns, {}, false, true},
+    {"meta", MetaColumns, {}, false, true},
+};
+constexpr SchemaTable TablesBeforeRevisions[] = {
+    {"objects", std::span<const SchemaColumn>(ObjectColumns, ObjectColumnsBeforeRevisions),
+     ObjectKey, true, false},
     {"attributes", AttributeColumns, {}, false, true},
     {"meta", MetaColumns, {}, false, true},
 };
@@ -97,13 +107,16 @@ std::string TableStatement(const SchemaTable& table) {
 
 } // namespace
 
-std::span<const SchemaTable> StoreTables() {
+std::span<const SchemaTable> StoreTables(int version) {
+    if (version < RevisionsSinceVersion) {
+        return TablesBeforeRevisions;
+    }
     return Tables;
 }
 
-std::string SqliteSchemaStatements() {
+std::string SqliteSchemaStatements(int version) {
     std::string sql;
-    for (const SchemaTable& table : Tables) {
+    for (const SchemaTable& table : StoreTables(version)) {
         sql += TableStatement(table);
     }
     return sql;

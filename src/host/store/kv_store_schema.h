@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/store/kv_store.h"
+
 struct sqlite3;
 
 namespace kvstore {
@@ -41,16 +43,21 @@ struct SchemaTable {
     bool withoutRowid;
 };
 
-// The tables of a store of the current version (KvStore_SchemaVersion), in the order in
-// which they are made.
-std::span<const SchemaTable> StoreTables();
+// The version that gave objects their revision; a store of an older version reads its
+// objects as revision 0, and gains the column when it is opened for writing.
+inline constexpr int RevisionsSinceVersion = 2;
 
-// The SQLite statements that make the tables of StoreTables().
-std::string SqliteSchemaStatements();
+// The tables of a store of `version` (1 to KvStore_SchemaVersion), in the order in which
+// they are made.
+std::span<const SchemaTable> StoreTables(int version = KvStore_SchemaVersion);
 
-// Compares the schema of an open SQLite store file with StoreTables(), adding to `found`
-// a short description of each thing that differs: "a trigger 't1' on 'attributes'",
-// "no column attributes.units". False when SQLite would not read the schema.
-bool SqliteSchemaDifferences(sqlite3* handle, std::vector<std::string>* found);
+// The SQLite statements that make the tables of StoreTables(version).
+std::string SqliteSchemaStatements(int version = KvStore_SchemaVersion);
+
+// Compares the schema of an open SQLite store file of `version` with StoreTables(version),
+// adding to `found` a short description of each thing that differs: "a trigger 't1' on
+// 'attributes'", "no column attributes.units". False when SQLite would not read the
+// schema.
+bool SqliteSchemaDifferences(sqlite3* handle, int version, std::vector<std::string>* found);
 
 } // namespace kvstore

@@ -170,18 +170,18 @@ struct ConnectionCloser {
 
 } // namespace
 
-bool SqliteSchemaDifferences(sqlite3* handle, std::vector<std::string>* found) {
+bool SqliteSchemaDifferences(sqlite3* handle, int version, std::vector<std::string>* found) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, ConnectionCloser> fresh(raw);
-    if (rc != SQLITE_OK || sqlite3_exec(raw, SqliteSchemaStatements().c_str(), nullptr, nullptr,
-                                        nullptr) != SQLITE_OK) {
+    if (rc != SQLITE_OK || sqlite3_exec(raw, SqliteSchemaStatements(version).c_str(), nullptr,
+                                        nullptr, nullptr) != SQLITE_OK) {
         return false;
     }
     if (!ForeignEntries(handle, found)) {
         return false;
     }
-    for (const SchemaTable& table : StoreTables()) {
+    for (const SchemaTable& table : StoreTables(version)) {
         TableShape inFile;
         TableShape expected;
         if (!ReadShape(handle, table.name, &inFile) || !ReadShape(raw, table.name, &expected)) {

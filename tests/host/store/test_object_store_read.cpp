@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "host/store/kv_object.h"
 #include "support/temp_store.h"
 
 namespace {
 
-// Plant (Global) <- Area (Design Criteria) <- Vessel (Design Criteria).
-class ChainStore : public ::testing::Test {
+// Plant (Global) <- Area (Design Criteria) <- Vessel (Design Criteria), on the engine
+// the case names.
+class ChainStoreBase : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Build(StoreEngine engine) {
+        owned.emplace(engine);
+        TempStore& store = *owned;
         store.AddObject("Plant", "Global");
         store.AddObject("Area", DefaultScope, "Plant", "Global");
         store.AddObject("Vessel", DefaultScope, "Area");
@@ -26,7 +31,22 @@ protected:
         store.SetNumber("Vessel", "everywhere", 3.0, "PSIG");
         store.SetText("Vessel", "only vessel", "vessel text");
     }
-    TempStore store;
+    std::optional<TempStore> owned;
+};
+
+class ChainStore : public ChainStoreBase, public ::testing::WithParamInterface<StoreEngine> {
+protected:
+    void SetUp() override { Build(GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Engines, ChainStore, ::testing::ValuesIn(BothEngines), EngineCaseName);
+
+// A case of a table on each engine.
+template <typename Case>
+class ChainStoreCase : public ChainStoreBase,
+                       public ::testing::WithParamInterface<std::tuple<StoreEngine, Case>> {
+protected:
+    void SetUp() override { Build(std::get<0>(this->GetParam())); }
+    const Case& TheCase() const { return std::get<1>(this->GetParam()); }
 };
 
 struct InheritedCase {
@@ -37,10 +57,10 @@ struct InheritedCase {
     bool inherited;
 };
 
-class InheritingRead : public ChainStore, public ::testing::WithParamInterface<InheritedCase> {};
+class InheritingRead : public ChainStoreCase<InheritedCase> {};
 
 TEST_P(InheritingRead, FindsTheNearestValueAndSaysWhetherItWasInherited) {
-    const InheritedCase& c = GetParam();
+    const InheritedCase& c = TheCase();
     CkvGenericObject object(1, c.object, DefaultScope, 0, nullptr, 0);
     ASSERT_TRUE(object.Exists());
     CkvSlot slot(nullptr, 0);
@@ -61,17 +81,19 @@ TEST_P(InheritingRead, FindsTheNearestValueAndSaysWhetherItWasInherited) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chain, InheritingRead,
-    ::testing::Values(InheritedCase{"Vessel", "everywhere", true, "3", false},
-                      InheritedCase{"Area", "everywhere", true, "2", false},
-                      InheritedCase{"Vessel", "plant and area", true, "2", true},
-                      InheritedCase{"Vessel", "only plant", true, "plant text", true},
-                      InheritedCase{"Area", "only plant", true, "plant text", true},
-                      InheritedCase{"Vessel", "only vessel", true, "vessel text", false},
-                      InheritedCase{"Area", "only vessel", false, "", false},
-                      InheritedCase{"Vessel", "nowhere", false, "", false}));
+    ::testing::Combine(
+        ::testing::ValuesIn(BothEngines),
+        ::testing::Values(InheritedCase{"Vessel", "everywhere", true, "3", false},
+                          InheritedCase{"Area", "everywhere", true, "2", false},
+                          InheritedCase{"Vessel", "plant and area", true, "2", true},
+                          InheritedCase{"Vessel", "only plant", true, "plant text", true},
+                          InheritedCase{"Area", "only plant", true, "plant text", true},
+                          InheritedCase{"Vessel", "only vessel", true, "vessel text", false},
+                          InheritedCase{"Area", "only vessel", false, "", false},
+                          InheritedCase{"Vessel", "nowhere", false, "", false})));
 
-TEST_F(ChainStore, InheritedNumberKeepsItsUnits) {
-    store.SetNumber("Area", "pressure", 4.5, "KPA");
+TEST_P(ChainStore, InheritedNumberKeepsItsUnits) {
+    owned->SetNumber("Area", "pressure", 4.5, "KPA");
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     CkvSlot slot(nullptr, 0);
     int inherited = 0;
@@ -90,25 +112,26 @@ struct PlainCase {
     bool found;
 };
 
-class PlainRead : public ChainStore, public ::testing::WithParamInterface<PlainCase> {};
+class PlainRead : public ChainStoreCase<PlainCase> {};
 
 TEST_P(PlainRead, SeesOnlyTheObjectsOwnValue) {
-    const PlainCase& c = GetParam();
+    const PlainCase& c = TheCase();
     CkvGenericObject object(1, c.object, c.scope, 0, nullptr, 0);
     CkvSlot slot(nullptr, 0);
     EXPECT_EQ(object.GetValue(c.attribute, slot) != 0, c.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chain, PlainRead,
-                         ::testing::Values(PlainCase{"Vessel", DefaultScope, "only vessel", true},
-                                           PlainCase{"Vessel", DefaultScope, "only plant", false},
-                                           PlainCase{"Vessel", DefaultScope, "plant and area",
-                                                     false},
-                                           PlainCase{"Area", DefaultScope, "plant and area", true},
-                                           PlainCase{"Plant", "Global", "only plant", true},
-                                           PlainCase{"Vessel", DefaultScope, "nowhere", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Chain, PlainRead,
+    ::testing::Combine(::testing::ValuesIn(BothEngines),
+                       ::testing::Values(PlainCase{"Vessel", DefaultScope, "only vessel", true},
+                                         PlainCase{"Vessel", DefaultScope, "only plant", false},
+                                         PlainCase{"Vessel", DefaultScope, "plant and area", false},
+                                         PlainCase{"Area", DefaultScope, "plant and area", true},
+                                         PlainCase{"Plant", "Global", "only plant", true},
+                                         PlainCase{"Vessel", DefaultScope, "nowhere", false})));
 
-TEST_F(ChainStore, ScopeAndUserInstanceAreBothPartOfTheName) {
+TEST_P(ChainStore, ScopeAndUserInstanceAreBothPartOfTheName) {
     CkvGenericObject wrongScope(1, "Plant", DefaultScope, 0, nullptr, 0);
     EXPECT_TRUE(wrongScope.IsValid());
     EXPECT_FALSE(wrongScope.Exists());
@@ -274,11 +297,11 @@ struct NameCase {
     const char* text;
 };
 
-class OddNames : public ::testing::TestWithParam<NameCase> {};
+class OddNames : public ::testing::TestWithParam<std::tuple<StoreEngine, NameCase>> {};
 
 TEST_P(OddNames, AreStoredAndFoundAsTheyAre) {
-    const std::string odd = GetParam().text;
-    TempStore store;
+    const std::string odd = std::get<1>(GetParam()).text;
+    TempStore store(std::get<0>(GetParam()));
     const std::string scope = odd + " scope";
     store.AddObject(odd + " parent", scope);
     store.AddObject(odd, scope, (odd + " parent").c_str(), scope);
@@ -310,16 +333,28 @@ TEST_P(OddNames, AreStoredAndFoundAsTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OddNames,
-    ::testing::Values(
-        NameCase{"singleQuote", "O'Brien's tank"}, NameCase{"doubleQuote", "the \"big\" vessel"},
-        NameCase{"semicolon", "a; b; c"}, NameCase{"injection", "x'); DROP TABLE attributes; --"},
-        NameCase{"percentUnderscore", "100%_full"}, NameCase{"backslash", "C:\\plant\\v1"},
-        NameCase{"german", "Druckbehälter Größe"}, NameCase{"greek", "Δp μέγιστο"},
-        NameCase{"cjk", "設計圧力"}, NameCase{"emoji", "tank \xF0\x9F\x94\xA5"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
+    ::testing::Combine(::testing::ValuesIn(BothEngines),
+                       ::testing::Values(NameCase{"singleQuote", "O'Brien's tank"},
+                                         NameCase{"doubleQuote", "the \"big\" vessel"},
+                                         NameCase{"semicolon", "a; b; c"},
+                                         NameCase{"injection", "x'); DROP TABLE attributes; --"},
+                                         NameCase{"arrayBraces", "{a,\"b\"}, NULL"},
+                                         NameCase{"percentUnderscore", "100%_full"},
+                                         NameCase{"backslash", "C:\\plant\\v1"},
+                                         NameCase{"german", "Druckbehälter Größe"},
+                                         NameCase{"greek", "Δp μέγιστο"},
+                                         NameCase{"cjk", "設計圧力"},
+                                         NameCase{"emoji", "tank \xF0\x9F\x94\xA5"})),
+    [](const ::testing::TestParamInfo<std::tuple<StoreEngine, NameCase>>& info) {
+        return EngineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
+    });
 
-TEST(NamesMatchExactly, WildcardsCaseAndBlanksDoNotMatchOtherNames) {
-    TempStore store;
+class ReadOnEachEngine : public ::testing::TestWithParam<StoreEngine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, ReadOnEachEngine, ::testing::ValuesIn(BothEngines),
+                         EngineCaseName);
+
+TEST_P(ReadOnEachEngine, NamesMatchExactlyWildcardsCaseAndBlanksDoNotMatchOtherNames) {
+    TempStore store(GetParam());
     store.AddObject("a_b");
     store.AddObject("V-101");
     store.SetText("a_b", "a%", "found");
@@ -353,11 +388,12 @@ struct ValidityCase {
     bool exists;
 };
 
-class ObjectValidityInStore : public ::testing::TestWithParam<ValidityCase> {};
+class ObjectValidityInStore
+    : public ::testing::TestWithParam<std::tuple<StoreEngine, ValidityCase>> {};
 
 TEST_P(ObjectValidityInStore, ValidNeedsANameExistsNeedsTheObject) {
-    const ValidityCase& c = GetParam();
-    TempStore store;
+    const ValidityCase& c = std::get<1>(GetParam());
+    TempStore store(std::get<0>(GetParam()));
     store.AddObject("V-101");
     CkvGenericObject object(1, c.name, DefaultScope, 0, nullptr, 0);
     EXPECT_EQ(object.IsValid() != 0, c.valid);
@@ -369,25 +405,24 @@ TEST_P(ObjectValidityInStore, ValidNeedsANameExistsNeedsTheObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, ObjectValidityInStore,
-                         ::testing::Values(ValidityCase{"V-101", true, true},
-                                           ValidityCase{"V-999", true, false},
-                                           ValidityCase{"", false, false},
-                                           ValidityCase{nullptr, false, false}));
+                         ::testing::Combine(::testing::ValuesIn(BothEngines),
+                                            ::testing::Values(ValidityCase{"V-101", true, true},
+                                                              ValidityCase{"V-999", true, false},
+                                                              ValidityCase{"", false, false},
+                                                              ValidityCase{nullptr, false,
+                                                                           false})));
 
 // ---- loops and long chains ------------------------------------------------------------------
 
-TEST(ParentChain, LoopEndsAndStillFindsValuesOnIt) {
-    TempStore store;
+TEST_P(ReadOnEachEngine, ParentChainLoopEndsAndStillFindsValuesOnIt) {
+    TempStore store(GetParam());
     store.AddObject("A");
     store.AddObject("B", DefaultScope, "A");
     store.AddObject("C", DefaultScope, "B");
     store.SetText("A", "from a", "a");
-    {
-        // A's parent becomes C: A <- B <- C <- A ...
-        RawStoreConnection raw(store.path());
-        raw.Exec("UPDATE objects SET parent_id = (SELECT id FROM objects WHERE name = 'C')"
-                 " WHERE name = 'A'");
-    }
+    // A's parent becomes C: A <- B <- C <- A ...
+    store.ExecSql("UPDATE objects SET parent_id = (SELECT id FROM objects WHERE name = 'C')"
+                  " WHERE name = 'A'");
     CkvGenericObject c(1, "C", DefaultScope, 0, nullptr, 0);
     CkvSlot slot(nullptr, 0);
     int inherited = 0;
@@ -399,14 +434,11 @@ TEST(ParentChain, LoopEndsAndStillFindsValuesOnIt) {
     EXPECT_EQ(store.SeenAll("C").size(), 1U);
 }
 
-TEST(ParentChain, ObjectThatIsItsOwnParentEnds) {
-    TempStore store;
+TEST_P(ReadOnEachEngine, ParentChainOfAnObjectThatIsItsOwnParentEnds) {
+    TempStore store(GetParam());
     store.AddObject("Self");
     store.SetText("Self", "own", "1");
-    {
-        RawStoreConnection raw(store.path());
-        raw.Exec("UPDATE objects SET parent_id = id WHERE name = 'Self'");
-    }
+    store.ExecSql("UPDATE objects SET parent_id = id WHERE name = 'Self'");
     CkvGenericObject self(1, "Self", DefaultScope, 0, nullptr, 0);
     CkvSlot slot(nullptr, 0);
     int inherited = 1;
@@ -416,19 +448,20 @@ TEST(ParentChain, ObjectThatIsItsOwnParentEnds) {
 }
 
 // A chain of 1000 objects n0 <- n1 <- ... <- n999, made in one transaction.
-class DeepChain : public ::testing::Test {
+class DeepChainBase : public ::testing::Test {
 protected:
     static constexpr int Depth = 1000;
     static std::string Node(int index) { return "n" + std::to_string(index); }
 
-    void SetUp() override {
-        RawStoreConnection raw(store.path());
-        raw.Exec("BEGIN;"
-                 "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 999)"
-                 " INSERT INTO objects (id, user_instance, name, scope, parent_id)"
-                 " SELECT i + 1, 1, 'n' || i, 'Design Criteria', CASE WHEN i = 0 THEN NULL"
-                 " ELSE i END FROM k;"
-                 "COMMIT;");
+    void Build(StoreEngine engine) {
+        owned.emplace(engine);
+        owned->ExecSql(
+            "BEGIN;"
+            "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 999)"
+            " INSERT INTO objects (id, user_instance, name, scope, parent_id)"
+            " SELECT i + 1, 1, 'n' || i, 'Design Criteria', CASE WHEN i = 0 THEN NULL"
+            " ELSE i END FROM k;"
+            "COMMIT;");
         const int leaf = Depth - 1;
         Put(leaf - 9, "near");
         Put(leaf - static_cast<int>(KvStore_MaxAncestors), "at the bound");
@@ -439,11 +472,17 @@ protected:
     }
 
     void Put(int node, const std::string& attribute) {
-        store.SetText(Node(node), attribute, Node(node));
+        owned->SetText(Node(node), attribute, Node(node));
     }
 
-    TempStore store;
+    std::optional<TempStore> owned;
 };
+
+class DeepChain : public DeepChainBase, public ::testing::WithParamInterface<StoreEngine> {
+protected:
+    void SetUp() override { Build(GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Engines, DeepChain, ::testing::ValuesIn(BothEngines), EngineCaseName);
 
 struct DeepCase {
     const char* attribute;
@@ -451,10 +490,14 @@ struct DeepCase {
     int fromNode;
 };
 
-class DeepChainRead : public DeepChain, public ::testing::WithParamInterface<DeepCase> {};
+class DeepChainRead : public DeepChainBase,
+                      public ::testing::WithParamInterface<std::tuple<StoreEngine, DeepCase>> {
+protected:
+    void SetUp() override { Build(std::get<0>(GetParam())); }
+};
 
 TEST_P(DeepChainRead, FindsNearestValuesWithinTheBound) {
-    const DeepCase& c = GetParam();
+    const DeepCase& c = std::get<1>(GetParam());
     CkvGenericObject leaf(1, Node(Depth - 1).c_str(), DefaultScope, 0, nullptr, 0);
     ASSERT_TRUE(leaf.Exists());
     CkvSlot slot(nullptr, 0);
@@ -464,16 +507,20 @@ TEST_P(DeepChainRead, FindsNearestValuesWithinTheBound) {
         EXPECT_EQ(std::string(slot.Text()), Node(c.fromNode));
         EXPECT_TRUE(inherited);
     }
-    EXPECT_EQ(store.Seen(Node(Depth - 1), c.attribute).has_value(), c.found);
+    EXPECT_EQ(owned->Seen(Node(Depth - 1), c.attribute).has_value(), c.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chain, DeepChainRead,
-    ::testing::Values(DeepCase{"near", true, 990}, DeepCase{"shadowed", true, 996},
-                      DeepCase{"at the bound", true, 999 - static_cast<int>(KvStore_MaxAncestors)},
-                      DeepCase{"past the bound", false, 0}, DeepCase{"root", false, 0}));
+    ::testing::Combine(::testing::ValuesIn(BothEngines),
+                       ::testing::Values(DeepCase{"near", true, 990},
+                                         DeepCase{"shadowed", true, 996},
+                                         DeepCase{"at the bound", true,
+                                                  999 - static_cast<int>(KvStore_MaxAncestors)},
+                                         DeepCase{"past the bound", false, 0},
+                                         DeepCase{"root", false, 0})));
 
-TEST_F(DeepChain, ObjectNearTheRootSeesTheRoot) {
+TEST_P(DeepChain, ObjectNearTheRootSeesTheRoot) {
     CkvGenericObject near(1, Node(100).c_str(), DefaultScope, 0, nullptr, 0);
     CkvSlot slot(nullptr, 0);
     ASSERT_TRUE(near.GetValueWithInheritance("root", slot, nullptr));

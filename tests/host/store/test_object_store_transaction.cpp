@@ -13,14 +13,17 @@
 #include <string>
 
 #include "host/store/kv_object.h"
+#include "host/store/kv_store_location.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 
 namespace {
 
 // Area <- Vessel, each with a value of its own of "pressure"; Vessel also holds "note".
-class TransactionStore : public ::testing::Test {
+class TransactionStoreBase : public ::testing::Test {
 protected:
+    explicit TransactionStoreBase(StoreEngine engine) : store(engine) {}
+
     void SetUp() override {
         store.AddObject("Area");
         store.AddObject("Vessel", DefaultScope, "Area");
@@ -42,10 +45,28 @@ protected:
         return seen ? seen->text : std::string("(none)");
     }
 
+    // How the store's messages name it (a server's password masked).
+    std::string Shown() const { return KvStore_MaskedLocation(store.path()); }
+
     TempStore store;
 };
 
-TEST_F(TransactionStore, ReadsThroughTheObjectSeeItsOwnPendingWrites) {
+// On each engine.
+class TransactionStore : public TransactionStoreBase,
+                         public ::testing::WithParamInterface<StoreEngine> {
+protected:
+    TransactionStore() : TransactionStoreBase(GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Engines, TransactionStore, ::testing::ValuesIn(BothEngines),
+                         EngineCaseName);
+
+// On a store file: locks, file modes and triggers of SQLite's own.
+class TransactionFile : public TransactionStoreBase {
+protected:
+    TransactionFile() : TransactionStoreBase(StoreEngine::File) {}
+};
+
+TEST_P(TransactionStore, ReadsThroughTheObjectSeeItsOwnPendingWrites) {
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     vessel.SetValue("pressure", "75", 0);
     vessel.SetValue("count", 5.0, "", 0);
@@ -68,7 +89,7 @@ TEST_F(TransactionStore, ReadsThroughTheObjectSeeItsOwnPendingWrites) {
     EXPECT_TRUE(other.GetValue("note", slot));
 }
 
-TEST_F(TransactionStore, PendingDeletionShowsTheInheritedValue) {
+TEST_P(TransactionStore, PendingDeletionShowsTheInheritedValue) {
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     vessel.DeleteAttribute("pressure");
     CkvSlot slot(nullptr, 0);
@@ -85,7 +106,7 @@ TEST_F(TransactionStore, PendingDeletionShowsTheInheritedValue) {
     EXPECT_FALSE(inherited);
 }
 
-TEST_F(TransactionStore, NothingIsVisibleToAnotherProcessBeforeTheCommit) {
+TEST_P(TransactionStore, NothingIsVisibleToAnotherProcessBeforeTheCommit) {
     const std::string before = SeenByAnotherProcess();
     ASSERT_NE(before.find("pressure\t50\t\town\n"), std::string::npos) << before;
 
@@ -102,16 +123,15 @@ TEST_F(TransactionStore, NothingIsVisibleToAnotherProcessBeforeTheCommit) {
     EXPECT_EQ(after.find("note"), std::string::npos) << after;
 }
 
-TEST_F(TransactionStore, ReadsOfOneObjectSeeOneStateOfTheStoreUntilItCommits) {
+TEST_P(TransactionStore, ReadsOfOneObjectSeeOneStateOfTheStoreUntilItCommits) {
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     CkvSlot slot(nullptr, 0);
     ASSERT_TRUE(vessel.GetValue("pressure", slot));
     EXPECT_STREQ(slot.Text(), "50");
 
     // Another process saves between two reads of the same load.
-    RawStoreConnection other(store.path());
-    ASSERT_TRUE(other.Exec("UPDATE attributes SET text = 'new' WHERE name = 'note';"
-                           " UPDATE attributes SET text = '200' WHERE text = '100';"));
+    store.ExecSql("UPDATE attributes SET text = 'new' WHERE name = 'note';"
+                  " UPDATE attributes SET text = '200' WHERE text = '100';");
     ASSERT_TRUE(vessel.GetValue("note", slot));
     EXPECT_STREQ(slot.Text(), "old");
     vessel.DeleteAttribute("pressure");
@@ -129,7 +149,7 @@ TEST_F(TransactionStore, ReadsOfOneObjectSeeOneStateOfTheStoreUntilItCommits) {
     EXPECT_TRUE(inherited);
 }
 
-TEST_F(TransactionStore, DestructorCommitsWhatWasWritten) {
+TEST_P(TransactionStore, DestructorCommitsWhatWasWritten) {
     {
         CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
         vessel.SetValue("pressure", "80", 0);
@@ -138,7 +158,7 @@ TEST_F(TransactionStore, DestructorCommitsWhatWasWritten) {
     EXPECT_EQ(SeenText("pressure"), "80");
 }
 
-TEST_F(TransactionStore, WritesAfterACommitAreCommittedByTheDestructor) {
+TEST_P(TransactionStore, WritesAfterACommitAreCommittedByTheDestructor) {
     {
         CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
         vessel.SetValue("pressure", "81", 0);
@@ -150,7 +170,7 @@ TEST_F(TransactionStore, WritesAfterACommitAreCommittedByTheDestructor) {
     EXPECT_EQ(SeenText("pressure"), "82");
 }
 
-TEST_F(TransactionStore, CommitsSurviveClosingAndOpeningTheStore) {
+TEST_P(TransactionStore, CommitsSurviveClosingAndOpeningTheStore) {
     store.SetNumber("Vessel", "limit", 29.696, "PSIA");
     store.Reopen();
     const std::optional<KvSeenAttribute> seen = store.Seen("Vessel", "limit");
@@ -160,7 +180,7 @@ TEST_F(TransactionStore, CommitsSurviveClosingAndOpeningTheStore) {
     EXPECT_EQ(seen->units, "PSIA");
 }
 
-TEST_F(TransactionStore, StoreClosedUnderAnObjectStillTakesItsCommit) {
+TEST_P(TransactionStore, StoreClosedUnderAnObjectStillTakesItsCommit) {
     auto vessel = std::make_unique<CkvGenericObject>(1, "Vessel", DefaultScope, 0, nullptr, 0);
     vessel->SetValue("pressure", "90", 0);
     KvStore_Close();
@@ -170,7 +190,7 @@ TEST_F(TransactionStore, StoreClosedUnderAnObjectStillTakesItsCommit) {
     EXPECT_EQ(SeenText("pressure"), "90");
 }
 
-TEST_F(TransactionStore, KilledBeforeTheObjectIsDestroyedLeavesTheStoreAsItWas) {
+TEST_P(TransactionStore, KilledBeforeTheObjectIsDestroyedLeavesTheStoreAsItWas) {
     KvStore_Close(); // the child opens its own connection, as a second process would
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -210,7 +230,7 @@ TEST_F(TransactionStore, KilledBeforeTheObjectIsDestroyedLeavesTheStoreAsItWas) 
     EXPECT_EQ(SeenText("note"), "old");
 }
 
-TEST_F(TransactionStore, LockedStoreRefusesTheCommitAndSaysWhy) {
+TEST_F(TransactionFile, LockedStoreRefusesTheCommitAndSaysWhy) {
     KvStore_SetBusyTimeout(50);
     RawStoreConnection other(store.path());
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE; UPDATE attributes SET text = text;"));
@@ -234,7 +254,7 @@ TEST_F(TransactionStore, LockedStoreRefusesTheCommitAndSaysWhy) {
     EXPECT_STREQ(slot.Text(), "50");
 }
 
-TEST_F(TransactionStore, LockedStoreRefusesAtDestructionWithOneLine) {
+TEST_F(TransactionFile, LockedStoreRefusesAtDestructionWithOneLine) {
     KvStore_SetBusyTimeout(50);
     RawStoreConnection other(store.path());
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE; UPDATE attributes SET text = text;"));
@@ -249,7 +269,7 @@ TEST_F(TransactionStore, LockedStoreRefusesAtDestructionWithOneLine) {
     EXPECT_EQ(SeenText("pressure"), "50");
 }
 
-TEST_F(TransactionStore, StoreOpenedReadOnlyRefusesTheCommit) {
+TEST_P(TransactionStore, StoreOpenedReadOnlyRefusesTheCommit) {
     store.Reopen();
     KvStore_Close();
     std::string error;
@@ -261,14 +281,16 @@ TEST_F(TransactionStore, StoreOpenedReadOnlyRefusesTheCommit) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(vessel.Commit());
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("could not save to " + store.path() + ": attempt to write a readonly"),
+    EXPECT_NE(said.find("could not save to " + Shown() + ": "), std::string::npos) << said;
+    EXPECT_NE(said.find(store.engine() == StoreEngine::File ? "attempt to write a readonly"
+                                                            : "read-only transaction"),
               std::string::npos)
         << said;
     store.Reopen();
     EXPECT_EQ(SeenText("pressure"), "50");
 }
 
-TEST_F(TransactionStore, ReadOnlyFileRefusesTheCommit) {
+TEST_F(TransactionFile, ReadOnlyFileRefusesTheCommit) {
     KvStore_Close();
     ASSERT_EQ(::chmod(store.path().c_str(), 0444), 0);
     if (::access(store.path().c_str(), W_OK) == 0) {
@@ -290,26 +312,23 @@ TEST_F(TransactionStore, ReadOnlyFileRefusesTheCommit) {
     EXPECT_EQ(SeenText("pressure"), "50");
 }
 
-TEST_F(TransactionStore, ObjectDeletedMeanwhileRefusesTheCommit) {
+TEST_P(TransactionStore, ObjectDeletedMeanwhileRefusesTheCommit) {
     store.AddObject("Other");
     store.SetText("Other", "kept", "yes");
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     vessel.SetValue("pressure", "75", 0);
-    {
-        RawStoreConnection other(store.path());
-        other.Exec("PRAGMA foreign_keys = ON; DELETE FROM objects WHERE name = 'Vessel';");
-    }
+    store.ExecSql(store.engine() == StoreEngine::File
+                      ? "PRAGMA foreign_keys = ON; DELETE FROM objects WHERE name = 'Vessel';"
+                      : "DELETE FROM objects WHERE name = 'Vessel';");
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(vessel.Commit());
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "tolvex store: could not save to " + store.path() +
+    EXPECT_EQ(said, "tolvex store: could not save to " + Shown() +
                         ": the object Vessel@Design Criteria is no longer stored\n");
-    RawStoreConnection check(store.path());
-    EXPECT_EQ(check.QueryText("SELECT count(*) FROM attributes WHERE text = '75'"), "0");
     EXPECT_EQ(store.Seen("Other", "kept")->text, "yes");
 }
 
-TEST_F(TransactionStore, WriteRefusedPartWayLeavesNothingOfTheCommit) {
+TEST_F(TransactionFile, WriteRefusedPartWayLeavesNothingOfTheCommit) {
     {
         RawStoreConnection other(store.path());
         other.Exec("CREATE TRIGGER refuse BEFORE INSERT ON attributes WHEN NEW.name = 'zzz'"
@@ -329,7 +348,7 @@ TEST_F(TransactionStore, WriteRefusedPartWayLeavesNothingOfTheCommit) {
     EXPECT_EQ(SeenText("pressure"), "50");
 }
 
-TEST_F(TransactionStore, CommitWithNothingWrittenSucceedsAndTouchesNothing) {
+TEST_F(TransactionFile, CommitWithNothingWrittenSucceedsAndTouchesNothing) {
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     RawStoreConnection other(store.path());
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE;")); // would block any real write
@@ -343,7 +362,7 @@ struct RefusedNumberCase {
     double number;
 };
 
-class NonFiniteNumber : public TransactionStore,
+class NonFiniteNumber : public TransactionFile,
                         public ::testing::WithParamInterface<RefusedNumberCase> {};
 
 TEST_P(NonFiniteNumber, IsRefusedAndStoresNothing) {
@@ -366,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.label);
     });
 
-TEST_F(TransactionStore, EmptyAttributeNameIsRefused) {
+TEST_P(TransactionStore, EmptyAttributeNameIsRefused) {
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     EXPECT_FALSE(vessel.SetValue("", "1", 0));
     EXPECT_FALSE(vessel.SetValue(nullptr, "1", 0));

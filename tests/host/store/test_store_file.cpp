@@ -43,7 +43,7 @@ void MakeOtherDatabase(const std::string& path) {
 
 void MakeNewerVersion(const std::string& path) {
     RawStoreConnection other(path);
-    other.Exec("PRAGMA user_version = 2;");
+    other.Exec("PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion + 1) + ";");
 }
 
 void MakeVersionZero(const std::string& path) {
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"otherDatabase", MakeOtherDatabase,
                                   "is not a Tolvex store (a database of another kind)"},
                       BadFileCase{"newerVersion", MakeNewerVersion,
-                                  "was made by a newer Tolvex (store version 2; this one reads "
-                                  "up to version 1)"},
+                                  "was made by a newer Tolvex (store version 3; this one reads "
+                                  "up to version 2)"},
                       BadFileCase{"versionZero", MakeVersionZero, "of unknown version 0"},
                       BadFileCase{"tableMissing", MakeTableMissing, "(no table meta)"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {

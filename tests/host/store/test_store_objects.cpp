@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "host/project/kv_zem_lib.h"
 #include "host/store/kv_object.h"
@@ -21,11 +22,11 @@ struct AddObjectCase {
     const char* error; // null: added
 };
 
-class AddObject : public ::testing::TestWithParam<AddObjectCase> {};
+class AddObject : public ::testing::TestWithParam<std::tuple<StoreEngine, AddObjectCase>> {};
 
 TEST_P(AddObject, AddsOrSaysWhyNot) {
-    const AddObjectCase& c = GetParam();
-    TempStore store;
+    const AddObjectCase& c = std::get<1>(GetParam());
+    TempStore store(std::get<0>(GetParam()));
     store.AddObject("Plant", "Global");
     store.AddObject("V-101");
 
@@ -43,35 +44,39 @@ TEST_P(AddObject, AddsOrSaysWhyNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Objects, AddObject,
-    ::testing::Values(
-        AddObjectCase{"noParent", 1, "V-102", DefaultScope, nullptr, nullptr, nullptr},
-        AddObjectCase{"withParent", 1, "Area 100", DefaultScope, "Plant", "Global", nullptr},
-        AddObjectCase{"sameNameOtherScope", 1, "V-101", "Global", nullptr, nullptr, nullptr},
-        AddObjectCase{"sameNameOtherUser", 2, "V-101", DefaultScope, nullptr, nullptr, nullptr},
-        AddObjectCase{"duplicate", 1, "V-101", DefaultScope, nullptr, nullptr,
-                      "V-101@Design Criteria (user 1) exists already"},
-        AddObjectCase{"missingParent", 1, "Area 100", DefaultScope, "Plant", DefaultScope,
-                      "the parent Plant@Design Criteria (user 1) is not stored"},
-        AddObjectCase{"parentOfOtherUser", 2, "Area 100", DefaultScope, "Plant", "Global",
-                      "the parent Plant@Global (user 2) is not stored"},
-        AddObjectCase{"emptyName", 1, "", DefaultScope, nullptr, nullptr, "an object needs a name"},
-        AddObjectCase{"nullName", 1, nullptr, DefaultScope, nullptr, nullptr,
-                      "an object needs a name"}),
-    [](const ::testing::TestParamInfo<AddObjectCase>& info) {
-        return std::string(info.param.label);
+    ::testing::Combine(
+        ::testing::ValuesIn(BothEngines),
+        ::testing::Values(
+            AddObjectCase{"noParent", 1, "V-102", DefaultScope, nullptr, nullptr, nullptr},
+            AddObjectCase{"withParent", 1, "Area 100", DefaultScope, "Plant", "Global", nullptr},
+            AddObjectCase{"sameNameOtherScope", 1, "V-101", "Global", nullptr, nullptr, nullptr},
+            AddObjectCase{"sameNameOtherUser", 2, "V-101", DefaultScope, nullptr, nullptr, nullptr},
+            AddObjectCase{"duplicate", 1, "V-101", DefaultScope, nullptr, nullptr,
+                          "V-101@Design Criteria (user 1) exists already"},
+            AddObjectCase{"missingParent", 1, "Area 100", DefaultScope, "Plant", DefaultScope,
+                          "the parent Plant@Design Criteria (user 1) is not stored"},
+            AddObjectCase{"parentOfOtherUser", 2, "Area 100", DefaultScope, "Plant", "Global",
+                          "the parent Plant@Global (user 2) is not stored"},
+            AddObjectCase{"emptyName", 1, "", DefaultScope, nullptr, nullptr,
+                          "an object needs a name"},
+            AddObjectCase{"nullName", 1, nullptr, DefaultScope, nullptr, nullptr,
+                          "an object needs a name"})),
+    [](const ::testing::TestParamInfo<std::tuple<StoreEngine, AddObjectCase>>& info) {
+        return EngineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).label;
     });
 
-TEST(ListSeenAttributes, NearestWinsSortedByBytesWithTheirSource) {
-    TempStore store;
+class StoreApiOnEachEngine : public ::testing::TestWithParam<StoreEngine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, StoreApiOnEachEngine, ::testing::ValuesIn(BothEngines),
+                         EngineCaseName);
+
+TEST_P(StoreApiOnEachEngine, ListSeenAttributesNearestWinsSortedByBytesWithTheirSource) {
+    TempStore store(GetParam());
     store.AddObject("Plant", "Global");
     store.AddObject("Area");
     store.AddObject("V-101", DefaultScope, "Area");
-    {
-        // Area's parent is given after the fact, as a host might rearrange its project.
-        RawStoreConnection raw(store.path());
-        raw.Exec("UPDATE objects SET parent_id = (SELECT id FROM objects WHERE name = 'Plant')"
-                 " WHERE name = 'Area'");
-    }
+    // Area's parent is given after the fact, as a host might rearrange its project.
+    store.ExecSql("UPDATE objects SET parent_id = (SELECT id FROM objects WHERE name = 'Plant')"
+                  " WHERE name = 'Area'");
     store.SetText("Plant", "b", "plant b", "Global");
     store.SetText("Plant", "Z", "plant Z", "Global");
     store.SetNumber("Plant", "count", 5, "", "Global");
@@ -111,8 +116,8 @@ TEST(ListSeenAttributes, NearestWinsSortedByBytesWithTheirSource) {
     EXPECT_EQ(seen[5].units, "PSIG");
 }
 
-TEST(ListSeenAttributes, TextOfANumberStaysAText) {
-    TempStore store;
+TEST_P(StoreApiOnEachEngine, ListSeenAttributesTextOfANumberStaysAText) {
+    TempStore store(GetParam());
     store.AddObject("V-101");
     store.SetText("V-101", "limit", "15.000000");
     const std::optional<KvSeenAttribute> seen = store.Seen("V-101", "limit");
@@ -121,8 +126,8 @@ TEST(ListSeenAttributes, TextOfANumberStaysAText) {
     EXPECT_EQ(seen->text, "15.000000");
 }
 
-TEST(ListSeenAttributes, MissingObjectSaysSo) {
-    TempStore store;
+TEST_P(StoreApiOnEachEngine, ListSeenAttributesOfAMissingObjectSaysSo) {
+    TempStore store(GetParam());
     std::vector<KvSeenAttribute> seen;
     std::string error;
     EXPECT_FALSE(KvStore_ListSeenAttributes(3, "V-404", "Global", &seen, &error));
@@ -131,8 +136,8 @@ TEST(ListSeenAttributes, MissingObjectSaysSo) {
 
 // ---- current project and scenario -------------------------------------------------------
 
-TEST(CurrentProject, NoneUntilSetThenBothCopiedAndKept) {
-    TempStore store;
+TEST_P(StoreApiOnEachEngine, CurrentProjectNoneUntilSetThenBothCopiedAndKept) {
+    TempStore store(GetParam());
     char project[256];
     char scenario[256];
     std::memset(project, 'X', sizeof project);

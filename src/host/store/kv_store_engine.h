@@ -1,0 +1,169 @@
+// The seam under the object library: what an object and the host's store API ask of a
+// store, whatever keeps it. Two engines implement it: an SQLite file (kv_store_sqlite.cpp)
+// and a PostgreSQL server (kv_store_pg.cpp). Nothing outside src/host includes this.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/store/kv_store.h"
+#include "host/store/kv_store_held.h"
+
+namespace kvstore {
+
+// One stored attribute value.
+struct StoredValue {
+    bool isNumber = false;
+    double number = 0.0;
+    std::string units;
+    std::string text; // a text value as stored
+};
+
+// What names an object: (user instance, name, scope).
+struct ObjectKey {
+    unsigned long userInstance = 0;
+    std::string name;
+    std::string scope;
+};
+
+// One object of an inheritance chain, with the revision it had when it was read.
+struct ObjectLink {
+    std::int64_t id = 0;
+    std::string name;
+    std::string scope;
+    std::int64_t revision = 0;
+};
+
+// One attribute held by an object of a chain; depth 0 is the object itself.
+struct HeldRow {
+    std::size_t depth = 0;
+    std::string name;
+    StoredValue value;
+};
+
+// What a chain held at one moment: its attributes and each link's revision (in the
+// order of the chain).
+struct ChainState {
+    std::vector<HeldRow> rows;
+    std::vector<std::int64_t> revisions;
+};
+
+// An object's chain, nearest first, the object itself at the front, and everything it
+// holds, read in one snapshot (the whole read of a `store show`).
+struct ChainRead {
+    std::vector<ObjectLink> links;
+    std::optional<ChainState> state;
+};
+
+// An object's chain as an object reads it when it is made: its links, nearest first, the
+// object itself at the front, each with its revision (names and scopes may be left empty),
+// and what the chain holds, read in one snapshot.
+struct LoadedChain {
+    std::vector<ObjectLink> links;
+    HeldAttributes held;
+};
+
+// Written but not committed: a value, or nothing for a deletion.
+using PendingWrites = std::map<std::string, std::optional<StoredValue>, std::less<>>;
+
+// The revision an object had when it was read.
+struct RevisionMark {
+    std::int64_t id = 0;
+    std::int64_t revision = 0;
+};
+
+enum class Lookup { Found, Missing, Failed };
+
+enum class CommitOutcome {
+    Stored,  // written and committed
+    Refused, // the store refused (reason given); nothing written
+    Moved,   // an expected revision had moved; nothing written
+};
+
+// One commit of an object's writes: the writes, and the revisions that must still hold
+// for them to be stored (none: store whatever the others did).
+struct CommitRequest {
+    ObjectKey key;
+    std::int64_t id = 0;
+    const PendingWrites* writes = nullptr;
+    const std::vector<RevisionMark>* expected = nullptr;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    // How messages name the store: its file, or its URI with any password masked.
+    virtual std::string Label() const = 0;
+    virtual void SetBusyTimeout(int milliseconds) = 0;
+
+    // Looks the object and its chain up (at most KvStore_MaxAncestors ancestors, ending
+    // where the chain would come back on itself) and reads what the chain holds and the
+    // revisions of its links, in one snapshot.
+    virtual Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) = 0;
+    // Reads anew, in one snapshot, what the chain `chain` of a loaded object holds and its
+    // revisions (after a commit); an engine may look the chain's parents up again. False
+    // with the store's reason when it refused; a gone object holds nothing.
+    virtual bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
+                             std::string* error) = 0;
+    // Checks the expected revisions and writes, in one transaction, advancing the
+    // object's revision. On Moved, `current` holds the revisions found instead (-1 for
+    // an object gone), in the order of `expected`. On Refused, `error` is the store's
+    // reason and `userReason` the same in a user's words ("the disk that holds the store
+    // is full").
+    virtual CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                                 std::string* error, std::string* userReason) = 0;
+
+    // The host's store API on this engine (kv_store.h tells what each does).
+    virtual bool IsEmpty(bool* empty, std::string* error) = 0;
+    virtual bool AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
+                           std::string* error) = 0;
+    // The object's chain and everything it holds, in one snapshot.
+    virtual Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) = 0;
+    virtual bool
+    SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+            std::string* error) = 0;
+    virtual std::optional<std::string> GetMeta(const std::string& key) = 0;
+    virtual bool GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
+                                void* progressContext, std::string* error) = 0;
+};
+
+// The store the process has open; null when none. Objects keep the store they were
+// made on alive, so that closing it under them loses nothing they have written.
+std::shared_ptr<Engine> CurrentEngine();
+void SetCurrentEngine(std::shared_ptr<Engine> engine);
+
+// The busy timeout given to every store opened from now on (and to the open one).
+int BusyTimeout();
+void SetBusyTimeout(int milliseconds);
+
+// The text a stored value reads as: a text as stored, a number in its shortest form.
+std::string ValueText(const StoredValue& value);
+
+// Reports on standard error, in one line, a save the store refused.
+void ReportSaveFailure(const std::string& store, const std::string& reason);
+// Reports on standard error, in one line, a read the store refused.
+void ReportReadFailure(const std::string& store, const std::string& reason);
+
+// False with a reason when a generation plan makes nothing or something a store cannot
+// keep (kv_store_generate.cpp).
+bool CheckGeneratePlan(const KvGenerateChainsPlan& plan, std::string* reason);
+
+// How a store is opened: an existing one (for reading and writing, or reading only), a
+// new one (a file made, or the schema made in a database that holds none), or whichever
+// of the two the location allows.
+enum class OpenMode { Existing, ReadOnly, New, ExistingOrNew };
+
+// Opens a store on a PostgreSQL server (kv_store_pg.cpp). `created` tells whether it was
+// made; `refusal` what kind of place a failed open found.
+std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
+                                        std::string* error, KvStoreOpenRefusal* refusal);
+// Opens an SQLite store file (kv_store_sqlite.cpp).
+std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
+                                      std::string* error, KvStoreOpenRefusal* refusal);
+
+} // namespace kvstore

@@ -1,0 +1,558 @@
+// The store on a PostgreSQL server as an engine of the object library: one connection
+// per process, opened when the store is opened and reopened for the next object when it
+// was lost; a load is one statement (one round trip, one snapshot), a commit is one
+// statement that checks and writes together.
+#include <algorithm>
+#include <charconv>
+
+#include "host/store/kv_store_engine.h"
+#include "host/store/kv_store_location.h"
+#include "host/store/kv_store_pg_conn.h"
+#include "host/store/kv_store_pg_schema.h"
+
+namespace kvstore {
+
+// Fills an empty store on a server with chains, through COPY (kv_store_pg_generate.cpp).
+bool GenerateServerChains(PGconn* connection, const std::string& label,
+                          const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
+                          void* progressContext, std::string* error);
+
+namespace {
+
+using pg::Parameters;
+using pg::Result;
+
+std::string BoolText(bool value) {
+    return value ? "true" : "false";
+}
+
+// "HOST:PORT" of the server a connection reached or last tried.
+std::string ServerAddress(PGconn* connection) {
+    const char* host = PQhost(connection);
+    const char* port = PQport(connection);
+    std::string address = host != nullptr && *host != '\0' ? host : "localhost";
+    if (port != nullptr && *port != '\0') {
+        address += ":";
+        address += port;
+    }
+    return address;
+}
+
+// Why a connection failed, in one line: where it went, libpq's reason, and what to check.
+std::string ConnectFailure(PGconn* connection, const std::string& label) {
+    const std::string reason = pg::OneLine(PQerrorMessage(connection));
+    std::string advice;
+    if (PQconnectionNeedsPassword(connection) != 0 ||
+        reason.find("password") != std::string::npos ||
+        reason.find("authentication") != std::string::npos) {
+        advice = "check the user and the password (in the URI, PGPASSWORD or ~/.pgpass)";
+    } else if (reason.find("does not exist") != std::string::npos) {
+        advice = "check the database and user names of the URI";
+    } else {
+        advice = "check that the server runs and accepts connections at that host and port";
+    }
+    return "cannot connect to the store server " + label + " (tried " + ServerAddress(connection) +
+           "): " + reason + "; " + advice;
+}
+
+// A value of a row laid out as kind, number, units, text from `column` on.
+StoredValue ReadValue(const PGresult* result, int row, int column) {
+    StoredValue value;
+    value.isNumber = pg::Value(result, row, column) == "number";
+    if (value.isNumber) {
+        value.number = pg::Number(result, row, column + 1);
+        value.units = pg::Value(result, row, column + 2);
+    } else {
+        value.text = pg::Value(result, row, column + 3);
+    }
+    return value;
+}
+
+// The revisions of a commit's result: numbers between commas.
+std::vector<std::int64_t> RevisionList(const std::string& text) {
+    std::vector<std::int64_t> revisions;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::int64_t value = -1;
+        std::from_chars(text.data() + start, text.data() + end, value);
+        revisions.push_back(value);
+        start = end + 1;
+    }
+    return revisions;
+}
+
+// What an object keeps of a chain read: its links with the revisions read, and what the
+// chain holds, nearest object first.
+void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* read) {
+    for (std::size_t depth = 0; depth < links.size() && depth < state.revisions.size(); ++depth) {
+        links[depth].revision = state.revisions[depth];
+    }
+    read->links = std::move(links);
+    std::vector<const HeldRow*> rows;
+    rows.reserve(state.rows.size());
+    for (const HeldRow& row : state.rows) {
+        rows.push_back(&row);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const HeldRow* a, const HeldRow* b) { return a->depth < b->depth; });
+    read->held.Clear();
+    for (const HeldRow* row : rows) {
+        const StoredValue& value = row->value;
+        read->held.Add(row->depth, row->name, value.isNumber, value.number, value.units,
+                       value.text);
+    }
+}
+
+class ServerEngine final : public Engine {
+public:
+    ServerEngine(pg::Connection connection, std::string label)
+        : connection_(std::move(connection)), label_(std::move(label)) {}
+
+    std::string Label() const override { return label_; }
+    // How long a save waits for another one's lock on the same object.
+    void SetBusyTimeout(int milliseconds) override {
+        const Result result = Run("SELECT set_config('lock_timeout', $1, false)",
+                                  {std::to_string(milliseconds)}, true);
+        (void)result; // a lost connection reports itself at the next piece of work
+    }
+
+    // One statement: the chain, its revisions and what it holds.
+    Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
+        ChainRead whole;
+        const Lookup found = ReadWhole(key, &whole, error);
+        if (found == Lookup::Found) {
+            Hold(std::move(whole.links), *whole.state, read);
+        }
+        return found;
+    }
+
+    // A re-read inside an object: never sent twice.
+    bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
+                     std::string* error) override {
+        ChainState state;
+        if (!ReadChainState(chain, &state, error)) {
+            return false;
+        }
+        Hold(chain, state, read);
+        return true;
+    }
+    CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                         std::string* error, std::string* userReason) override;
+
+    bool IsEmpty(bool* empty, std::string* error) override {
+        const Result result = Run(pg::IsEmptySql, {}, true);
+        if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
+            *error = "cannot read " + label_ + ": " + Reason(result.get());
+            return false;
+        }
+        *empty = pg::Value(result.get(), 0, 0) == "t";
+        return true;
+    }
+
+    bool AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
+                   std::string* error) override;
+    Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override;
+    bool SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+                 std::string* error) override;
+
+    std::optional<std::string> GetMeta(const std::string& key) override {
+        const Result result = Run(pg::GetMetaSql, {key}, true);
+        if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
+            return std::nullopt;
+        }
+        return pg::Value(result.get(), 0, 0);
+    }
+
+    bool GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
+                        void* progressContext, std::string* error) override {
+        if (!Reconnect()) {
+            *error = "could not save to " + label_ + ": " + Reason(nullptr);
+            return false;
+        }
+        return GenerateServerChains(connection_.get(), label_, plan, progress, progressContext,
+                                    error);
+    }
+
+private:
+    // A connection lost since the last statement is reopened before a new piece of work
+    // starts (never inside one). False when it cannot be.
+    bool Reconnect() {
+        if (PQstatus(connection_.get()) == CONNECTION_OK) {
+            return true;
+        }
+        PQreset(connection_.get());
+        return PQstatus(connection_.get()) == CONNECTION_OK;
+    }
+
+    // Runs a statement; one that starts a piece of work (`starts`) first reopens a lost
+    // connection, and is sent once more on a reopened one when the server had closed the
+    // connection unnoticed since the last piece: nothing of the piece has happened then.
+    Result Run(const char* sql, const Parameters& parameters, bool starts) {
+        if (starts && !Reconnect()) {
+            return nullptr;
+        }
+        Result result = pg::Run(connection_.get(), sql, parameters);
+        if (starts && !pg::Succeeded(result.get()) &&
+            PQstatus(connection_.get()) != CONNECTION_OK && Reconnect()) {
+            result = pg::Run(connection_.get(), sql, parameters);
+        }
+        return result;
+    }
+
+    std::string Reason(const PGresult* result) const {
+        if (PQstatus(connection_.get()) != CONNECTION_OK && result == nullptr) {
+            return "the connection to the server is lost and could not be reopened (" +
+                   pg::OneLine(PQerrorMessage(connection_.get())) + ")";
+        }
+        return pg::Reason(connection_.get(), result);
+    }
+
+    // Reads what the chain holds, and its revisions (-1 for an object gone), in one
+    // statement.
+    bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
+                        std::string* error);
+    bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current,
+                       std::string* error);
+
+    pg::Connection connection_;
+    std::string label_;
+};
+
+Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
+    read->links.clear();
+    read->state.reset();
+    const Result result =
+        Run(pg::LoadChainSql,
+            {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
+             pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
+            true);
+    if (!pg::Succeeded(result.get())) {
+        *error = Reason(result.get());
+        return Lookup::Failed;
+    }
+    ChainState state;
+    const PGresult* rows = result.get();
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        const auto depth = static_cast<std::size_t>(pg::Integer(rows, row, 0));
+        if (depth >= read->links.size()) {
+            read->links.push_back(ObjectLink{pg::Integer(rows, row, 1), pg::Value(rows, row, 2),
+                                             pg::Value(rows, row, 3), pg::Integer(rows, row, 4)});
+            state.revisions.push_back(pg::Integer(rows, row, 4));
+        }
+        if (!pg::IsNull(rows, row, 5)) {
+            state.rows.push_back(HeldRow{depth, pg::Value(rows, row, 5), ReadValue(rows, row, 6)});
+        }
+    }
+    if (read->links.empty()) {
+        return Lookup::Missing;
+    }
+    read->state = std::move(state);
+    return Lookup::Found;
+}
+
+bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
+                                  std::string* error) {
+    std::vector<std::optional<std::string>> ids;
+    for (const ObjectLink& link : chain) {
+        ids.push_back(pg::IntegerText(link.id));
+    }
+    const Result result = Run(pg::ReadObjectsSql, {pg::TextArray(ids)}, false);
+    if (!pg::Succeeded(result.get())) {
+        *error = Reason(result.get());
+        return false;
+    }
+    state->rows.clear();
+    state->revisions.assign(chain.size(), -1);
+    const PGresult* rows = result.get();
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        const std::int64_t id = pg::Integer(rows, row, 0);
+        const auto at = std::find_if(chain.begin(), chain.end(),
+                                     [id](const ObjectLink& link) { return link.id == id; });
+        const auto depth = static_cast<std::size_t>(at - chain.begin());
+        if (depth >= chain.size()) {
+            continue;
+        }
+        state->revisions[depth] = pg::Integer(rows, row, 1);
+        if (!pg::IsNull(rows, row, 2)) {
+            state->rows.push_back(HeldRow{depth, pg::Value(rows, row, 2), ReadValue(rows, row, 3)});
+        }
+    }
+    return true;
+}
+
+bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
+                                 std::vector<RevisionMark>* current, std::string* error) {
+    std::vector<ObjectLink> chain;
+    for (const RevisionMark& mark : marks) {
+        chain.push_back(ObjectLink{mark.id, "", "", 0});
+    }
+    ChainState state;
+    if (!ReadChainState(chain, &state, error)) {
+        return false;
+    }
+    current->clear();
+    for (std::size_t index = 0; index < marks.size(); ++index) {
+        current->push_back(RevisionMark{marks[index].id, state.revisions[index]});
+    }
+    return true;
+}
+
+CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                                   std::string* error, std::string* userReason) {
+    std::vector<std::optional<std::string>> expectedIds;
+    std::vector<std::optional<std::string>> expectedRevisions;
+    if (request.expected != nullptr) {
+        for (const RevisionMark& mark : *request.expected) {
+            expectedIds.push_back(pg::IntegerText(mark.id));
+            expectedRevisions.push_back(pg::IntegerText(mark.revision));
+        }
+    }
+    std::vector<std::optional<std::string>> removed;
+    std::vector<std::optional<std::string>> names;
+    std::vector<std::optional<std::string>> kinds;
+    std::vector<std::optional<std::string>> numbers;
+    std::vector<std::optional<std::string>> units;
+    std::vector<std::optional<std::string>> texts;
+    for (const auto& [name, value] : *request.writes) {
+        if (!value) {
+            removed.push_back(name);
+            continue;
+        }
+        names.push_back(name);
+        kinds.push_back(value->isNumber ? "number" : "text");
+        numbers.push_back(value->isNumber ? std::optional(pg::NumberText(value->number))
+                                          : std::nullopt);
+        units.push_back(value->isNumber ? value->units : std::string());
+        texts.push_back(value->isNumber ? std::nullopt : std::optional(value->text));
+    }
+    // A save is never sent again on a reopened connection: whether the first one was
+    // committed is not known then.
+    const Result result = Run(
+        pg::CommitSql,
+        {pg::IntegerText(request.id),
+         pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)), request.key.name,
+         request.key.scope, pg::TextArray(expectedIds), pg::TextArray(expectedRevisions),
+         BoolText(request.expected != nullptr), pg::TextArray(removed), pg::TextArray(names),
+         pg::TextArray(kinds), pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
+        false);
+    if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
+        *error = Reason(result.get());
+        *userReason = PQstatus(connection_.get()) != CONNECTION_OK
+                          ? "the connection to the store's server was lost"
+                          : "the store's server refused the save (" + *error + ")";
+        return CommitOutcome::Refused;
+    }
+    const PGresult* row = result.get();
+    if (pg::Value(row, 0, 0) == "t") {
+        return CommitOutcome::Stored;
+    }
+    if (pg::Value(row, 0, 4) != "t" || request.expected == nullptr) {
+        *error =
+            "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
+        *userReason = *error;
+        return CommitOutcome::Refused;
+    }
+    // An expected revision had moved, before this save's snapshot or while it waited for
+    // another save of the object: read the revisions as they are now.
+    if (!ReadRevisions(*request.expected, current, error)) {
+        const std::vector<std::int64_t> found = RevisionList(pg::Value(row, 0, 2));
+        current->clear();
+        for (std::size_t index = 0; index < request.expected->size(); ++index) {
+            current->push_back(RevisionMark{(*request.expected)[index].id,
+                                            index < found.size() ? found[index] : -1});
+        }
+    }
+    return CommitOutcome::Moved;
+}
+
+bool ServerEngine::AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
+                             std::string* error) {
+    const std::string user = pg::IntegerText(static_cast<std::int64_t>(key.userInstance));
+    const Result result =
+        Run(pg::AddObjectSql,
+            {user, key.name, key.scope, parent ? parent->name : std::string(),
+             parent ? parent->scope : std::string(), BoolText(parent.has_value())},
+            true);
+    if (!pg::Succeeded(result.get())) {
+        *error = "could not save to " + label_ + ": " + Reason(result.get());
+        return false;
+    }
+    if (PQntuples(result.get()) == 1) {
+        return true;
+    }
+    const auto label = [](const ObjectKey& object) {
+        return object.name + "@" + object.scope + " (user " + std::to_string(object.userInstance) +
+               ")";
+    };
+    const Result exists = Run(pg::ObjectExistsSql, {user, key.name, key.scope}, false);
+    if (!pg::Succeeded(exists.get()) || PQntuples(exists.get()) != 1) {
+        *error = "cannot read " + label_ + ": " + Reason(exists.get());
+        return false;
+    }
+    if (pg::Value(exists.get(), 0, 0) == "t") {
+        *error = label(key) + " exists already";
+    } else {
+        *error = "the parent " + label(*parent) + " is not stored";
+    }
+    return false;
+}
+
+bool ServerEngine::SetMeta(
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+    std::string* error) {
+    std::vector<std::optional<std::string>> removed;
+    std::vector<std::optional<std::string>> keys;
+    std::vector<std::optional<std::string>> values;
+    for (const auto& [key, value] : entries) {
+        if (value) {
+            keys.push_back(key);
+            values.push_back(*value);
+        } else {
+            removed.push_back(key);
+        }
+    }
+    const Result result = Run(
+        pg::SetMetaSql, {pg::TextArray(removed), pg::TextArray(keys), pg::TextArray(values)}, true);
+    if (!pg::Succeeded(result.get())) {
+        *error = "could not save to " + label_ + ": " + Reason(result.get());
+        return false;
+    }
+    return true;
+}
+
+// Checks that the database holds a store of ours of a version we read, or (when
+// `create`) holds none and makes one. The session's settings go in the same round trip.
+bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, bool* created,
+                   std::string* error, KvStoreOpenRefusal* refusal) {
+    const bool readOnly = mode == OpenMode::ReadOnly;
+    // A save waits for another one's lock as long as a store file waits for its writer.
+    const std::string settings = "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
+                                 (readOnly ? "SET default_transaction_read_only = on; " : "") +
+                                 pg::InspectSchemaSql;
+    pg::CountRoundTrip();
+    const Result inspect(PQexec(connection, settings.c_str()));
+    if (!pg::Succeeded(inspect.get()) || PQntuples(inspect.get()) != 1) {
+        *error = "cannot read " + label + ": " + pg::Reason(connection, inspect.get());
+        return false;
+    }
+    const bool schemaThere = pg::Value(inspect.get(), 0, 0) == "t";
+    const bool tablesThere = pg::Value(inspect.get(), 0, 1) == "t";
+    const bool create = mode == OpenMode::New || (mode == OpenMode::ExistingOrNew && !schemaThere);
+    *created = create;
+    if (create) {
+        if (schemaThere) {
+            *error = label + " holds a Tolvex store (or a schema named tolvex) already";
+            return false;
+        }
+        const std::string sql = std::string("BEGIN; ") + pg::CreateSchemaSql;
+        const Result made(PQexec(connection, sql.c_str()));
+        const Result marked =
+            pg::Succeeded(made.get())
+                ? pg::Run(connection, pg::WriteMarksSql,
+                          {pg::ApplicationName, std::to_string(KvStore_SchemaVersion)})
+                : nullptr;
+        const Result committed =
+            pg::Succeeded(marked.get()) ? Result(PQexec(connection, "COMMIT")) : nullptr;
+        if (!pg::Succeeded(committed.get())) {
+            const PGresult* failed = !pg::Succeeded(made.get()) ? made.get() : marked.get();
+            *error = "cannot create the store in " + label + ": " + pg::Reason(connection, failed);
+            Result(PQexec(connection, "ROLLBACK"));
+            return false;
+        }
+        return true;
+    }
+    if (!schemaThere) {
+        *error = label + " holds no Tolvex store";
+        *refusal = KvStoreOpenRefusal::NoFile;
+        return false;
+    }
+    *refusal = KvStoreOpenRefusal::NotAStore;
+    if (!tablesThere) {
+        *error = label + " is not a Tolvex store (its schema tolvex lacks the store's tables)";
+        return false;
+    }
+    pg::CountRoundTrip();
+    const Result marks(PQexec(connection, pg::ReadMarksSql));
+    if (!pg::Succeeded(marks.get()) || PQntuples(marks.get()) != 1) {
+        *error = "cannot read " + label + ": " + pg::Reason(connection, marks.get());
+        return false;
+    }
+    if (pg::Value(marks.get(), 0, 0) != pg::ApplicationName) {
+        *error = label + " is not a Tolvex store (its schema tolvex is of another kind)";
+        return false;
+    }
+    const std::string versionText = pg::Value(marks.get(), 0, 1);
+    long long version = 0;
+    std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
+    *refusal = KvStoreOpenRefusal::Unusable;
+    if (version > KvStore_SchemaVersion) {
+        *error = label + " was made by a newer Tolvex (store version " + std::to_string(version) +
+                 "; this one reads up to version " + std::to_string(KvStore_SchemaVersion) + ")";
+        return false;
+    }
+    if (version < KvStore_SchemaVersion) {
+        *error = label + " is a Tolvex store of unknown version " + versionText;
+        return false;
+    }
+    return true;
+}
+
+// `text` with the password that `uri` holds, if any, masked: libpq may quote a part of
+// a malformed URI in its reason.
+std::string WithoutPassword(std::string text, const std::string& uri) {
+    char* parseError = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &parseError);
+    PQfreemem(parseError);
+    if (options == nullptr) {
+        return text;
+    }
+    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+        if (std::string_view(option->keyword) != "password" || option->val == nullptr ||
+            *option->val == '\0') {
+            continue;
+        }
+        const std::string password = option->val;
+        for (std::size_t at = text.find(password); at != std::string::npos;
+             at = text.find(password, at)) {
+            text.replace(at, password.size(), "***");
+        }
+    }
+    PQconninfoFree(options);
+    return text;
+}
+
+std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* created,
+                                   std::string* error, KvStoreOpenRefusal* refusal) {
+    *refusal = KvStoreOpenRefusal::Unusable;
+    const std::string label = KvStore_MaskedLocation(uri);
+    pg::Connection connection(PQconnectdb(uri.c_str()));
+    if (!connection) {
+        *error = "cannot connect to the store server " + label + ": out of memory";
+        return nullptr;
+    }
+    if (PQstatus(connection.get()) != CONNECTION_OK) {
+        *error = ConnectFailure(connection.get(), label);
+        return nullptr;
+    }
+    if (!PrepareSchema(connection.get(), label, mode, created, error, refusal)) {
+        return nullptr;
+    }
+    *refusal = KvStoreOpenRefusal::None;
+    return std::make_shared<ServerEngine>(std::move(connection), label);
+}
+
+} // namespace
+
+std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
+                                        std::string* error, KvStoreOpenRefusal* refusal) {
+    *created = false;
+    std::shared_ptr<Engine> engine = OpenServer(uri, mode, created, error, refusal);
+    *error = WithoutPassword(*error, uri);
+    return engine;
+}
+
+} // namespace kvstore

@@ -1,0 +1,128 @@
+// Running statements through libpq with bound parameters, and reading their results.
+#include "host/store/kv_store_pg_conn.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace kvstore::pg {
+namespace {
+
+unsigned long long g_roundTrips = 0;
+
+} // namespace
+
+void CountRoundTrip() {
+    ++g_roundTrips;
+}
+
+unsigned long long RoundTrips() {
+    return g_roundTrips;
+}
+
+Result Run(PGconn* connection, const char* sql, const Parameters& parameters) {
+    std::vector<const char*> values;
+    values.reserve(parameters.size());
+    for (const std::optional<std::string>& parameter : parameters) {
+        values.push_back(parameter ? parameter->c_str() : nullptr);
+    }
+    CountRoundTrip();
+    return Result(PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
+                               values.data(), nullptr, nullptr, 0));
+}
+
+bool Succeeded(const PGresult* result) {
+    if (result == nullptr) {
+        return false;
+    }
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+}
+
+std::string OneLine(std::string_view message) {
+    std::string line;
+    bool pendingBreak = false;
+    for (char c : message) {
+        if (c == '\n' || c == '\r') {
+            pendingBreak = !line.empty();
+            continue;
+        }
+        if (pendingBreak) {
+            line += "; ";
+            pendingBreak = false;
+            if (c == '\t' || c == ' ') {
+                continue;
+            }
+        }
+        line += c == '\t' ? ' ' : c;
+    }
+    return line;
+}
+
+std::string Reason(PGconn* connection, const PGresult* result) {
+    const char* message = result != nullptr ? PQresultErrorMessage(result) : "";
+    if (message == nullptr || *message == '\0') {
+        message = PQerrorMessage(connection);
+    }
+    std::string reason = OneLine(message != nullptr ? message : "");
+    if (reason.rfind("ERROR:  ", 0) == 0) {
+        reason.erase(0, 8);
+    }
+    return reason.empty() ? std::string("the server gave no reason") : reason;
+}
+
+std::string Value(const PGresult* result, int row, int column) {
+    return std::string(PQgetvalue(result, row, column),
+                       static_cast<std::size_t>(PQgetlength(result, row, column)));
+}
+
+bool IsNull(const PGresult* result, int row, int column) {
+    return PQgetisnull(result, row, column) != 0;
+}
+
+std::int64_t Integer(const PGresult* result, int row, int column) {
+    return std::strtoll(PQgetvalue(result, row, column), nullptr, 10);
+}
+
+double Number(const PGresult* result, int row, int column) {
+    // from_chars does not follow the process's locale, whose decimal symbol may be a comma.
+    const char* text = PQgetvalue(result, row, column);
+    const char* end = text + PQgetlength(result, row, column);
+    double value = 0.0;
+    std::from_chars(text, end, value);
+    return value;
+}
+
+std::string IntegerText(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string NumberText(double value) {
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+std::string TextArray(const std::vector<std::optional<std::string>>& values) {
+    std::string array = "{";
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (index > 0) {
+            array += ',';
+        }
+        if (!values[index]) {
+            array += "NULL";
+            continue;
+        }
+        array += '"';
+        for (char c : *values[index]) {
+            if (c == '"' || c == '\\') {
+                array += '\\';
+            }
+            array += c;
+        }
+        array += '"';
+    }
+    array += '}';
+    return array;
+}
+
+} // namespace kvstore::pg

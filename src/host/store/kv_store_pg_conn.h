@@ -1,0 +1,56 @@
+// Our own RAII wrappers of libpq, the PostgreSQL server's client library: a connection
+// finished when it goes out of scope, a result cleared when it does, and statements run
+// with their values bound as parameters (never spliced into the SQL).
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvstore::pg {
+
+struct ConnectionFinisher {
+    void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+using Connection = std::unique_ptr<PGconn, ConnectionFinisher>;
+
+struct ResultClearer {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultClearer>;
+
+// The values of a statement's parameters $1, $2...; nothing stands for SQL's NULL.
+using Parameters = std::vector<std::optional<std::string>>;
+
+// Counts one statement sent and answered (Run counts its own), and how many so far.
+void CountRoundTrip();
+unsigned long long RoundTrips();
+
+// Runs one statement with its parameters as texts, in one round trip. The result is
+// null only when libpq could not send it at all.
+Result Run(PGconn* connection, const char* sql, const Parameters& parameters);
+// True when the result is one of success (rows, or a command done).
+bool Succeeded(const PGresult* result);
+// The server's or libpq's reason, in one line.
+std::string Reason(PGconn* connection, const PGresult* result);
+// libpq's text of a failure in one line: its lines joined with "; ".
+std::string OneLine(std::string_view message);
+
+// A value of a result; empty for SQL's NULL.
+std::string Value(const PGresult* result, int row, int column);
+bool IsNull(const PGresult* result, int row, int column);
+std::int64_t Integer(const PGresult* result, int row, int column);
+double Number(const PGresult* result, int row, int column);
+
+// The text form the server reads back exactly: integers and doubles (shortest exact).
+std::string IntegerText(std::int64_t value);
+std::string NumberText(double value);
+// An array literal of texts ('{"a","b"}'), nothing in it standing for NULL; read by the
+// server as data, whatever the texts hold.
+std::string TextArray(const std::vector<std::optional<std::string>>& values);
+
+} // namespace kvstore::pg

@@ -1,0 +1,339 @@
+// The store on an SQLite file as an engine of the object library: chains, their values
+// and revisions read in one read transaction, commits in one write transaction that
+// checks the revisions the writer expects before it writes.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include "host/store/kv_store_db.h"
+#include "host/store/kv_store_engine.h"
+
+namespace kvstore {
+
+// Fills an empty store file with chains (kv_store_generate.cpp).
+bool GenerateFileChains(Database& store, const KvGenerateChainsPlan& plan,
+                        KvGenerateProgress progress, void* progressContext, std::string* error);
+
+namespace {
+
+class SqliteEngine final : public Engine {
+public:
+    explicit SqliteEngine(std::shared_ptr<Database> database) : database_(std::move(database)) {}
+
+    const std::shared_ptr<Database>& database() const { return database_; }
+
+    std::string Label() const override { return database_->path(); }
+    void SetBusyTimeout(int milliseconds) override { database_->SetBusyTimeout(milliseconds); }
+
+    // The object by its key, then the chain walked by key; one read transaction, so that
+    // the values and the revisions are one state of the file.
+    Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
+        ReadTransaction snapshot(*database_);
+        ObjectLink first;
+        std::int64_t parent = 0;
+        const Lookup found = FindObject(*database_, key.userInstance, key.name, key.scope,
+                                        &first.id, error, &parent, &first.revision);
+        if (found != Lookup::Found) {
+            return found;
+        }
+        return ReadHeldChain(*database_, first, parent, read, error) ? Lookup::Found
+                                                                     : Lookup::Failed;
+    }
+
+    // The object's parent is looked up again: the chain may have changed since the load.
+    bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
+                     std::string* error) override {
+        ReadTransaction snapshot(*database_);
+        ObjectLink first{chain.front().id, {}, {}, 0};
+        bool stored = false;
+        std::int64_t parent = 0;
+        if (!LinkOf(*database_, first.id, &stored, &parent, &first.revision)) {
+            *error = database_->LastError();
+            return false;
+        }
+        if (!stored) {
+            read->links.clear();
+            read->held.Clear();
+            return true;
+        }
+        return ReadHeldChain(*database_, first, parent, read, error);
+    }
+
+    CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                         std::string* error, std::string* userReason) override;
+
+    bool IsEmpty(bool* empty, std::string* error) override {
+        Statement count(*database_, Query::CountObjects);
+        if (count.Step() != SQLITE_ROW) {
+            *error = "cannot read " + database_->path() + ": " + database_->LastError();
+            return false;
+        }
+        *empty = count.Int(0) == 0;
+        return true;
+    }
+
+    bool AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
+                   std::string* error) override;
+
+    Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override {
+        ReadTransaction snapshot(*database_);
+        const Lookup found =
+            FindChain(*database_, key.userInstance, key.name, key.scope, &read->links, error);
+        if (found != Lookup::Found) {
+            return found;
+        }
+        ChainState state;
+        for (std::size_t depth = 0; depth < read->links.size(); ++depth) {
+            state.revisions.push_back(read->links[depth].revision);
+            if (!ReadRowsOf(read->links[depth].id, depth, &state.rows)) {
+                *error = database_->LastError();
+                return Lookup::Failed;
+            }
+        }
+        read->state = std::move(state);
+        return Lookup::Found;
+    }
+
+    bool SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+                 std::string* error) override;
+
+    std::optional<std::string> GetMeta(const std::string& key) override {
+        Statement get(*database_, Query::GetMeta);
+        get.Bind(1, std::string_view(key));
+        if (get.Step() != SQLITE_ROW) {
+            return std::nullopt;
+        }
+        return get.Text(0);
+    }
+
+    bool GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
+                        void* progressContext, std::string* error) override {
+        return GenerateFileChains(*database_, plan, progress, progressContext, error);
+    }
+
+private:
+    bool ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows);
+    bool WritePending(std::int64_t id, const PendingWrites& pending);
+
+    std::shared_ptr<Database> database_;
+};
+
+// Adds the attributes of the object `id`, `depth` steps up its chain, to `rows`.
+bool SqliteEngine::ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows) {
+    Statement read(*database_, Query::ObjectAttributes);
+    read.Bind(1, id);
+    int rc = SQLITE_ROW;
+    while ((rc = read.Step()) == SQLITE_ROW) {
+        rows->push_back(HeldRow{depth, read.Text(0), ReadStoredValue(read, 1)});
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {
+    for (const auto& [name, value] : pending) {
+        if (!value) {
+            Statement remove(*database_, Query::DeleteAttribute);
+            remove.Bind(1, id);
+            remove.Bind(2, std::string_view(name));
+            if (remove.Step() != SQLITE_DONE) {
+                return false;
+            }
+            continue;
+        }
+        Statement put(*database_, Query::PutAttribute);
+        put.Bind(1, id);
+        put.Bind(2, std::string_view(name));
+        if (value->isNumber) {
+            put.Bind(3, std::string_view("number"));
+            put.Bind(4, value->number);
+            put.Bind(5, std::string_view(value->units));
+            put.BindNull(6);
+        } else {
+            put.Bind(3, std::string_view("text"));
+            put.BindNull(4);
+            put.Bind(5, std::string_view());
+            put.Bind(6, std::string_view(value->text));
+        }
+        if (put.Step() != SQLITE_DONE) {
+            return false;
+        }
+    }
+    Statement advance(*database_, Query::AdvanceRevision);
+    advance.Bind(1, id);
+    return advance.Step() == SQLITE_DONE;
+}
+
+CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                                   std::string* error, std::string* userReason) {
+    Database& store = *database_;
+    WriteTransaction transaction(store);
+    const auto refused = [&]() {
+        *userReason = SaveRefusalReason(store.handle());
+        return CommitOutcome::Refused;
+    };
+    if (!transaction.Begin(error)) {
+        return refused();
+    }
+    {
+        Statement stillStored(store, Query::ObjectStillStored);
+        stillStored.Bind(1, request.id);
+        stillStored.Bind(2, static_cast<std::int64_t>(request.key.userInstance));
+        stillStored.Bind(3, std::string_view(request.key.name));
+        stillStored.Bind(4, std::string_view(request.key.scope));
+        const int rc = stillStored.Step();
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE) {
+                *error = store.LastError();
+                return refused();
+            }
+            *error =
+                "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
+            *userReason = *error;
+            return CommitOutcome::Refused;
+        }
+    }
+    // The check runs inside the write transaction, so that no other save slips in
+    // between it and the writes.
+    if (request.expected != nullptr) {
+        bool moved = false;
+        current->clear();
+        for (const RevisionMark& mark : *request.expected) {
+            Statement revision(store, Query::ObjectRevision);
+            revision.Bind(1, mark.id);
+            const int rc = revision.Step();
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                *error = store.LastError();
+                return refused();
+            }
+            const std::int64_t now = rc == SQLITE_ROW ? revision.Int(0) : -1;
+            moved = moved || now != mark.revision;
+            current->push_back(RevisionMark{mark.id, now});
+        }
+        if (moved) {
+            return CommitOutcome::Moved;
+        }
+    }
+    if (!WritePending(request.id, *request.writes)) {
+        *error = store.LastError();
+        return refused();
+    }
+    if (!transaction.Commit(error)) {
+        return refused();
+    }
+    return CommitOutcome::Stored;
+}
+
+// "NAME@SCOPE (user N)", how messages name an object.
+std::string ObjectLabel(const ObjectKey& key) {
+    return key.name + "@" + key.scope + " (user " + std::to_string(key.userInstance) + ")";
+}
+
+bool SqliteEngine::AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
+                             std::string* error) {
+    Database& store = *database_;
+    std::string reason;
+    WriteTransaction transaction(store);
+    if (!transaction.Begin(&reason)) {
+        *error = "could not save to " + store.path() + ": " + reason;
+        return false;
+    }
+    std::int64_t existingId = 0;
+    const Lookup existing =
+        FindObject(store, key.userInstance, key.name, key.scope, &existingId, &reason);
+    if (existing == Lookup::Failed) {
+        *error = "cannot read " + store.path() + ": " + reason;
+        return false;
+    }
+    if (existing == Lookup::Found) {
+        *error = ObjectLabel(key) + " exists already";
+        return false;
+    }
+
+    std::optional<std::int64_t> parentId;
+    if (parent) {
+        std::int64_t id = 0;
+        const Lookup found =
+            FindObject(store, parent->userInstance, parent->name, parent->scope, &id, &reason);
+        if (found == Lookup::Failed) {
+            *error = "cannot read " + store.path() + ": " + reason;
+            return false;
+        }
+        if (found == Lookup::Missing) {
+            *error = "the parent " + ObjectLabel(*parent) + " is not stored";
+            return false;
+        }
+        parentId = id;
+    }
+
+    Statement insert(store, Query::InsertObject);
+    insert.Bind(1, static_cast<std::int64_t>(key.userInstance));
+    insert.Bind(2, std::string_view(key.name));
+    insert.Bind(3, std::string_view(key.scope));
+    if (parentId) {
+        insert.Bind(4, *parentId);
+    } else {
+        insert.BindNull(4);
+    }
+    if (insert.Step() != SQLITE_DONE || !transaction.Commit(&reason)) {
+        if (reason.empty()) {
+            reason = store.LastError();
+        }
+        *error = "could not save to " + store.path() + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+bool SqliteEngine::SetMeta(
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
+    std::string* error) {
+    Database& store = *database_;
+    std::string reason;
+    WriteTransaction transaction(store);
+    if (!transaction.Begin(&reason)) {
+        *error = "could not save to " + store.path() + ": " + reason;
+        return false;
+    }
+    for (const auto& [key, value] : entries) {
+        Statement write(store, value ? Query::PutMeta : Query::DeleteMeta);
+        write.Bind(1, std::string_view(key));
+        if (value) {
+            write.Bind(2, std::string_view(*value));
+        }
+        if (write.Step() != SQLITE_DONE) {
+            *error = "could not save to " + store.path() + ": " + store.LastError();
+            return false;
+        }
+    }
+    if (!transaction.Commit(&reason)) {
+        *error = "could not save to " + store.path() + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
+                                      std::string* error, KvStoreOpenRefusal* refusal) {
+    struct stat info {};
+    const bool create = mode == OpenMode::New ||
+                        (mode == OpenMode::ExistingOrNew && ::lstat(path.c_str(), &info) != 0);
+    *created = create;
+    std::shared_ptr<Database> database =
+        create ? Database::Create(path, error)
+               : Database::Open(path,
+                                mode == OpenMode::ReadOnly ? Database::Mode::ReadOnly
+                                                           : Database::Mode::ReadWrite,
+                                error, refusal);
+    if (!database) {
+        return nullptr;
+    }
+    return std::make_shared<SqliteEngine>(std::move(database));
+}
+
+std::shared_ptr<Database> CurrentStore() {
+    const auto engine = std::dynamic_pointer_cast<SqliteEngine>(CurrentEngine());
+    return engine ? engine->database() : nullptr;
+}
+
+} // namespace kvstore

@@ -1,0 +1,287 @@
+// Starting, stopping and using the tests' own PostgreSQL server.
+#include "support/test_server.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The user and group the server runs as when the tests run as root ("nobody").
+constexpr uid_t ServerUser = 65534;
+constexpr gid_t ServerGroup = 65534;
+constexpr const char* SuperUser = "tolvex";
+
+// 32 hex digits from the kernel's random source.
+std::string RandomPassword() {
+    std::ifstream random("/dev/urandom", std::ios::binary);
+    unsigned char bytes[16] = {};
+    random.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string password;
+    for (unsigned char byte : bytes) {
+        password += Digits[byte >> 4];
+        password += Digits[byte & 0xF];
+    }
+    return password;
+}
+
+// The folder of the server's programs: TOLVEX_PG_BIN, else the newest installed.
+std::string ServerPrograms() {
+    if (const char* configured = std::getenv("TOLVEX_PG_BIN")) {
+        return configured;
+    }
+    std::string best;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ignored)) {
+        const std::string bin = entry.path().string() + "/bin";
+        if (std::filesystem::exists(bin + "/initdb") && bin > best) {
+            best = bin;
+        }
+    }
+    return best;
+}
+
+// Runs a program of the server with `args`, as the server's user; its output goes to
+// `log`. The exit code, or -1.
+int RunServerProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& log) {
+    const std::string path = ServerPrograms() + "/" + program;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(ServerGroup) != 0 || ::setuid(ServerUser) != 0)) {
+            ::_exit(125);
+        }
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (out >= 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+        }
+        const int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(path.c_str()));
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A loopback port no one listens on now.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    ::close(fd);
+    return port;
+}
+
+std::string MakeServerFolder() {
+    char pattern[] = "/tmp/tolvex-pg-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) {
+        return {};
+    }
+    if (::geteuid() == 0 && ::chown(made, ServerUser, ServerGroup) != 0) {
+        return {};
+    }
+    return made;
+}
+
+struct ConnectionFinisher {
+    void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+
+} // namespace
+
+TestServer::TestServer() {
+    dir_ = MakeServerFolder();
+    port_ = FreePort();
+    running_ = !dir_.empty() && port_ != 0 && Init() && Start();
+    EXPECT_TRUE(running_) << "the test server did not start; see " << dir_ << "/log";
+}
+
+TestServer::TestServer(Kept, const std::string& folder, int port)
+    : dir_(folder), port_(port), running_(true), owned_(false) {
+    std::ifstream(folder + "/password") >> password_;
+}
+
+TestServer::~TestServer() {
+    if (!owned_) {
+        return;
+    }
+    if (running_) {
+        Ctl("stop");
+    }
+    std::error_code ignored;
+    if (!dir_.empty()) {
+        std::filesystem::remove_all(dir_, ignored);
+    }
+}
+
+bool TestServer::Init() {
+    const std::string passwordFile = dir_ + "/password";
+    password_ = RandomPassword();
+    {
+        std::ofstream out(passwordFile);
+        out << password_ << "\n";
+    }
+    ::chmod(passwordFile.c_str(), 0600);
+    if (::geteuid() == 0 && ::chown(passwordFile.c_str(), ServerUser, ServerGroup) != 0) {
+        return false;
+    }
+    return RunServerProgram("initdb",
+                            {"-D", dir_ + "/data", "-U", SuperUser, "--pwfile=" + passwordFile,
+                             "--auth-local=trust", "--auth-host=scram-sha-256", "-E", "UTF8",
+                             "--locale=C", "--no-sync", "--no-instructions"},
+                            dir_ + "/log") == 0;
+}
+
+bool TestServer::Ctl(const std::string& action) {
+    std::vector<std::string> args{"-D", dir_ + "/data", "-w", "-l", dir_ + "/log"};
+    if (action == "start") {
+        // Nothing here needs to survive a power cut: no fsync, so that the tests are quick.
+        args.push_back("-o");
+        args.push_back("-c listen_addresses=127.0.0.1 -c port=" + std::to_string(port_) +
+                       " -c unix_socket_directories=" + dir_ +
+                       " -c fsync=off -c full_page_writes=off -c max_connections=100");
+        args.push_back("start");
+    } else if (action == "immediate") {
+        args.insert(args.end(), {"-m", "immediate", "stop"});
+    } else {
+        args.insert(args.end(), {"-m", "fast", "stop"});
+    }
+    return RunServerProgram("pg_ctl", args, dir_ + "/ctl.log") == 0;
+}
+
+bool TestServer::Start() {
+    running_ = Ctl("start");
+    return running_;
+}
+
+bool TestServer::StopImmediately() {
+    const bool stopped = Ctl("immediate");
+    running_ = !stopped;
+    return stopped;
+}
+
+std::string TestServer::UriOf(const std::string& database) const {
+    return std::string("postgresql://") + SuperUser + ":" + password_ +
+           "@127.0.0.1:" + std::to_string(port_) + "/" + database;
+}
+
+namespace {
+
+using Connection = std::unique_ptr<PGconn, ConnectionFinisher>;
+
+// A connection over the server's socket as its superuser.
+Connection Superuser(const std::string& dir, int port, const std::string& database) {
+    const std::string where = "host=" + dir + " port=" + std::to_string(port) +
+                              " user=" + SuperUser + " dbname=" + database;
+    return Connection(PQconnectdb(where.c_str()));
+}
+
+} // namespace
+
+bool TestServer::Exec(const std::string& database, const std::string& sql, std::string* error) {
+    const Connection connection = Superuser(dir_, port_, database);
+    if (PQstatus(connection.get()) != CONNECTION_OK) {
+        if (error != nullptr) {
+            *error = PQerrorMessage(connection.get());
+        }
+        return false;
+    }
+    PGresult* result = PQexec(connection.get(), sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!done && error != nullptr) {
+        *error = PQresultErrorMessage(result);
+    }
+    PQclear(result);
+    return done;
+}
+
+std::optional<std::string> TestServer::QueryText(const std::string& database,
+                                                 const std::string& sql) {
+    const Connection connection = Superuser(dir_, port_, database);
+    PGresult* result = PQexec(connection.get(), sql.c_str());
+    std::optional<std::string> text;
+    if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0) {
+        text = PQgetvalue(result, 0, 0);
+    }
+    PQclear(result);
+    return text;
+}
+
+std::string TestServer::NewDatabase() {
+    const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
+    std::string error;
+    EXPECT_TRUE(Exec("postgres", "CREATE DATABASE " + name, &error)) << error;
+    return UriOf(name);
+}
+
+TestServer& TestServer::Shared() {
+    static std::unique_ptr<TestServer> shared = [] {
+        const std::string folder = TOLVEX_TEST_SERVER_DIR;
+        std::ifstream portFile(folder + "/port");
+        int port = 0;
+        if (portFile >> port && port > 0) {
+            return std::unique_ptr<TestServer>(new TestServer(Kept{}, folder, port));
+        }
+        return std::make_unique<TestServer>();
+    }();
+    return *shared;
+}
+
+bool TestServer::StartKept(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
+    if (::geteuid() == 0 && ::chown(folder.c_str(), ServerUser, ServerGroup) != 0) {
+        return false;
+    }
+    TestServer server(Kept{}, folder, FreePort());
+    if (!server.Init() || !server.Start()) {
+        return false;
+    }
+    std::ofstream(folder + "/port") << server.port() << "\n";
+    return true;
+}
+
+bool TestServer::StopKept(const std::string& folder) {
+    TestServer server(Kept{}, folder, 0);
+    const bool stopped = server.Ctl("stop");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return stopped;
+}
