@@ -52,7 +52,7 @@ installed)
     mv "$prefix/lib/libtolvex_report_pdf.so" "$scratch/"
     $host open pressure --object V-101 --script "$scratch/print.script" >"$scratch/no-writer.txt"
     mv "$scratch/libtolvex_report_pdf.so" "$prefix/lib/"
-    grep -q '^message: The printout was not made: the PDF writer .*libtolvex_report_pdf.so cannot be loaded' \
+    grep -q '^message: The printout was not made: the PDF writer cannot be loaded (.*/lib/libtolvex_report_pdf.so: ' \
         "$scratch/no-writer.txt" && grep -q '^end: IDCANCEL' "$scratch/no-writer.txt" ||
         { cat "$scratch/no-writer.txt" >&2; echo "no message without the PDF writer" >&2; exit 1; }
     ;;

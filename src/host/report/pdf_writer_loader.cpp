@@ -59,7 +59,8 @@ WritePdf LoadPdfWriter(std::string& problem) {
     ::dlerror();
     ModuleHandle module(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
     if (!module) {
-        problem = "the PDF writer " + path + " cannot be loaded: " + LoaderReason();
+        // The loader's reason names the file.
+        problem = "the PDF writer cannot be loaded (" + LoaderReason() + ")";
         return nullptr;
     }
     ::dlerror();
