@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The shipped Tolvex as hosts get it, in a scratch folder:
 #   installed  installs the build into a prefix and builds the consumer host program
-#              against it, once with find_package and once with pkg-config, and runs both
+#              against it, once with find_package and once with pkg-config, and runs both;
+#              prints from its tree, and sees a printout fail with a message without the
+#              PDF writer module
 #   debian     makes the Debian packages (cpack -G DEB), unpacks them into a scratch root
-#              and runs tolvex-host --version and the demo from there
+#              and runs tolvex-host --version, the demo and a printout from there
 # Usage: run_package_test.sh installed|debian SOURCE_DIR BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 mode=$1 source=$2 build=$3 scratch=$4
@@ -33,6 +35,26 @@ installed)
         cmake --build "$scratch/consumer-$way" >"$scratch/build-$way.log"
         "$scratch/consumer-$way/consumer" "$scratch/store-$way.db"
     done
+    host="$prefix/bin/tolvex-host --store $scratch/demo.db --print-dir $scratch"
+    $host store demo
+    # A run that does not print loads no cairo or Pango: the PDF writer is a module that
+    # the report service loads at the first printout, from the host library's folder.
+    printf 'dump\nclick Cancel\n' >"$scratch/dump.script"
+    LD_DEBUG=libs $host open pressure --object V-101 --script "$scratch/dump.script" \
+        2>"$scratch/loaded.txt" >/dev/null
+    ! grep -E 'calling init: .*lib(cairo|pango)' "$scratch/loaded.txt" ||
+        { echo "a dump loads cairo or Pango" >&2; exit 1; }
+    printf 'click Print\nclick Cancel\n' >"$scratch/print.script"
+    $host open pressure --object V-101 --script "$scratch/print.script" >"$scratch/print.txt"
+    grep -q "^print: $scratch/.*\.pdf$" "$scratch/print.txt" ||
+        { cat "$scratch/print.txt" >&2; echo "the installed tree does not print" >&2; exit 1; }
+    # Without the module a printout fails with a message and the dialog goes on.
+    mv "$prefix/lib/libtolvex_report_pdf.so" "$scratch/"
+    $host open pressure --object V-101 --script "$scratch/print.script" >"$scratch/no-writer.txt"
+    mv "$scratch/libtolvex_report_pdf.so" "$prefix/lib/"
+    grep -q '^message: The printout was not made: the PDF writer cannot be loaded (.*/lib/libtolvex_report_pdf.so: ' \
+        "$scratch/no-writer.txt" && grep -q '^end: IDCANCEL' "$scratch/no-writer.txt" ||
+        { cat "$scratch/no-writer.txt" >&2; echo "no message without the PDF writer" >&2; exit 1; }
     ;;
 debian)
     (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/debs" \
@@ -48,6 +70,11 @@ debian)
     "$root/usr/bin/tolvex-host" --store "$scratch/demo.db" store demo
     "$root/usr/bin/tolvex-host" --store "$scratch/demo.db" open pressure --object V-101 \
         --script "$source/scripts/demo.script"
+    # The runtime package holds the PDF writer, found beside the host library.
+    printf 'click Print\nclick Cancel\n' >"$scratch/print.script"
+    "$root/usr/bin/tolvex-host" --store "$scratch/demo.db" --print-dir "$scratch" \
+        open pressure --object V-101 --script "$scratch/print.script" | tee "$scratch/print.txt"
+    grep -q "^print: $scratch/.*\.pdf$" "$scratch/print.txt"
     ;;
 *)
     echo "usage: run_package_test.sh installed|debian SOURCE_DIR BUILD_DIR SCRATCH_DIR" >&2

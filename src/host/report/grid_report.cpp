@@ -52,6 +52,8 @@ std::string FailureMessage(const SavedPrintout& saved, const std::string& folder
         return start + "the print folder " + quoted + " cannot be written to (" + saved.reason +
                "). Make it writable or choose another print folder " + FolderSettingHint +
                ", then print again.";
+    case PrintoutFailure::WriterMissing:
+        return start + saved.reason + ". Reinstall the application, then print again.";
     case PrintoutFailure::WriteFailed:
     case PrintoutFailure::None:
         break;

@@ -192,6 +192,11 @@ SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folde
         return Failed(PrintoutFailure::NotAFolder, std::strerror(ENOTDIR));
     }
 
+    std::string problem;
+    const WritePdf write = LoadPdfWriter(problem);
+    if (write == nullptr) {
+        return Failed(PrintoutFailure::WriterMissing, problem);
+    }
     const std::string stem = SafePrintoutStem(printout.title);
     TemporaryPrintFile file;
     if (!file.Create(where, stem)) {
@@ -204,8 +209,7 @@ SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folde
         }
         return Failed(CreationFailure(error), std::strerror(error));
     }
-    std::string problem;
-    if (!WritePrintoutPdf(printout, file.fd(), problem, PdfPageGeometry{}, footer)) {
+    if (!write(printout, file.fd(), problem, PdfPageGeometry{}, footer ? &*footer : nullptr)) {
         return Failed(PrintoutFailure::WriteFailed, problem);
     }
     if (!file.Finish()) {

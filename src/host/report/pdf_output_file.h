@@ -25,6 +25,7 @@ enum class PrintoutFailure {
     NotAFolder,        // the path names something that is not a folder
     FolderNotWritable, // the folder refuses new files
     WriteFailed,       // the PDF could not be written (disk full, drawing error)
+    WriterMissing,     // the PDF writer module cannot be loaded (not installed)
 };
 
 struct SavedPrintout {

@@ -1,17 +1,26 @@
-// Draws a printout into a PDF with cairo and Pango: A4 pages, the title in bold, the
-// table's cells ruled and filled with their background, every text in its colour, shaped
-// in the "DejaVu Sans" face with fonts of other scripts where it has no glyph.
+// The PDF writer of printouts: A4 pages drawn with cairo and Pango, in the module
+// libtolvex_report_pdf.so beside the host library, loaded at the first printout so that
+// a process that never prints never loads cairo, Pango and the libraries they need.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "host/report/pdf_layout.h"
 #include "host/report/pdf_printout.h"
 
-// Writes the PDF of `printout` to the open file `fd`, which stays open. Returns true
+// The module's file name, in the folder of the host library (build folder and installed).
+inline constexpr const char* PdfWriterModule = "libtolvex_report_pdf.so";
+// The function the module exports, of type WritePdf.
+inline constexpr const char* PdfWriterFunction = "tolvex_write_printout_pdf";
+
+// Writes the PDF of `printout` to the open file `fd`, which stays open: the title in
+// bold, the table's cells ruled and filled with their background, every text in its
+// colour. With a footer (not null), it stands at the foot of every page. Returns true
 // when the whole document was written; otherwise false with the reason in `problem`.
-// With a footer, it stands at the foot of every page.
-bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
-                      const PdfPageGeometry& geometry = {},
-                      const std::optional<PdfFooter>& footer = std::nullopt);
+using WritePdf = bool (*)(const Printout& printout, int fd, std::string& problem,
+                          const PdfPageGeometry& geometry, const PdfFooter* footer);
+
+// The module's writer, loaded on the first call and kept for the rest of the process.
+// Null, with `problem` saying which file could not be loaded and why, when the module is
+// missing or not the PDF writer; a later call tries again.
+WritePdf LoadPdfWriter(std::string& problem);

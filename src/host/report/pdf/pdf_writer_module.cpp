@@ -1,5 +1,7 @@
-// The cairo side of printouts: pages written to a file through a PDF surface, their text
-// shaped, measured and drawn by Pango.
+// The PDF writer module: printout pages written to a file through a cairo PDF surface,
+// their text shaped, measured and drawn by Pango, in the face "DejaVu Sans" with fonts
+// of other scripts where it has no glyph. The report service loads it at its first
+// printout.
 #include "host/report/pdf_writer.h"
 
 #include <cairo-pdf.h>
@@ -8,9 +10,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <unistd.h>
 
-#include "host/report/pango_text.h"
+#include "host/report/pdf/pango_text.h"
 #include "host/report/pdf_text_wrap.h"
 
 namespace {
@@ -70,8 +74,6 @@ void DrawPage(cairo_t* cr, PangoLineText& text, const PdfPage& page) {
     cairo_show_page(cr);
 }
 
-} // namespace
-
 bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
                       const PdfPageGeometry& geometry, const std::optional<PdfFooter>& footer) {
     FileSink sink{fd, 0};
@@ -112,3 +114,15 @@ bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
     }
     return true;
 }
+
+} // namespace
+
+// The module's one export, of type WritePdf.
+extern "C" __attribute__((visibility("default"))) bool
+tolvex_write_printout_pdf(const Printout& printout, int fd, std::string& problem,
+                          const PdfPageGeometry& geometry, const PdfFooter* footer) {
+    const std::optional<PdfFooter> pageFooter =
+        footer != nullptr ? std::optional<PdfFooter>(*footer) : std::nullopt;
+    return WritePrintoutPdf(printout, fd, problem, geometry, pageFooter);
+}
+static_assert(std::is_same_v<decltype(&tolvex_write_printout_pdf), WritePdf>);

@@ -1,5 +1,5 @@
 // Lines of printout text through one Pango layout on the printout's cairo context.
-#include "host/report/pango_text.h"
+#include "host/report/pdf/pango_text.h"
 
 #include <pango/pangocairo.h>
 
