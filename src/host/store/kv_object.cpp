@@ -104,14 +104,14 @@ struct CkvValueObject::State {
     // The revisions the next commit requires; none when it stores whatever others did.
     std::optional<CkvRevisions> expected;
     bool lastCommitFoundChanges = false;
+    // Why the last commit stored nothing, in a user's words; empty when it stored.
+    std::string commitRefusal;
 
     // Keeps a chain read: what it holds and the revisions of its links.
     void Keep(kvstore::LoadedChain read);
     // What the chain holds, read anew at the first read after a commit; false when the
     // store refused (reported on standard error), and the next read asks again.
     bool CurrentHeld();
-    // Why the last commit stored nothing, in a user's words; empty when it stored.
-    std::string commitRefusal;
 };
 
 namespace {
