@@ -1,6 +1,7 @@
 // The tables of a store as data, and the SQLite statements made from them.
 #include "host/store/kv_store_schema.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kvstore {
@@ -67,11 +68,17 @@ std::string ColumnDefinition(const SchemaTable& table, const SchemaColumn& colum
     return sql;
 }
 
-std::string TableStatement(const SchemaTable& table) {
-    int keyLength = 0;
-    for (const SchemaColumn& column : table.columns) {
-        keyLength += column.primaryKeyPosition != 0 ? 1 : 0;
-    }
+// The number of columns of the table's primary key.
+int PrimaryKeyLength(const SchemaTable& table) {
+    return static_cast<int>(
+        std::count_if(table.columns.begin(), table.columns.end(),
+                      [](const SchemaColumn& column) { return column.primaryKeyPosition != 0; }));
+}
+
+// The statement that makes the table, as SQLite keeps it in sqlite_schema: without the
+// closing semicolon.
+std::string TableDefinition(const SchemaTable& table) {
+    const int keyLength = PrimaryKeyLength(table);
     const bool singlePrimaryKey = keyLength == 1;
     std::string sql = std::string("CREATE TABLE ") + table.name + " (";
     const char* separator = "\n    ";
@@ -101,8 +108,24 @@ std::string TableStatement(const SchemaTable& table) {
         sql += ")";
     }
     sql += "\n)";
-    sql += table.withoutRowid ? " WITHOUT ROWID;\n" : ";\n";
+    sql += table.withoutRowid ? " WITHOUT ROWID" : "";
     return sql;
+}
+
+// SQLite makes an index for the primary key, or numbers one for it in a table without
+// row numbers: there is a primary key and it is not the row number (a single INTEGER
+// column of a table with row numbers).
+bool PrimaryKeyIsIndexed(const SchemaTable& table) {
+    const int keyLength = PrimaryKeyLength(table);
+    if (keyLength == 0) {
+        return false;
+    }
+    if (table.withoutRowid || keyLength != 1) {
+        return true;
+    }
+    return std::none_of(table.columns.begin(), table.columns.end(), [](const SchemaColumn& c) {
+        return c.primaryKeyPosition == 1 && std::string(c.type) == "INTEGER";
+    });
 }
 
 } // namespace
@@ -117,9 +140,41 @@ std::span<const SchemaTable> StoreTables(int version) {
 std::string SqliteSchemaStatements(int version) {
     std::string sql;
     for (const SchemaTable& table : StoreTables(version)) {
-        sql += TableStatement(table);
+        sql += TableDefinition(table) + ";\n";
     }
     return sql;
+}
+
+std::vector<SqliteSchemaRow> SqliteSchemaRows(int version) {
+    std::vector<SqliteSchemaRow> rows;
+    bool counted = false;
+    for (const SchemaTable& table : StoreTables(version)) {
+        rows.push_back({"table", table.name, table.name, TableDefinition(table)});
+        // SQLite counts the rows given out by AUTOINCREMENT in a table of its own.
+        if (table.autoIncrement && !counted) {
+            rows.push_back({"table", "sqlite_sequence", "sqlite_sequence",
+                            "CREATE TABLE sqlite_sequence(name,seq)"});
+            counted = true;
+        }
+        // The indexes SQLite makes for the keys, numbered in the order of the statement;
+        // the primary key of a table without row numbers takes a number but is the table
+        // itself, with no row of its own.
+        const auto index = [&](int number) {
+            return SqliteSchemaRow{"index",
+                                   "sqlite_autoindex_" + std::string(table.name) + "_" +
+                                       std::to_string(number),
+                                   table.name, std::nullopt};
+        };
+        const int keyIndexes = PrimaryKeyIsIndexed(table) ? 1 : 0;
+        if (keyIndexes == 1 && !table.withoutRowid) {
+            rows.push_back(index(1));
+        }
+        if (!table.uniqueKey.empty()) {
+            rows.push_back(index(keyIndexes + 1));
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 } // namespace kvstore

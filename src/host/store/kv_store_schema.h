@@ -2,9 +2,10 @@
 // engine makes a new store from this description and, when it opens one, refuses a store
 // whose schema differs from it in anything (another table, a trigger, a view, an index, a
 // column more, less or changed), so that a store file passed around cannot act when it is
-// used. Nothing outside src/host includes this.
+// used. Nothing outside src/host and its tests includes this.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,6 +54,21 @@ std::span<const SchemaTable> StoreTables(int version = KvStore_SchemaVersion);
 
 // The SQLite statements that make the tables of StoreTables(version).
 std::string SqliteSchemaStatements(int version = KvStore_SchemaVersion);
+
+// A row of SQLite's sqlite_schema table; `sql` is absent for the indexes SQLite makes for
+// a table's keys.
+struct SqliteSchemaRow {
+    std::string type;
+    std::string name;
+    std::string tableName;
+    std::optional<std::string> sql;
+
+    auto operator<=>(const SqliteSchemaRow&) const = default;
+};
+
+// The rows of sqlite_schema in a file where SqliteSchemaStatements(version) was run, in
+// the order of their type and name.
+std::vector<SqliteSchemaRow> SqliteSchemaRows(int version = KvStore_SchemaVersion);
 
 // Compares the schema of an open SQLite store file of `version` with StoreTables(version),
 // adding to `found` a short description of each thing that differs: "a trigger 't1' on

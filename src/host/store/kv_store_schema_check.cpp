@@ -1,12 +1,15 @@
-// The check that an SQLite file holds the schema of StoreTables() and nothing else. The
-// columns, keys, references and indexes of each table are compared, as SQLite reports
-// them, with those of the same tables made afresh in memory, so that only a difference
-// of substance counts, never the spelling of the statements that made them.
+// The check that an SQLite file holds the schema of StoreTables() and nothing else. A file
+// whose sqlite_schema holds exactly the rows of a store made by SqliteSchemaStatements()
+// has that schema; any other file has the columns, keys, references and indexes of each
+// table compared, as SQLite reports them, with those of the same tables made afresh in
+// memory, so that only a difference of substance counts, never the spelling of the
+// statements that made them (as in a store whose columns were added later).
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,38 @@ bool Rows(sqlite3* handle, const char* sql, const std::string& parameter,
         rows->push_back(std::move(row));
     }
     return rc == SQLITE_DONE;
+}
+
+// The text of a column of the current row; absent when it is NULL.
+std::optional<std::string> OptionalText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+// The file's sqlite_schema holds the rows of a store of `version` made by Tolvex and no
+// others. False too when SQLite would not read them.
+bool SchemaIsAsMade(sqlite3* handle, int version) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    const PreparedStatement statement(raw);
+    std::vector<SqliteSchemaRow> rows;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        rows.push_back({OptionalText(raw, 0).value_or(""), OptionalText(raw, 1).value_or(""),
+                        OptionalText(raw, 2).value_or(""), OptionalText(raw, 3)});
+    }
+    if (rc != SQLITE_DONE) {
+        return false;
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows == SqliteSchemaRows(version);
 }
 
 // A name from the file as a message may show it: on one line, not too long.
@@ -171,6 +206,9 @@ struct ConnectionCloser {
 } // namespace
 
 bool SqliteSchemaDifferences(sqlite3* handle, int version, std::vector<std::string>* found) {
+    if (SchemaIsAsMade(handle, version)) {
+        return true;
+    }
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
     const std::unique_ptr<sqlite3, ConnectionCloser> fresh(raw);
