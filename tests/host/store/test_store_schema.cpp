@@ -20,8 +20,8 @@ constexpr const char* RowsAsText =
 std::string RowsAsTextOf(int version) {
     std::string text;
     for (const kvstore::SqliteSchemaRow& row : kvstore::SqliteSchemaRows(version)) {
-        text += (text.empty() ? "" : "\n") + row.type + "|" + row.name + "|" + row.tableName +
-                "|" + row.sql.value_or("(none)");
+        text += (text.empty() ? "" : "\n") + row.type + "|" + row.name + "|" + row.tableName + "|" +
+                row.sql.value_or("(none)");
     }
     return text;
 }
