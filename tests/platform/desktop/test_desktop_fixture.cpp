@@ -6,6 +6,7 @@
 #include "host/text/kv_inter_util.h"
 #include "platform/desktop/support/desktop_run.h"
 #include "support/run_program.h"
+#include "support/stored_ranges.h"
 
 DesktopLibraryTest::DesktopLibraryTest() {
     AddTolvexResources(module.GetResources());
@@ -28,19 +29,7 @@ DesktopLibraryTest::~DesktopLibraryTest() {
 
 void DesktopLibraryTest::StoreRanges(const std::string& object, const std::string& scope,
                                      CriteriaKind kind) {
-    const auto set = [&](const std::string& attribute, double number) {
-        store.SetNumber(object, attribute, number, "", scope);
-    };
-    set(KindTable(kind).countAttribute, 5);
-    const double limits[] = {0, 15, 115, 215, 315};
-    for (int range = 1; range <= 5; ++range) {
-        set(RangeAttributeName(kind, RangeColumn::Lower, range), limits[range - 1]);
-        if (range < 5) {
-            set(RangeAttributeName(kind, RangeColumn::Upper, range), limits[range]);
-        }
-        set(RangeAttributeName(kind, RangeColumn::ParamA, range), 10);
-        set(RangeAttributeName(kind, RangeColumn::ParamB, range), 1);
-    }
+    StoreFiveRanges(store, object, scope, kind);
 }
 
 std::optional<std::string> DesktopLibraryTest::ShownValue(const std::string& name,

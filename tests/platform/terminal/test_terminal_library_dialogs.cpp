@@ -18,6 +18,7 @@
 #include "platform/framework/afx_module_state.h"
 #include "platform/terminal/terminal_grid_painter.h"
 #include "platform/terminal/test_terminal_fixtures.h"
+#include "support/stored_ranges.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -49,19 +50,7 @@ protected:
     ~LibraryDialogs() override { KvInterUtil_SetLocale("en_US", nullptr); }
 
     void StoreRanges(const std::string& object, const std::string& scope, CriteriaKind kind) {
-        const auto set = [&](const std::string& attribute, double number) {
-            store.SetNumber(object, attribute, number, "", scope);
-        };
-        set(KindTable(kind).countAttribute, 5);
-        const double limits[] = {0, 15, 115, 215, 315};
-        for (int range = 1; range <= 5; ++range) {
-            set(RangeAttributeName(kind, RangeColumn::Lower, range), limits[range - 1]);
-            if (range < 5) {
-                set(RangeAttributeName(kind, RangeColumn::Upper, range), limits[range]);
-            }
-            set(RangeAttributeName(kind, RangeColumn::ParamA, range), 10);
-            set(RangeAttributeName(kind, RangeColumn::ParamB, range), 1);
-        }
+        StoreFiveRanges(store, object, scope, kind);
     }
 
     // The text of a grid cell's text area, blanks around it taken away.
