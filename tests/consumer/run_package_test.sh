@@ -37,13 +37,14 @@ installed)
     done
     host="$prefix/bin/tolvex-host --store $scratch/demo.db --print-dir $scratch"
     $host store demo
-    # A run that does not print loads no cairo or Pango: the PDF writer is a module that
-    # the report service loads at the first printout, from the host library's folder.
+    # A run that does not print loads no cairo or Pango, and one on a store file no libpq:
+    # the PDF writer and the PostgreSQL store engine are modules loaded at their first use,
+    # from the host library's folder.
     printf 'dump\nclick Cancel\n' >"$scratch/dump.script"
     LD_DEBUG=libs $host open pressure --object V-101 --script "$scratch/dump.script" \
         2>"$scratch/loaded.txt" >/dev/null
-    ! grep -E 'calling init: .*lib(cairo|pango)' "$scratch/loaded.txt" ||
-        { echo "a dump loads cairo or Pango" >&2; exit 1; }
+    ! grep -E 'calling init: .*lib(cairo|pango|pq)' "$scratch/loaded.txt" ||
+        { echo "a dump loads cairo, Pango or libpq" >&2; exit 1; }
     printf 'click Print\nclick Cancel\n' >"$scratch/print.script"
     $host open pressure --object V-101 --script "$scratch/print.script" >"$scratch/print.txt"
     grep -q "^print: $scratch/.*\.pdf$" "$scratch/print.txt" ||
@@ -55,6 +56,16 @@ installed)
     grep -q '^message: The printout was not made: the PDF writer cannot be loaded (.*/lib/libtolvex_report_pdf.so: ' \
         "$scratch/no-writer.txt" && grep -q '^end: IDCANCEL' "$scratch/no-writer.txt" ||
         { cat "$scratch/no-writer.txt" >&2; echo "no message without the PDF writer" >&2; exit 1; }
+    # Without the store engine's module a server store is refused in one line, its
+    # password masked.
+    mv "$prefix/lib/libtolvex_store_pg.so" "$scratch/"
+    ! "$prefix/bin/tolvex-host" --store "postgresql://tolvex:secret@localhost:1/none" \
+        store show V-101 >/dev/null 2>"$scratch/no-engine.txt"
+    mv "$scratch/libtolvex_store_pg.so" "$prefix/lib/"
+    [ "$(wc -l <"$scratch/no-engine.txt")" -eq 1 ] && ! grep -q secret "$scratch/no-engine.txt" &&
+        grep -q '^tolvex-host: cannot open the store server postgresql://tolvex:\*\*\*@localhost:1/none: the PostgreSQL store engine cannot be loaded (.*/lib/libtolvex_store_pg.so: ' \
+            "$scratch/no-engine.txt" ||
+        { cat "$scratch/no-engine.txt" >&2; echo "no one-line refusal without the store engine" >&2; exit 1; }
     ;;
 debian)
     (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/debs" \
@@ -75,6 +86,9 @@ debian)
     "$root/usr/bin/tolvex-host" --store "$scratch/demo.db" --print-dir "$scratch" \
         open pressure --object V-101 --script "$scratch/print.script" | tee "$scratch/print.txt"
     grep -q "^print: $scratch/.*\.pdf$" "$scratch/print.txt"
+    # It holds the PostgreSQL store engine too.
+    [ -f "$root/usr/lib/libtolvex_store_pg.so" ] ||
+        { echo "the runtime package has no PostgreSQL store engine" >&2; exit 1; }
     ;;
 *)
     echo "usage: run_package_test.sh installed|debian SOURCE_DIR BUILD_DIR SCRATCH_DIR" >&2

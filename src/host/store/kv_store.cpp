@@ -8,7 +8,6 @@
 
 #include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_location.h"
-#include "host/store/kv_store_pg_conn.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ void KvStore_Close() {
 }
 
 unsigned long long KvStore_ServerRoundTrips() {
-    return kvstore::pg::RoundTrips();
+    return kvstore::ServerRoundTrips();
 }
 
 bool KvStore_IsOpen() {

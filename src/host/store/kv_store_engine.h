@@ -1,6 +1,7 @@
 // The seam under the object library: what an object and the host's store API ask of a
 // store, whatever keeps it. Two engines implement it: an SQLite file (kv_store_sqlite.cpp)
-// and a PostgreSQL server (kv_store_pg.cpp). Nothing outside src/host includes this.
+// and a PostgreSQL server (pg/kv_store_pg.cpp, a module). Nothing outside src/host
+// includes this.
 #pragma once
 
 #include <cstdint>
@@ -158,10 +159,15 @@ bool CheckGeneratePlan(const KvGenerateChainsPlan& plan, std::string* reason);
 // of the two the location allows.
 enum class OpenMode { Existing, ReadOnly, New, ExistingOrNew };
 
-// Opens a store on a PostgreSQL server (kv_store_pg.cpp). `created` tells whether it was
-// made; `refusal` what kind of place a failed open found.
+// Opens a store on a PostgreSQL server through the store engine's module, loaded at the
+// first call (kv_store_server.cpp). `created` tells whether it was made; `refusal` what
+// kind of place a failed open found; a module that cannot be loaded refuses the open.
 std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
                                         std::string* error, KvStoreOpenRefusal* refusal);
+// Counts one statement sent to a store server and answered, and how many so far.
+void CountServerRoundTrip();
+unsigned long long ServerRoundTrips();
+
 // Opens an SQLite store file (kv_store_sqlite.cpp).
 std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,
                                       std::string* error, KvStoreOpenRefusal* refusal);

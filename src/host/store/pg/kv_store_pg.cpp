@@ -4,11 +4,13 @@
 // statement that checks and writes together.
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 #include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_location.h"
-#include "host/store/kv_store_pg_conn.h"
-#include "host/store/kv_store_pg_schema.h"
+#include "host/store/kv_store_server.h"
+#include "host/store/pg/kv_store_pg_conn.h"
+#include "host/store/pg/kv_store_pg_schema.h"
 
 namespace kvstore {
 
@@ -433,7 +435,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
     const std::string settings = "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
                                  (readOnly ? "SET default_transaction_read_only = on; " : "") +
                                  pg::InspectSchemaSql;
-    pg::CountRoundTrip();
+    CountServerRoundTrip();
     const Result inspect(PQexec(connection, settings.c_str()));
     if (!pg::Succeeded(inspect.get()) || PQntuples(inspect.get()) != 1) {
         *error = "cannot read " + label + ": " + pg::Reason(connection, inspect.get());
@@ -475,7 +477,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
         *error = label + " is not a Tolvex store (its schema tolvex lacks the store's tables)";
         return false;
     }
-    pg::CountRoundTrip();
+    CountServerRoundTrip();
     const Result marks(PQexec(connection, pg::ReadMarksSql));
     if (!pg::Succeeded(marks.get()) || PQntuples(marks.get()) != 1) {
         *error = "cannot read " + label + ": " + pg::Reason(connection, marks.get());
@@ -547,12 +549,16 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
 
 } // namespace
 
-std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
-                                        std::string* error, KvStoreOpenRefusal* refusal) {
-    *created = false;
-    std::shared_ptr<Engine> engine = OpenServer(uri, mode, created, error, refusal);
-    *error = WithoutPassword(*error, uri);
-    return engine;
-}
-
 } // namespace kvstore
+
+// The module's one export: opens a store on a PostgreSQL server into `engine`, any
+// password left out of the reason of a failed open.
+extern "C" __attribute__((visibility("default"))) void
+tolvex_open_server_store(const std::string& uri, kvstore::OpenMode mode,
+                         std::shared_ptr<kvstore::Engine>* engine, bool* created,
+                         std::string* error, KvStoreOpenRefusal* refusal) {
+    *created = false;
+    *engine = kvstore::OpenServer(uri, mode, created, error, refusal);
+    *error = kvstore::WithoutPassword(*error, uri);
+}
+static_assert(std::is_same_v<decltype(&tolvex_open_server_store), kvstore::OpenServerEngine>);

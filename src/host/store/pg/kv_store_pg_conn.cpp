@@ -1,23 +1,12 @@
 // Running statements through libpq with bound parameters, and reading their results.
-#include "host/store/kv_store_pg_conn.h"
+#include "host/store/pg/kv_store_pg_conn.h"
 
 #include <charconv>
 #include <cstdlib>
 
+#include "host/store/kv_store_engine.h"
+
 namespace kvstore::pg {
-namespace {
-
-unsigned long long g_roundTrips = 0;
-
-} // namespace
-
-void CountRoundTrip() {
-    ++g_roundTrips;
-}
-
-unsigned long long RoundTrips() {
-    return g_roundTrips;
-}
 
 Result Run(PGconn* connection, const char* sql, const Parameters& parameters) {
     std::vector<const char*> values;
@@ -25,7 +14,7 @@ Result Run(PGconn* connection, const char* sql, const Parameters& parameters) {
     for (const std::optional<std::string>& parameter : parameters) {
         values.push_back(parameter ? parameter->c_str() : nullptr);
     }
-    CountRoundTrip();
+    CountServerRoundTrip();
     return Result(PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
                                values.data(), nullptr, nullptr, 0));
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/store/kv_store_engine.h"
-#include "host/store/kv_store_pg_conn.h"
+#include "host/store/pg/kv_store_pg_conn.h"
 
 namespace kvstore {
 namespace {

@@ -26,12 +26,9 @@ using Result = std::unique_ptr<PGresult, ResultClearer>;
 // The values of a statement's parameters $1, $2...; nothing stands for SQL's NULL.
 using Parameters = std::vector<std::optional<std::string>>;
 
-// Counts one statement sent and answered (Run counts its own), and how many so far.
-void CountRoundTrip();
-unsigned long long RoundTrips();
-
 // Runs one statement with its parameters as texts, in one round trip. The result is
-// null only when libpq could not send it at all.
+// null only when libpq could not send it at all. It counts as
+// one round trip (CountServerRoundTrip).
 Result Run(PGconn* connection, const char* sql, const Parameters& parameters);
 // True when the result is one of success (rows, or a command done).
 bool Succeeded(const PGresult* result);

@@ -1,0 +1,80 @@
+// Finding and loading a module beside the host library, with dlopen.
+#include "host/module_loader.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct ModuleUnload {
+    void operator()(void* handle) const { ::dlclose(handle); }
+};
+using ModuleHandle = std::unique_ptr<void, ModuleUnload>;
+
+std::string LoaderReason() {
+    const char* reason = ::dlerror();
+    return reason != nullptr ? reason : "unknown reason";
+}
+
+// The module's path: in the folder of the library that holds this code.
+std::string ModulePath(const char* file) {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&ModulePath), &info) == 0 || info.dli_fname == nullptr) {
+        return file;
+    }
+    const std::string library = info.dli_fname;
+    const std::size_t slash = library.rfind('/');
+    if (slash == std::string::npos) {
+        return std::string("./") + file;
+    }
+    return library.substr(0, slash + 1) + file;
+}
+
+// A loaded module and the function looked up in it.
+struct LoadedModule {
+    ModuleHandle handle;
+    void* function = nullptr;
+};
+
+// The modules loaded, for the rest of the process, by file. RTLD_NODELETE keeps each
+// mapped after its handle goes at exit: the libraries they load (cairo, fontconfig,
+// libpq) keep state that outlives it.
+struct LoadedModules {
+    std::mutex lock;
+    std::map<std::string, LoadedModule, std::less<>> byFile;
+};
+
+LoadedModules& Modules() {
+    static LoadedModules modules;
+    return modules;
+}
+
+} // namespace
+
+void* LoadModuleFunction(const ModuleExport& module, std::string& problem) {
+    LoadedModules& modules = Modules();
+    const std::lock_guard<std::mutex> held(modules.lock);
+    const auto found = modules.byFile.find(module.file);
+    if (found != modules.byFile.end()) {
+        return found->second.function;
+    }
+    const std::string path = ModulePath(module.file);
+    ::dlerror();
+    ModuleHandle handle(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
+    if (!handle) {
+        // The loader's reason names the file.
+        problem = std::string(module.what) + " cannot be loaded (" + LoaderReason() + ")";
+        return nullptr;
+    }
+    ::dlerror();
+    void* function = ::dlsym(handle.get(), module.function);
+    if (function == nullptr) {
+        problem = path + " is not " + module.what + ": it has no function " + module.function;
+        return nullptr;
+    }
+    modules.byFile.emplace(module.file, LoadedModule{std::move(handle), function});
+    return function;
+}

@@ -1,0 +1,40 @@
+// Opening a store on a PostgreSQL server through the store engine's module, and the count
+// of the statements sent to the server.
+#include "host/store/kv_store_server.h"
+
+#include "host/module_loader.h"
+#include "host/store/kv_store_location.h"
+
+namespace kvstore {
+namespace {
+
+unsigned long long g_roundTrips = 0;
+
+} // namespace
+
+void CountServerRoundTrip() {
+    ++g_roundTrips;
+}
+
+unsigned long long ServerRoundTrips() {
+    return g_roundTrips;
+}
+
+std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, bool* created,
+                                        std::string* error, KvStoreOpenRefusal* refusal) {
+    *created = false;
+    std::string problem;
+    const auto open = LoadModuleFunction<OpenServerEngine>(
+        ModuleExport{ServerEngineModule, ServerEngineFunction, "the PostgreSQL store engine"},
+        problem);
+    if (open == nullptr) {
+        *refusal = KvStoreOpenRefusal::Unusable;
+        *error = "cannot open the store server " + KvStore_MaskedLocation(uri) + ": " + problem;
+        return nullptr;
+    }
+    std::shared_ptr<Engine> engine;
+    open(uri, mode, &engine, created, error, refusal);
+    return engine;
+}
+
+} // namespace kvstore

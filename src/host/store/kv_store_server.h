@@ -1,0 +1,23 @@
+// The PostgreSQL store engine's module: libtolvex_store_pg.so beside the host library,
+// loaded at the first opening of a server store so that a process whose store is a file
+// never loads libpq and the libraries it needs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/store/kv_store_engine.h"
+
+namespace kvstore {
+
+// The module's file name, in the folder of the host library (build folder and installed).
+inline constexpr const char* ServerEngineModule = "libtolvex_store_pg.so";
+// The function the module exports, of type OpenServerEngine.
+inline constexpr const char* ServerEngineFunction = "tolvex_open_server_store";
+
+// Opens a store on a PostgreSQL server into `engine`, as OpenServerStore tells.
+using OpenServerEngine = void (*)(const std::string& uri, OpenMode mode,
+                                  std::shared_ptr<Engine>* engine, bool* created,
+                                  std::string* error, KvStoreOpenRefusal* refusal);
+
+} // namespace kvstore
