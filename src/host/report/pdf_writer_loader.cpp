@@ -1,5 +1,5 @@
 // Loading the PDF writer module beside the host library.
-#include "host/module_loader.h"
+#include "host/modules/module_loader.h"
 #include "host/report/pdf_writer.h"
 
 WritePdf LoadPdfWriter(std::string& problem) {

@@ -2,7 +2,7 @@
 // of the statements sent to the server.
 #include "host/store/kv_store_server.h"
 
-#include "host/module_loader.h"
+#include "host/modules/module_loader.h"
 #include "host/store/kv_store_location.h"
 
 namespace kvstore {

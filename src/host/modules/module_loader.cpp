@@ -1,5 +1,5 @@
 // Finding and loading a module beside the host library, with dlopen.
-#include "host/module_loader.h"
+#include "host/modules/module_loader.h"
 
 #include <dlfcn.h>
 
