@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/design_criteria_dlg.h"
@@ -40,45 +42,44 @@ bool Shoot(CDialog& dialog, const std::string& path) {
     return saved;
 }
 
-// Letters typed into parameter A of range 3 and Enter: the grid's warning over the
-// dialog, grabbed with the dialog behind it.
-bool ShootRefusedEntry(CDialog& dialog, const std::string& path) {
+// Runs the user's steps on the dialog, then grabs the message box they opened, with the
+// dialog behind it, and answers it.
+bool ShootBoxAfter(CDialog& dialog, std::vector<DesktopRun::Step> steps, const std::string& path) {
     DesktopRun run;
     bool saved = false;
-    run.Run(dialog, {
-                        [](DesktopRun& r) { r.ClickCell(3, 3); },
-                        [](DesktopRun& r) { r.Type(QStringLiteral("abc")); },
-                        [](DesktopRun& r) { r.Key(Qt::Key_Return); },
-                        [&](DesktopRun& r) {
-                            QMessageBox* box = DesktopRun::OpenBox();
-                            if (box != nullptr) {
-                                saved = Save(GrabWindow(*box), path);
-                            }
-                            r.AnswerBox();
-                        },
-                    });
+    steps.push_back([&](DesktopRun& r) {
+        QMessageBox* box = DesktopRun::OpenBox();
+        if (box != nullptr) {
+            saved = Save(GrabWindow(*box), path);
+        }
+        r.AnswerBox();
+    });
+    run.Run(dialog, std::move(steps));
     return saved;
 }
 
+// Letters typed into parameter A of range 3 and Enter: the grid's warning.
+bool ShootRefusedEntry(CDialog& dialog, const std::string& path) {
+    return ShootBoxAfter(dialog,
+                         {
+                             [](DesktopRun& r) { r.ClickCell(3, 3); },
+                             [](DesktopRun& r) { r.Type(QStringLiteral("abc")); },
+                             [](DesktopRun& r) { r.Key(Qt::Key_Return); },
+                         },
+                         path);
+}
+
 // An edit and OK on a store opened for reading only: the box saying that the criteria
-// were not stored, with the dialog behind it, which stays open.
+// were not stored; the dialog stays open behind it.
 bool ShootRefusedSave(CDialog& dialog, const std::string& path) {
-    DesktopRun run;
-    bool saved = false;
-    run.Run(dialog, {
-                        [](DesktopRun& r) { r.ClickCell(1, 2); },
-                        [](DesktopRun& r) { r.Type(QStringLiteral("80")); },
-                        [](DesktopRun& r) { r.Key(Qt::Key_Return); },
-                        [](DesktopRun& r) { r.ClickButton(IDOK); },
-                        [&](DesktopRun& r) {
-                            QMessageBox* box = DesktopRun::OpenBox();
-                            if (box != nullptr) {
-                                saved = Save(GrabWindow(*box), path);
-                            }
-                            r.AnswerBox();
-                        },
-                    });
-    return saved;
+    return ShootBoxAfter(dialog,
+                         {
+                             [](DesktopRun& r) { r.ClickCell(1, 2); },
+                             [](DesktopRun& r) { r.Type(QStringLiteral("80")); },
+                             [](DesktopRun& r) { r.Key(Qt::Key_Return); },
+                             [](DesktopRun& r) { r.ClickButton(IDOK); },
+                         },
+                         path);
 }
 
 } // namespace
