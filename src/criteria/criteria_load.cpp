@@ -9,6 +9,7 @@
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
 #include "criteria/stored_units.h"
+#include "host/text/kv_inter_util.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -63,12 +64,14 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
     const StoredUnitsChange change(baseUnits ? baseUnits->c_str() : nullptr,
                                    UnitsText(kind, unitsSystem));
     bool shownUnconverted = false;
+    const std::string decimalSymbol = KvInterUtil_DecimalSymbol();
+    std::string name;
 
     for (int range = 1; range <= StoredRangeSlots; ++range) {
         // Parameter A of the range, read before B; blank or not a number counts as 0.
         double paramA = 0.0;
         for (RangeColumn column : AllRangeColumns) {
-            const std::string name = RangeAttributeName(kind, column, range);
+            RangeAttributeName(kind, column, range, name);
             CStrList& list = table.Column(column);
             slot.Clear();
             int inherited = 0;
@@ -93,7 +96,8 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
                 break;
             }
             const CellOrigin origin = inherited != 0 ? CellOrigin::Inherited : CellOrigin::Own;
-            list.AppendText(LocalizedFixed(value), static_cast<std::uint64_t>(origin));
+            list.AppendText(LocalizedFixed(value, decimalSymbol),
+                            static_cast<std::uint64_t>(origin));
         }
     }
     if (shownUnconverted) {

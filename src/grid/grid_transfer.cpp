@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
 #include "criteria/range_cells.h"
 #include "grid/design_grid.h"
@@ -75,11 +76,13 @@ int CDesignGrid::FillGrid(unsigned rangeCount_, const CStrList& lowerLimits,
             std::uint64_t data = 0;
             const CString text =
                 ListEntryText(*columns[static_cast<std::size_t>(column)], i, &data);
-            style.Free();
+            // The fetch replaces the whole style (the cell lies inside the grid: the rows
+            // match the count, and a refused fetch would be a refused store too).
             GetStyleRowCol(i + 1, col, style, GxFetchOwn, 0);
             style.SetValue(text);
             ApplyOriginStyle(static_cast<CellOrigin>(static_cast<std::uint32_t>(data)), style);
-            SetStyleRange(CGXRange(i + 1, col), style, GxModifyReplace, 0, GxUpdateRedraw);
+            SetStyleRange(CGXRange(i + 1, col), std::move(style), GxModifyReplace, 0,
+                          GxUpdateRedraw);
         }
     }
     cellsChanged_ = false;

@@ -36,8 +36,11 @@ void HeldAttributes::Add(std::size_t depth, std::string_view name, bool isNumber
 
 const HeldAttributes::Entry* HeldAttributes::Find(std::string_view name,
                                                   std::size_t fromDepth) const {
+    // The names of one table differ mostly in their last character (the range number), so
+    // it is compared before the whole name.
     for (const Entry& entry : entries_) {
         if (entry.depth >= fromDepth && entry.nameSize == name.size() &&
+            (name.empty() || bytes_[entry.nameAt + entry.nameSize - 1] == name.back()) &&
             Text(entry.nameAt, entry.nameSize) == name) {
             return &entry;
         }

@@ -122,6 +122,23 @@ std::optional<double> ReadUSNumber(std::string_view text) {
     }
     // The grammar already refused names such as "inf" and "nan" and hexadecimal forms; what
     // std::from_chars reads here is the number spelt plainly, with a leading "-" at most.
+    double value = 0.0;
+    const bool hasFraction = parts->fractionEnd > parts->fractionBegin;
+    const bool plainAlready =
+        !parts->integralDigits.empty() && (hasFraction || !parts->hasDecimalSymbol);
+    if (plainAlready) {
+        // The common case, "-12.5" or "3e4": the text between its blanks (and after a "+")
+        // is already spelt so, and is read where it stands; a "-" stands just before the
+        // digits.
+        const std::size_t begin = parts->negative ? parts->integralBegin - 1 : parts->integralBegin;
+        const char* const first = text.data() + begin;
+        const char* const last = text.data() + parts->exponentEnd;
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || end != last) {
+            return std::nullopt;
+        }
+        return value;
+    }
     std::string plain = parts->negative ? "-" : "";
     plain += parts->integralDigits.empty() ? std::string("0") : parts->integralDigits;
     if (parts->fractionEnd > parts->fractionBegin) {
@@ -130,7 +147,6 @@ std::optional<double> ReadUSNumber(std::string_view text) {
     }
     plain += text.substr(parts->exponentBegin, parts->exponentEnd - parts->exponentBegin);
 
-    double value = 0.0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     // Out of range covers both overflow (1e999) and underflow below the smallest
     // subnormal (1e-400): neither is a value a double holds.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -239,14 +240,24 @@ void CGXGridCore::NoteStore(ROWCOL row, ROWCOL col) {
     }
 }
 
-BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, int modifyType, int,
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, int modifyType,
+                                int type, UINT flags) {
+    return SetStyleRange(range, CGXStyle(style), modifyType, type, flags);
+}
+
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, CGXStyle&& style, int modifyType, int,
                                 UINT flags) {
     if (modifyType != GxModifyReplace || !IsRangeInside(range)) {
         return FALSE;
     }
     for (ROWCOL row = range.top; row <= range.bottom; ++row) {
         for (ROWCOL col = range.left; col <= range.right; ++col) {
-            CellAt(row, col) = style;
+            const bool last = row == range.bottom && col == range.right;
+            if (last) {
+                CellAt(row, col) = std::move(style);
+            } else {
+                CellAt(row, col) = style;
+            }
             NoteStore(row, col);
         }
     }

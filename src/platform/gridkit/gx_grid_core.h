@@ -127,6 +127,10 @@ public:
     // `type` is accepted and has no meaning here.
     BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style,
                        int modifyType = GxModifyReplace, int type = 0, UINT flags = GxUpdateRedraw);
+    // The same, the style moved into the range's last cell rather than copied: for a caller
+    // that fetched a cell's style, changed it and stores it back.
+    BOOL SetStyleRange(const CGXRange& range, CGXStyle&& style, int modifyType = GxModifyReplace,
+                       int type = 0, UINT flags = GxUpdateRedraw);
     // Sets the value of every cell of the range; the cells' other properties stay.
     BOOL SetValueRange(const CGXRange& range, const char* text, int modifyType = GxModifyReplace,
                        int type = 0, UINT flags = GxUpdateRedraw);

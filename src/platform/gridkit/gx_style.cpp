@@ -116,27 +116,27 @@ CGXStyle& CGXStyle::SetIncludeBorders(BOOL include) {
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, const char* text) {
-    userAttributes_[id] = CString(text);
+    userAttributes_.Set(id, CString(text));
     return *this;
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, int number) {
-    userAttributes_[id] = CString(std::to_string(number));
+    userAttributes_.Set(id, CString(std::to_string(number)));
     return *this;
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, double number) {
-    userAttributes_[id] = CString(AfxShortestNumberText(number));
+    userAttributes_.Set(id, CString(AfxShortestNumberText(number)));
     return *this;
 }
 
 const CString& CGXStyle::GetUserAttribute(WORD id) const {
-    const auto found = userAttributes_.find(id);
-    return found == userAttributes_.end() ? EmptyText() : found->second;
+    const CString* const text = userAttributes_.Find(id);
+    return text != nullptr ? *text : EmptyText();
 }
 
 CGXStyle& CGXStyle::RemoveUserAttribute(WORD id) {
-    userAttributes_.erase(id);
+    userAttributes_.Remove(id);
     return *this;
 }
 
@@ -156,8 +156,8 @@ void CGXStyle::ComposeOver(const CGXStyle& over) {
     TakeIfSet(verticalAlignment_, over.verticalAlignment_);
     TakeIfSet(frame_, over.frame_);
     TakeIfSet(includeBorders_, over.includeBorders_);
-    for (const auto& [id, text] : over.userAttributes_) {
-        userAttributes_[id] = text;
+    for (const CGXUserAttributes::Entry& entry : over.userAttributes_) {
+        userAttributes_.Set(entry.id, entry.text);
     }
 }
 
