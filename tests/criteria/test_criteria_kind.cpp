@@ -1,8 +1,12 @@
-// The table of kinds: attribute names, units texts and lowest values by kind and units.
+// The table of kinds: attribute names, units texts and lowest values by kind and units;
+// the fixed number texts of the range table.
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "criteria/criteria_kind.h"
 #include "criteria/number_text.h"
+#include "host/text/kv_inter_util.h"
 
 struct AttributeNameCase {
     CriteriaKind kind;
@@ -79,6 +83,37 @@ INSTANTIATE_TEST_SUITE_P(Values, FixedText,
                                          FixedCase{0.0, "0.000000"}, FixedCase{29.696, "29.696000"},
                                          FixedCase{1e-7, "0.000000"},
                                          FixedCase{1e20, "100000000000000000000.000000"}));
+
+struct LocalizedFixedCase {
+    double value;
+    const char* decimalSymbol;
+    const char* text;
+};
+
+class LocalizedFixedText : public testing::TestWithParam<LocalizedFixedCase> {};
+
+TEST_P(LocalizedFixedText, IsTheFixedFormWithTheLocalesDecimalSymbol) {
+    EXPECT_EQ(LocalizedFixed(GetParam().value, GetParam().decimalSymbol).str(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LocalizedFixedText,
+    testing::Values(LocalizedFixedCase{15.0, ".", "15.000000"},
+                    LocalizedFixedCase{1.5, ",", "1,500000"},
+                    LocalizedFixedCase{-459.67, ",", "-459,670000"},
+                    LocalizedFixedCase{1e20, ",", "100000000000000000000,000000"},
+                    // the Arabic decimal separator, two bytes in UTF-8
+                    LocalizedFixedCase{2.25, "\xd9\xab",
+                                       "2\xd9\xab"
+                                       "250000"},
+                    LocalizedFixedCase{std::numeric_limits<double>::infinity(), ",", "inf"}));
+
+TEST(LocalizedFixedText, WithoutASymbolFollowsTheLocaleInForce) {
+    ASSERT_TRUE(KvInterUtil_SetLocale("de_DE", nullptr));
+    EXPECT_EQ(LocalizedFixed(-1.25).str(), "-1,250000");
+    KvInterUtil_SetLocale("en_US", nullptr);
+    EXPECT_EQ(LocalizedFixed(-1.25).str(), "-1.250000");
+}
 
 TEST(FixedText, ValuesOfAnyMagnitudeFormatWhole) {
     const CString text = FormatFixed(1e300);
