@@ -1,6 +1,8 @@
 // The values an object's chain holds, in one block of text.
 #include "host/store/kv_store_held.h"
 
+#include <cstring>
+
 namespace kvstore {
 
 void HeldAttributes::Clear() {
@@ -8,11 +10,21 @@ void HeldAttributes::Clear() {
     entries_.clear();
 }
 
-std::uint32_t HeldAttributes::Keep(std::string_view text) {
-    const auto at = static_cast<std::uint32_t>(bytes_.size());
-    bytes_.append(text);
-    bytes_.push_back('\0'); // so that each text can be handed on as a C string
-    return at;
+namespace {
+
+// Room for the attributes of a chain of a few objects without growing: two criteria tables
+// with their names, counts and units.
+constexpr std::size_t ExpectedEntries = 64;
+constexpr std::size_t ExpectedBytes = 64 * 48;
+
+} // namespace
+
+void HeldAttributes::Keep(std::string_view text, std::uint32_t* at, char** into) {
+    *at = static_cast<std::uint32_t>(*into - bytes_.data());
+    if (!text.empty()) {
+        std::memcpy(*into, text.data(), text.size());
+    }
+    *into += text.size() + 1; // the terminator, already there, so that each text is a C string
 }
 
 std::string_view HeldAttributes::Text(std::uint32_t at, std::uint32_t size) const {
@@ -21,13 +33,21 @@ std::string_view HeldAttributes::Text(std::uint32_t at, std::uint32_t size) cons
 
 void HeldAttributes::Add(std::size_t depth, std::string_view name, bool isNumber, double number,
                          std::string_view units, std::string_view text) {
+    if (entries_.empty()) {
+        entries_.reserve(ExpectedEntries);
+        bytes_.reserve(ExpectedBytes);
+    }
+    // The three texts go in one block, each followed by its terminator.
+    const std::size_t start = bytes_.size();
+    bytes_.resize(start + name.size() + units.size() + text.size() + 3);
+    char* into = bytes_.data() + start;
     Entry entry{};
     entry.depth = depth;
-    entry.nameAt = Keep(name);
+    Keep(name, &entry.nameAt, &into);
     entry.nameSize = static_cast<std::uint32_t>(name.size());
-    entry.unitsAt = Keep(units);
+    Keep(units, &entry.unitsAt, &into);
     entry.unitsSize = static_cast<std::uint32_t>(units.size());
-    entry.textAt = Keep(text);
+    Keep(text, &entry.textAt, &into);
     entry.textSize = static_cast<std::uint32_t>(text.size());
     entry.isNumber = isNumber;
     entry.number = number;

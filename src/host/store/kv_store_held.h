@@ -43,7 +43,9 @@ private:
         double number;
     };
 
-    std::uint32_t Keep(std::string_view text);
+    // Copies `text` to `into`, inside bytes_, setting `at` to its offset and moving `into`
+    // past it and its terminator.
+    void Keep(std::string_view text, std::uint32_t* at, char** into);
     std::string_view Text(std::uint32_t at, std::uint32_t size) const;
     // The first entry of `name` whose depth is at least `fromDepth`; null when none.
     const Entry* Find(std::string_view name, std::size_t fromDepth) const;
