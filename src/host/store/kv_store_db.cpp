@@ -244,6 +244,15 @@ std::string Statement::Text(int column) const {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
+bool Statement::Holds(int column, std::string_view text) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    if (bytes == nullptr || text.empty() || bytes[0] != text[0]) {
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+    return size == text.size() && std::memcmp(bytes, text.data(), size) == 0;
+}
+
 std::string_view Statement::View(int column) const {
     // The bytes as stored: asking for them as a blob hands out the record's own bytes,
     // where asking for text would first copy them to add a terminator.

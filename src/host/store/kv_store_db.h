@@ -111,6 +111,9 @@ public:
     std::string Text(int column) const;
     // The text of a column as stored, without a terminator; valid until the next Step.
     std::string_view View(int column) const;
+    // Whether the text of a column is exactly `text` (not empty); its length is asked only
+    // when its first byte matches.
+    bool Holds(int column, std::string_view text) const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;

@@ -17,6 +17,14 @@ namespace {
 constexpr std::size_t ExpectedEntries = 64;
 constexpr std::size_t ExpectedBytes = 64 * 48;
 
+// The length of a name and its last byte in one word. The names of one table differ
+// mostly in their last character (the range number), so that few names with the key of
+// the one looked for are compared byte by byte.
+std::uint32_t NameKey(std::string_view name) {
+    const auto last = name.empty() ? 0U : static_cast<unsigned char>(name.back());
+    return (static_cast<std::uint32_t>(name.size()) << 8U) | last;
+}
+
 } // namespace
 
 void HeldAttributes::Keep(std::string_view text, std::uint32_t* at, char** into) {
@@ -43,6 +51,7 @@ void HeldAttributes::Add(std::size_t depth, std::string_view name, bool isNumber
     char* into = bytes_.data() + start;
     Entry entry{};
     entry.depth = depth;
+    entry.nameKey = NameKey(name);
     Keep(name, &entry.nameAt, &into);
     entry.nameSize = static_cast<std::uint32_t>(name.size());
     Keep(units, &entry.unitsAt, &into);
@@ -56,11 +65,9 @@ void HeldAttributes::Add(std::size_t depth, std::string_view name, bool isNumber
 
 const HeldAttributes::Entry* HeldAttributes::Find(std::string_view name,
                                                   std::size_t fromDepth) const {
-    // The names of one table differ mostly in their last character (the range number), so
-    // it is compared before the whole name.
+    const std::uint32_t key = NameKey(name);
     for (const Entry& entry : entries_) {
-        if (entry.depth >= fromDepth && entry.nameSize == name.size() &&
-            (name.empty() || bytes_[entry.nameAt + entry.nameSize - 1] == name.back()) &&
+        if (entry.nameKey == key && entry.depth >= fromDepth && entry.nameSize == name.size() &&
             Text(entry.nameAt, entry.nameSize) == name) {
             return &entry;
         }

@@ -36,6 +36,7 @@ public:
 private:
     struct Entry {
         std::size_t depth;
+        std::uint32_t nameKey; // NameKey of the name, compared before the name itself
         std::uint32_t nameAt, nameSize;
         std::uint32_t unitsAt, unitsSize;
         std::uint32_t textAt, textSize;
