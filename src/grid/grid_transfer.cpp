@@ -27,9 +27,8 @@ CGXStyle& CDesignGrid::MarkOrigin(CGXStyle& style, CellOrigin origin) {
     // the rest of filling the cell).
     char digits[16] = {};
     std::to_chars(digits, digits + sizeof digits - 1, static_cast<int>(origin));
-    const CString code(digits);
     const COLORREF color = origin == CellOrigin::Inherited ? InheritedTextColor : RGB(0, 0, 0);
-    return style.SetTextColor(color).SetUserAttribute(OriginAttribute, code);
+    return style.SetTextColor(color).SetUserAttribute(OriginAttribute, digits);
 }
 
 void CDesignGrid::ApplyOriginStyle(CellOrigin origin, CGXStyle& style) {

@@ -107,7 +107,12 @@ BOOL CGXGridCore::ChangeColHeaderStyle(const CGXStyle& style, int modifyType, UI
 
 BOOL CGXGridCore::SetRowCount(ROWCOL rows, UINT flags) {
     const std::size_t columns = colWidths_.size();
-    cells_.resize(static_cast<std::size_t>(rows) + 1, std::vector<CGXStyle>(columns));
+    const std::size_t oldRows = cells_.size();
+    cells_.resize(static_cast<std::size_t>(rows) + 1);
+    // New rows get their empty cells made in place rather than copied from one row.
+    for (std::size_t row = oldRows; row < cells_.size(); ++row) {
+        cells_[row].resize(columns);
+    }
     rowHeights_.resize(static_cast<std::size_t>(rows) + 1, GxDefaultRowHeight);
     if (hasCurrent_ && currentRow_ > rows) {
         ForgetCurrentCell();
