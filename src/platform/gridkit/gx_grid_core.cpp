@@ -245,13 +245,9 @@ void CGXGridCore::NoteStore(ROWCOL row, ROWCOL col) {
     }
 }
 
-BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, int modifyType,
-                                int type, UINT flags) {
-    return SetStyleRange(range, CGXStyle(style), modifyType, type, flags);
-}
-
-BOOL CGXGridCore::SetStyleRange(const CGXRange& range, CGXStyle&& style, int modifyType, int,
-                                UINT flags) {
+template <typename Style>
+BOOL CGXGridCore::StoreStyleRange(const CGXRange& range, Style&& style, int modifyType,
+                                  UINT flags) {
     if (modifyType != GxModifyReplace || !IsRangeInside(range)) {
         return FALSE;
     }
@@ -259,7 +255,7 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, CGXStyle&& style, int mod
         for (ROWCOL col = range.left; col <= range.right; ++col) {
             const bool last = row == range.bottom && col == range.right;
             if (last) {
-                CellAt(row, col) = std::move(style);
+                CellAt(row, col) = std::forward<Style>(style);
             } else {
                 CellAt(row, col) = style;
             }
@@ -268,6 +264,16 @@ BOOL CGXGridCore::SetStyleRange(const CGXRange& range, CGXStyle&& style, int mod
     }
     Changed(flags);
     return TRUE;
+}
+
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, int modifyType, int,
+                                UINT flags) {
+    return StoreStyleRange(range, style, modifyType, flags);
+}
+
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, CGXStyle&& style, int modifyType, int,
+                                UINT flags) {
+    return StoreStyleRange(range, std::move(style), modifyType, flags);
 }
 
 BOOL CGXGridCore::SetValueRange(const CGXRange& range, const char* text, int modifyType, int,

@@ -226,6 +226,10 @@ private:
     const CGXStyle& CellAt(ROWCOL row, ROWCOL col) const;
     // Marks a store into the cell being validated, so that the commit keeps it.
     void NoteStore(ROWCOL row, ROWCOL col);
+    // SetStyleRange for a style copied into every cell, or copied into all but the last and
+    // moved into that.
+    template <typename Style>
+    BOOL StoreStyleRange(const CGXRange& range, Style&& style, int modifyType, UINT flags);
     void Changed(UINT flags);
     void EndEditing();
     void ShowWarning();
