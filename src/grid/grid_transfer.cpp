@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "criteria/range_cells.h"
 #include "grid/design_grid.h"
 
 namespace {
@@ -73,8 +72,9 @@ int CDesignGrid::FillGrid(unsigned rangeCount_, const CStrList& lowerLimits,
         for (RangeColumn column : AllRangeColumns) {
             const ROWCOL col = GridColumn(column);
             std::uint64_t data = 0;
-            const CString text =
-                ListEntryText(*columns[static_cast<std::size_t>(column)], i, &data);
+            // The entry's text goes into the style without a copy of its own.
+            const char* const text =
+                columns[static_cast<std::size_t>(column)]->GetTextAt(static_cast<int>(i), &data);
             // The fetch replaces the whole style (the cell lies inside the grid: the rows
             // match the count, and a refused fetch would be a refused store too).
             GetStyleRowCol(i + 1, col, style, GxFetchOwn, 0);

@@ -359,6 +359,9 @@ void CGXGridCore::Changed(UINT flags) {
 }
 
 void CGXGridCore::OnGridChanged() {
+    if (listeners_.empty()) {
+        return;
+    }
     // A copy, so that a listener may remove itself while it is told.
     const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) {

@@ -20,7 +20,9 @@ CGXUserAttributes& CGXUserAttributes::operator=(const CGXUserAttributes& other) 
         inline_[i] = Entry{};
     }
     inlineCount_ = other.inlineCount_;
-    spilled_ = other.spilled_;
+    if (!spilled_.empty() || !other.spilled_.empty()) {
+        spilled_ = other.spilled_;
+    }
     return *this;
 }
 
