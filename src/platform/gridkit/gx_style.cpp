@@ -116,23 +116,23 @@ CGXStyle& CGXStyle::SetIncludeBorders(BOOL include) {
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, const char* text) {
-    userAttributes_.Set(id, CString(text));
+    userAttributes_.Set(id, text != nullptr ? std::string_view(text) : std::string_view());
     return *this;
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, int number) {
-    userAttributes_.Set(id, CString(std::to_string(number)));
+    userAttributes_.Set(id, std::to_string(number));
     return *this;
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, double number) {
-    userAttributes_.Set(id, CString(AfxShortestNumberText(number)));
+    userAttributes_.Set(id, AfxShortestNumberText(number));
     return *this;
 }
 
-const CString& CGXStyle::GetUserAttribute(WORD id) const {
-    const CString* const text = userAttributes_.Find(id);
-    return text != nullptr ? *text : EmptyText();
+CString CGXStyle::GetUserAttribute(WORD id) const {
+    const std::optional<std::string_view> text = userAttributes_.Find(id);
+    return text ? CString(*text) : CString();
 }
 
 CGXStyle& CGXStyle::RemoveUserAttribute(WORD id) {
@@ -156,8 +156,9 @@ void CGXStyle::ComposeOver(const CGXStyle& over) {
     TakeIfSet(verticalAlignment_, over.verticalAlignment_);
     TakeIfSet(frame_, over.frame_);
     TakeIfSet(includeBorders_, over.includeBorders_);
-    for (const CGXUserAttributes::Entry& entry : over.userAttributes_) {
-        userAttributes_.Set(entry.id, entry.text);
+    for (std::size_t index = 0; index < over.userAttributes_.size(); ++index) {
+        const CGXUserAttributes::View attribute = over.userAttributes_.At(index);
+        userAttributes_.Set(attribute.id, attribute.text);
     }
 }
 

@@ -115,9 +115,9 @@ public:
     }
     CGXStyle& SetUserAttribute(WORD id, int number);
     CGXStyle& SetUserAttribute(WORD id, double number);
-    bool GetIncludeUserAttribute(WORD id) const { return userAttributes_.Find(id) != nullptr; }
+    bool GetIncludeUserAttribute(WORD id) const { return userAttributes_.Find(id).has_value(); }
     // The attribute's text; the empty text when it is not set.
-    const CString& GetUserAttribute(WORD id) const;
+    CString GetUserAttribute(WORD id) const;
     CGXStyle& RemoveUserAttribute(WORD id);
     const CGXUserAttributes& UserAttributes() const { return userAttributes_; }
 

@@ -1,91 +1,101 @@
 // The user attributes of a cell style, kept in order of id.
 #include "platform/gridkit/gx_user_attributes.h"
 
-#include <algorithm>
-#include <iterator>
-#include <utility>
+#include <cstring>
 
-CGXUserAttributes::CGXUserAttributes(const CGXUserAttributes& other)
-    : inlineCount_(other.inlineCount_), spilled_(other.spilled_) {
-    std::copy_n(other.inline_.begin(), inlineCount_, inline_.begin());
-}
-
-CGXUserAttributes& CGXUserAttributes::operator=(const CGXUserAttributes& other) {
-    if (this == &other) {
-        return *this;
-    }
-    std::copy_n(other.inline_.begin(), other.inlineCount_, inline_.begin());
-    // Entries no longer in use are emptied, as a fresh set holds them.
-    for (std::size_t i = other.inlineCount_; i < inlineCount_; ++i) {
-        inline_[i] = Entry{};
-    }
-    inlineCount_ = other.inlineCount_;
-    if (!spilled_.empty() || !other.spilled_.empty()) {
-        spilled_ = other.spilled_;
-    }
-    return *this;
-}
-
-CGXUserAttributes::Entry* CGXUserAttributes::LowerBound(WORD id) {
-    Entry* const first = MutableBegin();
-    return std::lower_bound(first, first + size(), id,
-                            [](const Entry& entry, WORD wanted) { return entry.id < wanted; });
-}
-
-const CString* CGXUserAttributes::Find(WORD id) const {
-    for (const Entry& entry : *this) {
-        if (entry.id == id) {
-            return &entry.text;
-        }
-        if (entry.id > id) {
-            break;
-        }
-    }
-    return nullptr;
-}
-
-void CGXUserAttributes::Set(WORD id, CString text) {
-    Entry* const at = LowerBound(id);
-    if (at != end() && at->id == id) {
-        at->text = std::move(text);
-        return;
-    }
+CGXUserAttributes::View CGXUserAttributes::At(std::size_t index) const {
     if (!spilled_.empty()) {
-        spilled_.insert(spilled_.begin() + (at - spilled_.data()), Entry{id, std::move(text)});
-        return;
+        return View{spilled_[index].id, spilled_[index].text};
     }
-    if (inlineCount_ < InlineCapacity) {
-        // Shift the entries after the place up by one and put the new one in.
-        Entry* const last = inline_.data() + inlineCount_;
-        std::move_backward(at, last, last + 1);
-        *at = Entry{id, std::move(text)};
-        ++inlineCount_;
-        return;
+    const Inline& entry = inline_[index];
+    return View{entry.id, std::string_view(entry.text, entry.size)};
+}
+
+std::size_t CGXUserAttributes::LowerBound(WORD id) const {
+    std::size_t index = 0;
+    while (index < size() && At(index).id < id) {
+        ++index;
     }
-    // One more than fits inside: every entry moves to the heap.
-    const auto place = at - inline_.data();
+    return index;
+}
+
+std::optional<std::string_view> CGXUserAttributes::Find(WORD id) const {
+    const std::size_t index = LowerBound(id);
+    if (index == size() || At(index).id != id) {
+        return std::nullopt;
+    }
+    return At(index).text;
+}
+
+void CGXUserAttributes::Spill() {
     spilled_.reserve(InlineCapacity * 2);
-    std::move(inline_.begin(), inline_.end(), std::back_inserter(spilled_));
-    spilled_.insert(spilled_.begin() + place, Entry{id, std::move(text)});
+    for (std::size_t index = 0; index < inlineCount_; ++index) {
+        const Inline& entry = inline_[index];
+        spilled_.push_back(Spilled{entry.id, std::string(entry.text, entry.size)});
+    }
     inline_ = {};
     inlineCount_ = 0;
 }
 
+void CGXUserAttributes::Set(WORD id, std::string_view text) {
+    const std::size_t index = LowerBound(id);
+    const bool present = index < size() && At(index).id == id;
+    const bool fitsInside =
+        text.size() <= InlineTextCapacity && (present || inlineCount_ < InlineCapacity);
+    const bool onHeap = !spilled_.empty() || !fitsInside;
+    if (spilled_.empty() && !fitsInside) {
+        Spill();
+    }
+    if (onHeap) {
+        if (present) {
+            spilled_[index].text.assign(text);
+        } else {
+            spilled_.insert(spilled_.begin() + static_cast<std::ptrdiff_t>(index),
+                            Spilled{id, std::string(text)});
+        }
+        return;
+    }
+    if (!present) {
+        // The attributes after the place move up by one.
+        for (std::size_t at = inlineCount_; at > index; --at) {
+            inline_[at] = inline_[at - 1];
+        }
+        ++inlineCount_;
+    }
+    Inline& entry = inline_[index];
+    entry.id = id;
+    entry.size = static_cast<std::uint8_t>(text.size());
+    if (!text.empty()) {
+        std::memmove(entry.text, text.data(), text.size()); // the text may be this one's own
+    }
+}
+
 void CGXUserAttributes::Remove(WORD id) {
-    Entry* const at = LowerBound(id);
-    if (at == end() || at->id != id) {
+    const std::size_t index = LowerBound(id);
+    if (index == size() || At(index).id != id) {
         return;
     }
     if (!spilled_.empty()) {
-        spilled_.erase(spilled_.begin() + (at - spilled_.data()));
+        spilled_.erase(spilled_.begin() + static_cast<std::ptrdiff_t>(index));
         return;
     }
-    Entry* const last = inline_.data() + inlineCount_;
-    std::move(at + 1, last, at);
-    *(last - 1) = Entry{};
+    for (std::size_t at = index; at + 1 < inlineCount_; ++at) {
+        inline_[at] = inline_[at + 1];
+    }
     --inlineCount_;
+    inline_[inlineCount_] = Inline{};
 }
 
 bool CGXUserAttributes::operator==(const CGXUserAttributes& other) const {
-    return std::equal(begin(), end(), other.begin(), other.end());
+    if (size() != other.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < size(); ++index) {
+        const View mine = At(index);
+        const View theirs = other.At(index);
+        if (mine.id != theirs.id || mine.text != theirs.text) {
+            return false;
+        }
+    }
+    return true;
 }

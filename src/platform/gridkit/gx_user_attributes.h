@@ -1,52 +1,60 @@
-// The user attributes of a cell style: texts by id, in order of id. The few a cell
-// carries are kept inside the style itself, so that copying a style, which the grid does
-// for every cell it stores or fetches, allocates nothing for them.
+// The user attributes of a cell style: texts by id, in order of id. The few short texts a
+// cell carries are kept inside the style itself in plain bytes, so that copying a style,
+// which the grid does for every cell it stores or fetches, is a copy of bytes; a style
+// with more, or longer, texts keeps them all on the heap instead.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/framework/afx_string.h"
 #include "platform/framework/afx_types.h"
 
 class CGXUserAttributes {
 public:
-    struct Entry {
+    // One attribute as read: its id and a view of its text, valid until the set changes.
+    struct View {
         WORD id = 0;
-        CString text;
-        bool operator==(const Entry&) const = default;
+        std::string_view text;
     };
 
-    CGXUserAttributes() = default;
-    // Copies only the entries in use.
-    CGXUserAttributes(const CGXUserAttributes& other);
-    CGXUserAttributes& operator=(const CGXUserAttributes& other);
-    CGXUserAttributes(CGXUserAttributes&&) noexcept = default;
-    CGXUserAttributes& operator=(CGXUserAttributes&&) noexcept = default;
-    ~CGXUserAttributes() = default;
-
-    // The text of `id`; null when it is not set.
-    const CString* Find(WORD id) const;
-    void Set(WORD id, CString text);
+    // The text of `id`; nothing when it is not set.
+    std::optional<std::string_view> Find(WORD id) const;
+    void Set(WORD id, std::string_view text);
     void Remove(WORD id);
 
     std::size_t size() const { return spilled_.empty() ? inlineCount_ : spilled_.size(); }
     bool empty() const { return size() == 0; }
-    const Entry* begin() const { return spilled_.empty() ? inline_.data() : spilled_.data(); }
-    const Entry* end() const { return begin() + size(); }
+    // Attribute `index` (0 to size() - 1), in order of id.
+    View At(std::size_t index) const;
 
     bool operator==(const CGXUserAttributes& other) const;
 
 private:
-    // Up to this many attributes stay inside; beyond, all of them move to spilled_.
+    // Up to this many attributes of texts up to InlineTextCapacity bytes stay inside.
     static constexpr std::size_t InlineCapacity = 4;
+    static constexpr std::size_t InlineTextCapacity = 29;
 
-    Entry* MutableBegin() { return spilled_.empty() ? inline_.data() : spilled_.data(); }
-    // The first entry whose id is not below `id`.
-    Entry* LowerBound(WORD id);
+    struct Inline {
+        WORD id;
+        std::uint8_t size;
+        char text[InlineTextCapacity];
+    };
+    struct Spilled {
+        WORD id;
+        std::string text;
+    };
 
-    std::array<Entry, InlineCapacity> inline_;
+    // The place of `id` in order: the first attribute whose id is not below it.
+    std::size_t LowerBound(WORD id) const;
+    // Moves every attribute to the heap, where any number of any length fit.
+    void Spill();
+
+    std::array<Inline, InlineCapacity> inline_{};
     std::size_t inlineCount_ = 0;
-    std::vector<Entry> spilled_;
+    std::vector<Spilled> spilled_; // all attributes once they do not fit inside
 };

@@ -143,6 +143,38 @@ TEST_P(GxManyUserAttributes, ComposeOverOthersIdById) {
               ("text " + std::to_string(count - 1)).c_str());
 }
 
+// Texts of every length, around the longest a style keeps inside itself, among short ones:
+// each reads back whole, copies stay equal and independent, and shortening a long text or
+// removing it leaves the others.
+TEST(GxManyUserAttributes, TextsOfAnyLengthReadBackWhole) {
+    for (const std::size_t length : {0, 1, 28, 29, 30, 31, 200}) {
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        const std::string text(length, 'x');
+        CGXStyle style;
+        style.SetUserAttribute(2, "1").SetUserAttribute(138, text.c_str());
+        style.SetUserAttribute(51014, "0.000000");
+        EXPECT_EQ(style.GetUserAttribute(138).str(), text);
+        EXPECT_TRUE(style.GetIncludeUserAttribute(138));
+        const CGXStyle copy = style;
+        EXPECT_EQ(copy, style);
+        style.SetUserAttribute(138, "2005");
+        EXPECT_EQ(style.GetUserAttribute(138), "2005");
+        EXPECT_EQ(copy.GetUserAttribute(138).str(), text);
+        EXPECT_EQ(style.GetUserAttribute(2), "1");
+        EXPECT_EQ(style.GetUserAttribute(51014), "0.000000");
+        style.RemoveUserAttribute(138).RemoveUserAttribute(2).RemoveUserAttribute(51014);
+        EXPECT_TRUE(style.IsEmpty());
+    }
+}
+
+TEST(GxManyUserAttributes, AStyleComposedOverItselfStaysAsItWas) {
+    CGXStyle style = StyleWithAttributes(3, false);
+    style.SetUserAttribute(7, std::string(40, 'y').c_str());
+    const CGXStyle before = style;
+    style.ComposeOver(style);
+    EXPECT_EQ(style, before);
+}
+
 // Around the number a style keeps without allocating.
 INSTANTIATE_TEST_SUITE_P(Counts, GxManyUserAttributes, testing::Values(1, 3, 4, 5, 9));
 
