@@ -1,8 +1,6 @@
 // The table of kinds, and the names and texts derived from it.
 #include "criteria/criteria_kind.h"
 
-#include <charconv>
-
 namespace {
 
 constexpr KindTraits PressureTraits{
@@ -92,14 +90,5 @@ double LowestValue(CriteriaKind kind, UnitsSystem units) {
 }
 
 std::string RangeAttributeName(CriteriaKind kind, RangeColumn column, int rangeNumber) {
-    std::string name;
-    RangeAttributeName(kind, column, rangeNumber, name);
-    return name;
-}
-
-void RangeAttributeName(CriteriaKind kind, RangeColumn column, int rangeNumber, std::string& name) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, rangeNumber).ptr;
-    name.assign(KindTable(kind).rangePrefixes[static_cast<int>(column)])
-        .append(digits, static_cast<std::size_t>(end - digits));
+    return KindTable(kind).rangePrefixes[static_cast<int>(column)] + std::to_string(rangeNumber);
 }

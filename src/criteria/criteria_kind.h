@@ -70,5 +70,3 @@ const char* UnitsText(CriteriaKind kind, UnitsSystem units);
 double LowestValue(CriteriaKind kind, UnitsSystem units);
 // A per-range attribute name: the column's prefix followed by the range number ("%d").
 std::string RangeAttributeName(CriteriaKind kind, RangeColumn column, int rangeNumber);
-// The same written into `name`, whose storage a caller naming many attributes reuses.
-void RangeAttributeName(CriteriaKind kind, RangeColumn column, int rangeNumber, std::string& name);
