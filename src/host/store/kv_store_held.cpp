@@ -89,12 +89,14 @@ bool HeldAttributes::Own(std::string_view name, HeldValue* value) const {
     return true;
 }
 
-bool HeldAttributes::Inherited(std::string_view name, HeldValue* value) const {
-    const Entry* const entry = Find(name, 1);
+bool HeldAttributes::Nearest(std::string_view name, std::size_t fromDepth, HeldValue* value,
+                             std::size_t* depth) const {
+    const Entry* const entry = Find(name, fromDepth);
     if (entry == nullptr) {
         return false;
     }
     *value = ValueOf(*entry);
+    *depth = entry->depth;
     return true;
 }
 

@@ -30,8 +30,10 @@ public:
 
     // The object's own value of `name`; false when it holds none.
     bool Own(std::string_view name, HeldValue* value) const;
-    // The value of `name` of the nearest ancestor that holds one; false when none does.
-    bool Inherited(std::string_view name, HeldValue* value) const;
+    // The value of `name` of the nearest object at least `fromDepth` steps up the chain
+    // that holds one, and how many steps up that is; false when none does.
+    bool Nearest(std::string_view name, std::size_t fromDepth, HeldValue* value,
+                 std::size_t* depth) const;
 
 private:
     struct Entry {
