@@ -1,6 +1,7 @@
 // Fonts, brushes and cell styles: setters, user attributes and composition.
 #include "platform/gridkit/gx_style.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/framework/afx_number_text.h"
@@ -121,7 +122,9 @@ CGXStyle& CGXStyle::SetUserAttribute(WORD id, const char* text) {
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, int number) {
-    userAttributes_.Set(id, std::to_string(number));
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    userAttributes_.Set(id, std::string_view(digits, static_cast<std::size_t>(end - digits)));
     return *this;
 }
 
