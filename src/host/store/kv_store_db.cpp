@@ -71,9 +71,6 @@ const char* Database::QueryText(Query query) const {
         return "SELECT count(*) FROM objects";
     case Query::ObjectAttributes:
         return "SELECT name, kind, number, units, text FROM attributes WHERE object_id = ?1";
-    case Query::PutAttribute:
-        return "INSERT OR REPLACE INTO attributes (object_id, name, kind, number, units, text)"
-               " VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
     case Query::DeleteAttribute:
         return "DELETE FROM attributes WHERE object_id = ?1 AND name = ?2";
     case Query::GetMeta:
@@ -85,6 +82,22 @@ const char* Database::QueryText(Query query) const {
     }
     return "";
 }
+
+namespace {
+
+// Puts `rows` attribute values in one statement. A value the object holds already is
+// updated in its place: a replace would delete the row and insert it anew, which with
+// the store's foreign keys costs a check and a statement journal per row.
+std::string PutSql(std::size_t rows) {
+    std::string sql = "INSERT INTO attributes (object_id, name, kind, number, units, text) VALUES ";
+    for (std::size_t row = 0; row < rows; ++row) {
+        sql += row == 0 ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+    }
+    return sql + " ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
+                 " number = excluded.number, units = excluded.units, text = excluded.text";
+}
+
+} // namespace
 
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error) {
     char* message = nullptr;
@@ -137,6 +150,10 @@ Database::~Database() {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
+    for (sqlite3_stmt*& statement : puts_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
     sqlite3_close_v2(handle_);
 }
 
@@ -168,6 +185,22 @@ sqlite3_stmt* Database::Prepared(Query query) {
     sqlite3_stmt*& statement = statements_[static_cast<std::size_t>(query)];
     if (statement == nullptr) {
         if (sqlite3_prepare_v3(handle_, QueryText(query), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+    }
+    return statement;
+}
+
+sqlite3_stmt* Database::PreparedPut(std::size_t rows) {
+    if (rows == 0 || rows > MaxPutRows) {
+        return nullptr;
+    }
+    sqlite3_stmt*& statement = puts_[rows - 1];
+    if (statement == nullptr) {
+        const std::string sql = PutSql(rows);
+        if (sqlite3_prepare_v3(handle_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
                                nullptr) != SQLITE_OK) {
             sqlite3_finalize(statement);
             statement = nullptr;
@@ -208,6 +241,14 @@ void Statement::Bind(int index, std::string_view text) {
     // A view without data is still a text (the empty one), never SQL's NULL.
     const char* const data = text.data() != nullptr ? text.data() : "";
     sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void Statement::BindKept(int index, std::string_view text) {
+    if (statement_ == nullptr) {
+        return; // Step reports the failure
+    }
+    const char* const data = text.data() != nullptr ? text.data() : "";
+    sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void Statement::BindNull(int index) {

@@ -36,13 +36,18 @@ enum class Query {
     InsertObject,
     CountObjects,
     ObjectAttributes,
-    PutAttribute,
     DeleteAttribute,
     GetMeta,
     PutMeta,
     DeleteMeta,
 };
 inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::DeleteMeta) + 1;
+
+// The most attribute values one statement of a commit puts; a commit with more runs it
+// again for the rest.
+inline constexpr std::size_t MaxPutRows = 32;
+// The parameters of one put row: object id, name, kind, number, units, text.
+inline constexpr int PutRowParameters = 6;
 
 class Database {
 public:
@@ -71,6 +76,9 @@ public:
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
     sqlite3_stmt* Prepared(Query query);
+    // The cached statement that puts `rows` attribute values (1 to MaxPutRows), row r
+    // bound from parameter r * PutRowParameters + 1 on; null as for Prepared.
+    sqlite3_stmt* PreparedPut(std::size_t rows);
 
 private:
     Database(std::string path, sqlite3* handle);
@@ -81,6 +89,7 @@ private:
     sqlite3* handle_ = nullptr;
     bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
+    std::array<sqlite3_stmt*, MaxPutRows> puts_{};
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when
@@ -100,6 +109,8 @@ public:
     void Bind(int index, std::int64_t value);
     void Bind(int index, double value);
     void Bind(int index, std::string_view text);
+    // Binds the text without a copy: it must stay unchanged until the statement is done.
+    void BindKept(int index, std::string_view text);
     void BindNull(int index);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.

@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "host/store/kv_store_db.h"
 #include "host/store/kv_store_engine.h"
 
@@ -113,6 +116,8 @@ public:
 private:
     bool ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows);
     bool WritePending(std::int64_t id, const PendingWrites& pending);
+    bool PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
+                 std::size_t first, std::size_t count);
 
     std::shared_ptr<Database> database_;
 };
@@ -128,32 +133,48 @@ bool SqliteEngine::ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<He
     return rc == SQLITE_DONE;
 }
 
+// Puts `count` values of `values`, from `first` on, in one statement. The names and
+// values stay in the commit's pending writes until it ends, so they are bound uncopied.
+bool SqliteEngine::PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
+                           std::size_t first, std::size_t count) {
+    Statement put(database_->PreparedPut(count));
+    for (std::size_t row = 0; row < count; ++row) {
+        const auto& [name, value] = *values[first + row];
+        const int at = static_cast<int>(row) * PutRowParameters;
+        put.Bind(at + 1, id);
+        put.BindKept(at + 2, name);
+        if (value->isNumber) {
+            put.BindKept(at + 3, "number");
+            put.Bind(at + 4, value->number);
+            put.BindKept(at + 5, value->units);
+            put.BindNull(at + 6);
+        } else {
+            put.BindKept(at + 3, "text");
+            put.BindNull(at + 4);
+            put.BindKept(at + 5, std::string_view());
+            put.BindKept(at + 6, value->text);
+        }
+    }
+    return put.Step() == SQLITE_DONE;
+}
+
 bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {
-    for (const auto& [name, value] : pending) {
-        if (!value) {
-            Statement remove(*database_, Query::DeleteAttribute);
-            remove.Bind(1, id);
-            remove.Bind(2, std::string_view(name));
-            if (remove.Step() != SQLITE_DONE) {
-                return false;
-            }
+    std::vector<PendingWrites::const_pointer> puts;
+    puts.reserve(pending.size());
+    for (const auto& entry : pending) {
+        if (entry.second) {
+            puts.push_back(&entry);
             continue;
         }
-        Statement put(*database_, Query::PutAttribute);
-        put.Bind(1, id);
-        put.Bind(2, std::string_view(name));
-        if (value->isNumber) {
-            put.Bind(3, std::string_view("number"));
-            put.Bind(4, value->number);
-            put.Bind(5, std::string_view(value->units));
-            put.BindNull(6);
-        } else {
-            put.Bind(3, std::string_view("text"));
-            put.BindNull(4);
-            put.Bind(5, std::string_view());
-            put.Bind(6, std::string_view(value->text));
+        Statement remove(*database_, Query::DeleteAttribute);
+        remove.Bind(1, id);
+        remove.Bind(2, std::string_view(entry.first));
+        if (remove.Step() != SQLITE_DONE) {
+            return false;
         }
-        if (put.Step() != SQLITE_DONE) {
+    }
+    for (std::size_t first = 0; first < puts.size(); first += MaxPutRows) {
+        if (!PutRows(id, puts, first, std::min(MaxPutRows, puts.size() - first))) {
             return false;
         }
     }
