@@ -177,6 +177,14 @@ std::string Database::LastError() const {
     return sqlite3_errmsg(handle_);
 }
 
+std::optional<std::uint32_t> Database::DataVersion() const {
+    unsigned int version = 0;
+    if (sqlite3_file_control(handle_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(version);
+}
+
 void Database::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle_, milliseconds);
 }

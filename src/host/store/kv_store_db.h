@@ -69,6 +69,10 @@ public:
     // The reason SQLite gives for the last failure on this connection.
     std::string LastError() const;
     void SetBusyTimeout(int milliseconds);
+    // The file's data version inside a read or write transaction: it changes with every
+    // commit to the file, this connection's own and other processes' alike. Nothing when
+    // SQLite cannot tell.
+    std::optional<std::uint32_t> DataVersion() const;
     // False for a store of version 1, opened for reading only, whose objects have no
     // revisions yet (they read as revision 0).
     bool HasRevisions() const { return hasRevisions_; }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "host/store/kv_store_db.h"
@@ -28,7 +29,11 @@ public:
     void SetBusyTimeout(int milliseconds) override { database_->SetBusyTimeout(milliseconds); }
 
     // The object by its key, then the chain walked by key; one read transaction, so that
-    // the values and the revisions are one state of the file.
+    // the values and the revisions are one state of the file. When the file is as it was
+    // at the last chain read, of the same object, that read's links are the chain now:
+    // they are given without the values, which the object reads only when it reads at all
+    // (a save or a reset only writes). Once such an object has read them after all (the
+    // same object loaded again), its chain is read in full at once again.
     Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
         ReadTransaction snapshot(*database_);
         ObjectLink first;
@@ -36,15 +41,36 @@ public:
         const Lookup found = FindObject(*database_, key.userInstance, key.name, key.scope,
                                         &first.id, error, &parent, &first.revision);
         if (found != Lookup::Found) {
+            lastChain_.reset();
             return found;
         }
-        return ReadHeldChain(*database_, first, parent, read, error) ? Lookup::Found
-                                                                     : Lookup::Failed;
+        const std::optional<std::uint32_t> version = database_->DataVersion();
+        if (version && lastChain_ && !lastChain_->valuesWanted &&
+            lastChain_->IsOf(key, first, *version)) {
+            read->links = lastChain_->links;
+            read->held.Clear();
+            read->heldRead = false;
+            return Lookup::Found;
+        }
+        if (!ReadHeldChain(*database_, first, parent, read, error)) {
+            lastChain_.reset();
+            return Lookup::Failed;
+        }
+        const bool valuesWanted = lastChain_ && lastChain_->valuesWanted &&
+                                  lastChain_->IsOf(key, first, lastChain_->version);
+        lastChain_.reset();
+        if (version) {
+            lastChain_ = LastChain{key, read->links, *version, valuesWanted};
+        }
+        return Lookup::Found;
     }
 
     // The object's parent is looked up again: the chain may have changed since the load.
     bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
                      std::string* error) override {
+        if (lastChain_ && lastChain_->links.front().id == chain.front().id) {
+            lastChain_->valuesWanted = true;
+        }
         ReadTransaction snapshot(*database_);
         ObjectLink first{chain.front().id, {}, {}, 0};
         bool stored = false;
@@ -119,7 +145,23 @@ private:
     bool PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
                  std::size_t first, std::size_t count);
 
+    // The chain the last LoadChain read in full, with the data version of the file then.
+    struct LastChain {
+        ObjectKey key;
+        std::vector<ObjectLink> links;
+        std::uint32_t version = 0;
+        // Set when an object given these links alone read the values after all.
+        bool valuesWanted = false;
+
+        bool IsOf(const ObjectKey& other, const ObjectLink& first, std::uint32_t now) const {
+            return now == version && other.userInstance == key.userInstance &&
+                   other.name == key.name && other.scope == key.scope &&
+                   first.id == links.front().id && first.revision == links.front().revision;
+        }
+    };
+
     std::shared_ptr<Database> database_;
+    std::optional<LastChain> lastChain_;
 };
 
 // Adds the attributes of the object `id`, `depth` steps up its chain, to `rows`.
