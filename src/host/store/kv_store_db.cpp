@@ -59,9 +59,6 @@ const char* Database::QueryText(Query query) const {
     case Query::ObjectStillStored:
         return "SELECT 1 FROM objects"
                " WHERE id = ?1 AND user_instance = ?2 AND name = ?3 AND scope = ?4";
-    case Query::ObjectRevision:
-        return hasRevisions_ ? "SELECT revision FROM objects WHERE id = ?1"
-                             : "SELECT 0 FROM objects WHERE id = ?1";
     case Query::AdvanceRevision:
         return "UPDATE objects SET revision = revision + 1 WHERE id = ?1";
     case Query::InsertObject:
@@ -95,6 +92,27 @@ std::string PutSql(std::size_t rows) {
     }
     return sql + " ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
                  " number = excluded.number, units = excluded.units, text = excluded.text";
+}
+
+// Reads the id and revision of `count` objects by their ids.
+std::string RevisionsSql(std::size_t count, bool hasRevisions) {
+    std::string sql = hasRevisions ? "SELECT id, revision FROM objects WHERE id IN ("
+                                   : "SELECT id, 0 FROM objects WHERE id IN (";
+    for (std::size_t index = 0; index < count; ++index) {
+        sql += index == 0 ? "?" : ", ?";
+    }
+    return sql + ")";
+}
+
+// Prepares `sql` into `statement` when it is not prepared yet.
+sqlite3_stmt* PrepareOnce(sqlite3* handle, sqlite3_stmt*& statement, const std::string& sql) {
+    if (statement == nullptr &&
+        sqlite3_prepare_v3(handle, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    return statement;
 }
 
 } // namespace
@@ -154,6 +172,10 @@ Database::~Database() {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
+    for (sqlite3_stmt*& statement : revisions_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
     sqlite3_close_v2(handle_);
 }
 
@@ -206,15 +228,17 @@ sqlite3_stmt* Database::PreparedPut(std::size_t rows) {
         return nullptr;
     }
     sqlite3_stmt*& statement = puts_[rows - 1];
-    if (statement == nullptr) {
-        const std::string sql = PutSql(rows);
-        if (sqlite3_prepare_v3(handle_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-        }
+    return statement != nullptr ? statement : PrepareOnce(handle_, statement, PutSql(rows));
+}
+
+sqlite3_stmt* Database::PreparedRevisions(std::size_t count) {
+    if (count == 0 || count > MaxRevisionIds) {
+        return nullptr;
     }
-    return statement;
+    sqlite3_stmt*& statement = revisions_[count - 1];
+    return statement != nullptr
+               ? statement
+               : PrepareOnce(handle_, statement, RevisionsSql(count, hasRevisions_));
 }
 
 Statement::Statement(Database& database, Query query) : statement_(database.Prepared(query)) {}

@@ -31,7 +31,6 @@ enum class Query {
     ParentOf,
     ObjectChain,
     ObjectStillStored,
-    ObjectRevision,
     AdvanceRevision,
     InsertObject,
     CountObjects,
@@ -48,6 +47,8 @@ inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::Delete
 inline constexpr std::size_t MaxPutRows = 32;
 // The parameters of one put row: object id, name, kind, number, units, text.
 inline constexpr int PutRowParameters = 6;
+// The most objects one statement reads the revisions of.
+inline constexpr std::size_t MaxRevisionIds = 64;
 
 class Database {
 public:
@@ -83,6 +84,9 @@ public:
     // The cached statement that puts `rows` attribute values (1 to MaxPutRows), row r
     // bound from parameter r * PutRowParameters + 1 on; null as for Prepared.
     sqlite3_stmt* PreparedPut(std::size_t rows);
+    // The cached statement that reads the id and revision of the objects whose ids are
+    // its `count` parameters (1 to MaxRevisionIds); null as for Prepared.
+    sqlite3_stmt* PreparedRevisions(std::size_t count);
 
 private:
     Database(std::string path, sqlite3* handle);
@@ -94,6 +98,7 @@ private:
     bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
     std::array<sqlite3_stmt*, MaxPutRows> puts_{};
+    std::array<sqlite3_stmt*, MaxRevisionIds> revisions_{};
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when

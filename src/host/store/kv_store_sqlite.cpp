@@ -142,6 +142,10 @@ public:
 private:
     bool ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows);
     bool WritePending(std::int64_t id, const PendingWrites& pending);
+    // Whether the object of the commit is still stored under its key.
+    bool StillStored(const CommitRequest& request, bool* stored);
+    // The revisions of the objects of `marks` now, in their order; -1 for one gone.
+    bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current);
     bool PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
                  std::size_t first, std::size_t count);
 
@@ -236,43 +240,32 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
     if (!transaction.Begin(error)) {
         return refused();
     }
-    {
-        Statement stillStored(store, Query::ObjectStillStored);
-        stillStored.Bind(1, request.id);
-        stillStored.Bind(2, static_cast<std::int64_t>(request.key.userInstance));
-        stillStored.Bind(3, std::string_view(request.key.name));
-        stillStored.Bind(4, std::string_view(request.key.scope));
-        const int rc = stillStored.Step();
-        if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE) {
-                *error = store.LastError();
-                return refused();
-            }
-            *error =
-                "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
-            *userReason = *error;
-            return CommitOutcome::Refused;
-        }
+    // The revisions are read inside the write transaction, so that no other save slips
+    // in between the check and the writes. When the object's own revision is among them,
+    // finding it tells that the object is still stored (an id is never given again).
+    const std::vector<RevisionMark>* const expected = request.expected;
+    if (expected != nullptr && !ReadRevisions(*expected, current)) {
+        *error = store.LastError();
+        return refused();
     }
-    // The check runs inside the write transaction, so that no other save slips in
-    // between it and the writes.
-    if (request.expected != nullptr) {
-        bool moved = false;
-        current->clear();
-        for (const RevisionMark& mark : *request.expected) {
-            Statement revision(store, Query::ObjectRevision);
-            revision.Bind(1, mark.id);
-            const int rc = revision.Step();
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-                *error = store.LastError();
-                return refused();
+    bool stored = false;
+    if (expected != nullptr && !expected->empty() && expected->front().id == request.id) {
+        stored = current->front().revision >= 0;
+    } else if (!StillStored(request, &stored)) {
+        *error = store.LastError();
+        return refused();
+    }
+    if (!stored) {
+        *error =
+            "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
+        *userReason = *error;
+        return CommitOutcome::Refused;
+    }
+    if (expected != nullptr) {
+        for (std::size_t index = 0; index < expected->size(); ++index) {
+            if ((*current)[index].revision != (*expected)[index].revision) {
+                return CommitOutcome::Moved;
             }
-            const std::int64_t now = rc == SQLITE_ROW ? revision.Int(0) : -1;
-            moved = moved || now != mark.revision;
-            current->push_back(RevisionMark{mark.id, now});
-        }
-        if (moved) {
-            return CommitOutcome::Moved;
         }
     }
     if (!WritePending(request.id, *request.writes)) {
@@ -283,6 +276,45 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
         return refused();
     }
     return CommitOutcome::Stored;
+}
+
+bool SqliteEngine::StillStored(const CommitRequest& request, bool* stored) {
+    Statement stillStored(*database_, Query::ObjectStillStored);
+    stillStored.Bind(1, request.id);
+    stillStored.Bind(2, static_cast<std::int64_t>(request.key.userInstance));
+    stillStored.Bind(3, std::string_view(request.key.name));
+    stillStored.Bind(4, std::string_view(request.key.scope));
+    const int rc = stillStored.Step();
+    *stored = rc == SQLITE_ROW;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool SqliteEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
+                                 std::vector<RevisionMark>* current) {
+    current->clear();
+    for (const RevisionMark& mark : marks) {
+        current->push_back(RevisionMark{mark.id, -1}); // -1 for an object gone
+    }
+    for (std::size_t first = 0; first < marks.size(); first += MaxRevisionIds) {
+        const std::size_t count = std::min(MaxRevisionIds, marks.size() - first);
+        Statement read(database_->PreparedRevisions(count));
+        for (std::size_t index = 0; index < count; ++index) {
+            read.Bind(static_cast<int>(index) + 1, marks[first + index].id);
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = read.Step()) == SQLITE_ROW) {
+            const std::int64_t id = read.Int(0);
+            for (RevisionMark& found : *current) {
+                if (found.id == id) {
+                    found.revision = read.Int(1);
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // "NAME@SCOPE (user N)", how messages name an object.
