@@ -144,6 +144,9 @@ private:
     bool WritePending(std::int64_t id, const PendingWrites& pending);
     // Whether the object of the commit is still stored under its key.
     bool StillStored(const CommitRequest& request, bool* stored);
+    // Whether `marks` are the links of the last chain read, in a file that has not
+    // changed since (run inside a transaction).
+    bool UnchangedSinceLastChain(const std::vector<RevisionMark>& marks) const;
     // The revisions of the objects of `marks` now, in their order; -1 for one gone.
     bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current);
     bool PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
@@ -243,8 +246,12 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
     // The revisions are read inside the write transaction, so that no other save slips
     // in between the check and the writes. When the object's own revision is among them,
     // finding it tells that the object is still stored (an id is never given again).
+    // When they are those of the last chain read and the file has not changed since,
+    // they hold without a read.
     const std::vector<RevisionMark>* const expected = request.expected;
-    if (expected != nullptr && !ReadRevisions(*expected, current)) {
+    if (expected != nullptr && UnchangedSinceLastChain(*expected)) {
+        *current = *expected;
+    } else if (expected != nullptr && !ReadRevisions(*expected, current)) {
         *error = store.LastError();
         return refused();
     }
@@ -287,6 +294,23 @@ bool SqliteEngine::StillStored(const CommitRequest& request, bool* stored) {
     const int rc = stillStored.Step();
     *stored = rc == SQLITE_ROW;
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool SqliteEngine::UnchangedSinceLastChain(const std::vector<RevisionMark>& marks) const {
+    if (!lastChain_ || lastChain_->links.size() != marks.size()) {
+        return false;
+    }
+    const std::optional<std::uint32_t> version = database_->DataVersion();
+    if (!version || *version != lastChain_->version) {
+        return false;
+    }
+    for (std::size_t index = 0; index < marks.size(); ++index) {
+        const ObjectLink& link = lastChain_->links[index];
+        if (link.id != marks[index].id || link.revision != marks[index].revision) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SqliteEngine::ReadRevisions(const std::vector<RevisionMark>& marks,

@@ -156,6 +156,19 @@ INSTANTIATE_TEST_SUITE_P(Links, LongChainRevisions, ::testing::Values(0, 1, 63, 
                              return "link" + std::to_string(info.param);
                          });
 
+// Another program changes the parent between the read and the commit, nothing of this
+// process touching the store meanwhile.
+TEST_P(Revisions, ParentChangedByAnotherProgramStopsTheCommit) {
+    CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
+    const CkvRevisions loaded = vessel.Revisions();
+    store.ExecSql("UPDATE objects SET revision = revision + 1 WHERE name = 'Area';");
+    vessel.SetValue("pressure", "75", 0);
+    vessel.ExpectRevisions(loaded);
+    EXPECT_FALSE(vessel.Commit());
+    EXPECT_TRUE(vessel.CommitFoundChanges());
+    EXPECT_EQ(store.Seen("Vessel", "pressure")->text, "50");
+}
+
 TEST_P(Revisions, ObjectRemovedElsewhereRefusesACommitThatExpectsItsRevisions) {
     CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
     const CkvRevisions loaded = vessel.Revisions();
