@@ -45,8 +45,8 @@ inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::Delete
 // The most attribute values one statement of a commit puts; a commit with more runs it
 // again for the rest.
 inline constexpr std::size_t MaxPutRows = 32;
-// The parameters of one put row: object id, name, kind, number, units, text.
-inline constexpr int PutRowParameters = 6;
+// The parameters of one put row: name, number, units, text (the object id is shared).
+inline constexpr int PutRowParameters = 4;
 // The most objects one statement reads the revisions of.
 inline constexpr std::size_t MaxRevisionIds = 64;
 
@@ -81,8 +81,9 @@ public:
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
     sqlite3_stmt* Prepared(Query query);
-    // The cached statement that puts `rows` attribute values (1 to MaxPutRows), row r
-    // bound from parameter r * PutRowParameters + 1 on; null as for Prepared.
+    // The cached statement that puts `rows` attribute values (1 to MaxPutRows) of the
+    // object bound to parameter 1, row r bound from parameter r * PutRowParameters + 2 on
+    // (kv_store_db.cpp tells how); null as for Prepared.
     sqlite3_stmt* PreparedPut(std::size_t rows);
     // The cached statement that reads the id and revision of the objects whose ids are
     // its `count` parameters (1 to MaxRevisionIds); null as for Prepared.

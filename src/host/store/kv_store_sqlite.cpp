@@ -183,25 +183,21 @@ bool SqliteEngine::ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<He
 }
 
 // Puts `count` values of `values`, from `first` on, in one statement. The names and
-// values stay in the commit's pending writes until it ends, so they are bound uncopied.
+// values stay in the commit's pending writes until it ends, so they are bound uncopied; a
+// parameter left unbound is NULL (every use of the statement ends by clearing them).
 bool SqliteEngine::PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
                            std::size_t first, std::size_t count) {
     Statement put(database_->PreparedPut(count));
+    put.Bind(1, id);
     for (std::size_t row = 0; row < count; ++row) {
         const auto& [name, value] = *values[first + row];
-        const int at = static_cast<int>(row) * PutRowParameters;
-        put.Bind(at + 1, id);
-        put.BindKept(at + 2, name);
+        const int at = static_cast<int>(row) * PutRowParameters + 2;
+        put.BindKept(at, name);
         if (value->isNumber) {
-            put.BindKept(at + 3, "number");
-            put.Bind(at + 4, value->number);
-            put.BindKept(at + 5, value->units);
-            put.BindNull(at + 6);
+            put.Bind(at + 1, value->number);
+            put.BindKept(at + 2, value->units);
         } else {
-            put.BindKept(at + 3, "text");
-            put.BindNull(at + 4);
-            put.BindKept(at + 5, std::string_view());
-            put.BindKept(at + 6, value->text);
+            put.BindKept(at + 3, value->text);
         }
     }
     return put.Step() == SQLITE_DONE;
