@@ -113,11 +113,11 @@ std::string RevisionsSql(std::size_t count, bool hasRevisions) {
     return sql + ")";
 }
 
-// Prepares `sql` into `statement` when it is not prepared yet.
-sqlite3_stmt* PrepareOnce(sqlite3* handle, sqlite3_stmt*& statement, const std::string& sql) {
-    if (statement == nullptr &&
-        sqlite3_prepare_v3(handle, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                           nullptr) != SQLITE_OK) {
+// Prepares `sql` into `statement`, kept for the life of the connection; null when SQLite
+// refused it.
+sqlite3_stmt* PrepareInto(sqlite3* handle, sqlite3_stmt*& statement, const char* sql) {
+    if (sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
@@ -222,14 +222,7 @@ void Database::SetBusyTimeout(int milliseconds) {
 
 sqlite3_stmt* Database::Prepared(Query query) {
     sqlite3_stmt*& statement = statements_[static_cast<std::size_t>(query)];
-    if (statement == nullptr) {
-        if (sqlite3_prepare_v3(handle_, QueryText(query), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-        }
-    }
-    return statement;
+    return statement != nullptr ? statement : PrepareInto(handle_, statement, QueryText(query));
 }
 
 sqlite3_stmt* Database::PreparedPut(std::size_t rows) {
@@ -237,7 +230,7 @@ sqlite3_stmt* Database::PreparedPut(std::size_t rows) {
         return nullptr;
     }
     sqlite3_stmt*& statement = puts_[rows - 1];
-    return statement != nullptr ? statement : PrepareOnce(handle_, statement, PutSql(rows));
+    return statement != nullptr ? statement : PrepareInto(handle_, statement, PutSql(rows).c_str());
 }
 
 sqlite3_stmt* Database::PreparedRevisions(std::size_t count) {
@@ -247,7 +240,7 @@ sqlite3_stmt* Database::PreparedRevisions(std::size_t count) {
     sqlite3_stmt*& statement = revisions_[count - 1];
     return statement != nullptr
                ? statement
-               : PrepareOnce(handle_, statement, RevisionsSql(count, hasRevisions_));
+               : PrepareInto(handle_, statement, RevisionsSql(count, hasRevisions_).c_str());
 }
 
 Statement::Statement(Database& database, Query query) : statement_(database.Prepared(query)) {}
