@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         for (const std::string& name : ranges) {
             values.emplace_back(name, "10.000000");
         }
-        if (!floor.Save(argv[2], values)) {
+        if (!floor.Save(StoreFloor::Write::EachValue, argv[2], values)) {
             std::fprintf(stderr, "tolvex_bench_bare: the save was refused\n");
             return 1;
         }

@@ -136,7 +136,9 @@ void FillSlot(const kvstore::HeldValue& value, CkvSlot& slot) {
 
 void CkvValueObject::State::Keep(kvstore::LoadedChain read) {
     held = std::move(read);
-    heldIsCurrent = true;
+    // A chain given without its values (the store unchanged since it was last read) is
+    // read at the first read.
+    heldIsCurrent = held.heldRead;
     if (held.links.empty()) {
         return; // the object is no longer stored: its chain stays as it was
     }
