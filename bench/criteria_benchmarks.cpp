@@ -257,12 +257,13 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         ++iteration;
     }
     // Medians on both sides, so that a run the machine's other work slowed does not count;
-    // the floor is the fastest way.
+    // the floor is the fastest way of those timed (with one way per run, a benchmark of a
+    // single run has timed only the first).
     std::size_t fastest = 0;
     std::vector<double> floorMedians;
     for (std::size_t way = 0; way < ways.size(); ++way) {
         floorMedians.push_back(Median(floorSeconds[way]));
-        if (floorMedians[way] < floorMedians[fastest]) {
+        if (!floorSeconds[way].empty() && floorMedians[way] < floorMedians[fastest]) {
             fastest = way;
         }
     }
