@@ -223,6 +223,10 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         state.SkipWithError(floor.Error().c_str());
         return;
     }
+    // The log that earlier runs left on this store is folded into the file first: else
+    // the first save of a run may land on the checkpoint SQLite makes when the log grows
+    // past its bound, a run slowed so far that it is the only one.
+    floor.Checkpoint();
     const std::vector<const char*> ways = FloorWays(operation);
     std::vector<std::vector<double>> floorSeconds(ways.size());
     std::vector<double> dialogSeconds;
