@@ -161,13 +161,17 @@ void CDialog::CreateWindows(const CDialogTemplate& dialogTemplate) {
     SetWindowText(template_->caption.c_str());
     MoveWindow(CRect(0, 0, template_->width, template_->height));
     ModifyStyle(~DWORD{0}, template_->style);
+    // Room for every control at once, rather than growing the lists control by control.
+    controls_.reserve(controls_.size() + template_->controls.size());
+    ReserveChildren(template_->controls.size());
     CWnd* previous = nullptr;
     for (const CDialogControlTemplate& control : template_->controls) {
         std::unique_ptr<CWnd> window = MakeControl(control);
         window->SetParent(this);
-        auto* spin = dynamic_cast<CSpinButtonCtrl*>(window.get());
-        if (spin != nullptr && (spin->GetStyle() & UDS_AUTOBUDDY) != 0 && previous != nullptr) {
-            spin->SetBuddy(previous);
+        // Only an up-down control's window is a spin button (MakeControl makes one for it).
+        if (control.kind == DialogControlKind::UpDown &&
+            (window->GetStyle() & UDS_AUTOBUDDY) != 0 && previous != nullptr) {
+            static_cast<CSpinButtonCtrl*>(window.get())->SetBuddy(previous);
         }
         previous = window.get();
         controls_.push_back(std::move(window));

@@ -73,6 +73,9 @@ public:
     void Invalidate(BOOL erase = TRUE);
 
 protected:
+    // Makes room for `more` children beyond those the window has.
+    void ReserveChildren(std::size_t more) { children_.reserve(children_.size() + more); }
+
     // Called by SubclassDlgItem with the control this window replaces: a control class
     // copies the state of its kind from a control of the same kind. Nothing by default.
     virtual void TakeOverControlState(const CWnd& /*replaced*/) {}
