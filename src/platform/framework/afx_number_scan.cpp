@@ -138,28 +138,41 @@ bool IsPlainUSNumber(std::string_view text) {
     return fractionEnd > integralEnd + 1 && fractionEnd == text.size();
 }
 
-// The value of a plain number text ("-12.5") of at most 15 digits, worked out directly: its
-// digits as a whole number and the power of ten of its decimals are both exact in a double,
-// so that their quotient is the correctly rounded value. Nothing for longer texts.
+// The value of a plain number text ("-12.5": a "-" perhaps, digits, and a "." with digits
+// perhaps) of at most 15 digits, worked out directly in one pass: its digits as a whole
+// number and the power of ten of its decimals are both exact in a double, so that their
+// quotient is the correctly rounded value. Nothing for any other text.
 std::optional<double> ReadShortPlainUSNumber(std::string_view text) {
     constexpr int MostDigits = 15;
     static constexpr double PowersOfTen[MostDigits + 1] = {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = text[0] == '-';
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t integralBegin = negative ? 1 : 0;
+    std::size_t pos = integralBegin;
+    // More digits than fit wrap around; such a text is refused below before it is used.
     std::uint64_t digits = 0;
-    int digitCount = 0;
-    int decimals = 0;
-    bool afterPoint = false;
-    for (std::size_t pos = negative ? 1 : 0; pos < text.size(); ++pos) {
-        if (text[pos] == '.') {
-            afterPoint = true;
-            continue;
-        }
-        if (++digitCount > MostDigits) {
+    for (; pos < text.size() && IsAsciiDigit(text[pos]); ++pos) {
+        digits = digits * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+    }
+    const std::size_t integralEnd = pos;
+    if (integralEnd == integralBegin) {
+        return std::nullopt;
+    }
+    std::size_t decimals = 0;
+    if (pos < text.size()) {
+        if (text[pos] != '.') {
             return std::nullopt;
         }
-        digits = digits * 10 + static_cast<std::uint64_t>(text[pos] - '0');
-        decimals += afterPoint ? 1 : 0;
+        for (++pos; pos < text.size() && IsAsciiDigit(text[pos]); ++pos) {
+            digits = digits * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+        }
+        decimals = pos - integralEnd - 1;
+        if (decimals == 0 || pos != text.size()) {
+            return std::nullopt;
+        }
+    }
+    if (integralEnd - integralBegin + decimals > static_cast<std::size_t>(MostDigits)) {
+        return std::nullopt;
     }
     const double value = static_cast<double>(digits) / PowersOfTen[decimals];
     return negative ? -value : value;
@@ -181,10 +194,10 @@ std::optional<double> ReadPlainUSNumber(std::string_view text) {
 } // namespace
 
 std::optional<double> ReadUSNumber(std::string_view text) {
+    if (const std::optional<double> value = ReadShortPlainUSNumber(text)) {
+        return value;
+    }
     if (IsPlainUSNumber(text)) {
-        if (const std::optional<double> value = ReadShortPlainUSNumber(text)) {
-            return value;
-        }
         return ReadPlainUSNumber(text);
     }
     const std::optional<NumberTextParts> parts = ScanUSNumberText(text);
