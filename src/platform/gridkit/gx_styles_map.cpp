@@ -5,7 +5,7 @@
 
 WORD CGXStylesMap::RegisterStyle(UINT resourceId, const CGXStyle& style, BOOL systemStyle) {
     const WORD id = nextStyleId_++;
-    styles_[id] = RegisteredStyle{resourceId, style, systemStyle != FALSE};
+    styles_.insert_or_assign(id, RegisteredStyle{resourceId, style, systemStyle != FALSE});
     return id;
 }
 
@@ -25,7 +25,12 @@ bool CGXStylesMap::IsSystemStyle(WORD styleId) const {
 }
 
 void CGXStylesMap::AddUserAttribute(WORD attributeId, const CGXStyle* style) {
-    userAttributes_[attributeId] = style ? *style : CGXStyle();
+    // The style is copied once, straight into its place.
+    if (style != nullptr) {
+        userAttributes_.insert_or_assign(attributeId, *style);
+    } else {
+        userAttributes_.insert_or_assign(attributeId, CGXStyle());
+    }
     if (std::find(attributeIds_.begin(), attributeIds_.end(), attributeId) == attributeIds_.end()) {
         attributeIds_.push_back(attributeId);
     }
