@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -46,31 +47,48 @@ struct ProcessRun {
     double seconds = 0.0;
     double peakMegabytes = 0.0;
     bool done = false;
+    std::string output;
 };
 
-// Runs a program with its output to /dev/null and waits for it.
+// Runs a program with its input from /dev/null, takes its output through a pipe (read to
+// the end while it runs, so that no output can stall it) and waits for it.
 ProcessRun RunProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
+    ProcessRun run;
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) {
+        return run;
+    }
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ProcessRun run;
+    posix_spawn_file_actions_adddup2(&files, output[1], STDOUT_FILENO);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&files);
+    const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(output[1]);
+    if (spawned != 0) {
+        ::close(output[0]);
         return run;
     }
+    char buffer[4096];
+    for (ssize_t got = 0; (got = ::read(output[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0) {
+            run.output.append(buffer, static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(output[0]);
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&files);
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -82,11 +100,42 @@ double Median(std::vector<double> values) {
     return *middle;
 }
 
+// The lower limit of range 2 that the OK runs type (the upper limit of range 1 follows).
+constexpr const char* EditedLimit = "20";
+
 // The script of the host program's run: a look at the table, and for OK an edit and OK.
 std::string ScriptFile(bool ok) {
     const std::string path = BenchStoreFolder() + (ok ? "/cold-ok.script" : "/cold-dump.script");
-    std::ofstream(path) << (ok ? "dump\nedit 2 1 20\nclick OK\n" : "dump\n");
+    std::ofstream(path) << "dump\n"
+                        << (ok ? std::string("edit 2 1 ") + EditedLimit + "\nclick OK\n" : "");
     return path;
+}
+
+// The last two lines of a transcript (the refusal, then how the dialog ended).
+std::string LastLines(const std::string& text) {
+    std::size_t from = text.size();
+    for (int line = 0; line < 3 && from > 0; ++line) {
+        from = text.rfind('\n', from - 1);
+        if (from == std::string::npos) {
+            return text;
+        }
+    }
+    return text.substr(from + 1);
+}
+
+// Why a pair of runs does not count, or empty when both did their work: both ended well,
+// and an OK run of the host stored the table (its dialog ended with OK), as the bare
+// program did.
+std::string PairFault(const ProcessRun& host, const ProcessRun& bare, bool ok,
+                      const std::string& path) {
+    if (!host.done || !bare.done) {
+        return "a run on " + path + " failed";
+    }
+    if (ok && host.output.find("end: IDOK\n") == std::string::npos) {
+        return "the dialog did not save on " + path +
+               "; its transcript ends: " + LastLines(host.output);
+    }
+    return {};
 }
 
 void ColdStartBenchmark(benchmark::State& state, ColdStore store, bool ok) {
@@ -98,6 +147,7 @@ void ColdStartBenchmark(benchmark::State& state, ColdStore store, bool ok) {
     std::vector<std::string> bare{TOLVEX_BARE_PROGRAM, path, object};
     if (ok) {
         bare.emplace_back("--ok");
+        bare.emplace_back(EditedLimit);
     }
     std::vector<double> hostSeconds;
     std::vector<double> bareSeconds;
@@ -109,8 +159,9 @@ void ColdStartBenchmark(benchmark::State& state, ColdStore store, bool ok) {
             const ProcessRun second = RunProcess(hostFirst ? bare : host);
             const ProcessRun& hostRun = hostFirst ? first : second;
             const ProcessRun& bareRun = hostFirst ? second : first;
-            if (!hostRun.done || !bareRun.done) {
-                state.SkipWithError(("a run on " + path + " failed").c_str());
+            const std::string fault = PairFault(hostRun, bareRun, ok, path);
+            if (!fault.empty()) {
+                state.SkipWithError(fault.c_str());
                 return;
             }
             hostSeconds.push_back(hostRun.seconds);
