@@ -25,6 +25,10 @@ installed)
             readelf -d "$library" | grep -q 'Library runpath: \[\$ORIGIN\]' ||
             { echo "$library: RUNPATH is not \$ORIGIN alone" >&2; exit 1; }
     done
+    # The program looks in the library folder of its tree alone.
+    [ "$(readelf -d "$prefix/bin/tolvex-host" | grep -c 'R.*PATH')" = 1 ] &&
+        readelf -d "$prefix/bin/tolvex-host" | grep -q 'Library runpath: \[\$ORIGIN/\.\./lib\]' ||
+        { echo "tolvex-host: RUNPATH is not \$ORIGIN/../lib alone" >&2; exit 1; }
     for way in cmake pkgconfig; do
         pkgconfig=OFF
         [ "$way" = pkgconfig ] && pkgconfig=ON
