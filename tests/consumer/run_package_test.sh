@@ -41,14 +41,15 @@ installed)
     done
     host="$prefix/bin/tolvex-host --store $scratch/demo.db --print-dir $scratch"
     $host store demo
-    # A run that does not print loads no cairo or Pango, one on a store file no libpq, and a
-    # scripted one no ncurses: the PDF writer, the PostgreSQL store engine and the terminal
-    # screen are modules loaded at their first use, from the library folder.
+    # A run that does not print loads no cairo, Pango or ICU's formats (the footer's), one on
+    # a store file no libpq, and a scripted one no ncurses: the PDF writer, the PostgreSQL
+    # store engine and the terminal screen are modules loaded at their first use, from the
+    # library folder.
     printf 'dump\nclick Cancel\n' >"$scratch/dump.script"
     LD_DEBUG=libs $host open pressure --object V-101 --script "$scratch/dump.script" \
         2>"$scratch/loaded.txt" >/dev/null
-    ! grep -E 'calling init: .*lib(cairo|pango|pq|ncurses|tinfo|tolvex_terminal)' "$scratch/loaded.txt" ||
-        { echo "a dump loads cairo, Pango, libpq or the terminal screen" >&2; exit 1; }
+    ! grep -E 'calling init: .*lib(cairo|pango|pq|ncurses|tinfo|tolvex_terminal|icui18n)' "$scratch/loaded.txt" ||
+        { echo "a dump loads cairo, Pango, libpq, ICU's formats or the terminal screen" >&2; exit 1; }
     # The terminal screen is there: off a terminal, the run is told to use --script.
     ! $host open pressure --object V-101 --screen terminal </dev/null >/dev/null 2>"$scratch/terminal.txt"
     grep -q 'not a terminal' "$scratch/terminal.txt" ||
