@@ -1,6 +1,7 @@
 // Cold starts measured as pairs of whole processes, the host program and the bare one run
-// one after the other (in turns first), each pair on the same store and object; medians of
-// the pairs.
+// one after the other (in turns first), each pair on the same store and object, after one
+// run of each that is not measured; medians of the pairs. A host run whose OK did not
+// store the table fails the row.
 #include "cold_start_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -152,6 +153,15 @@ void ColdStartBenchmark(benchmark::State& state, ColdStore store, bool ok) {
     std::vector<double> hostSeconds;
     std::vector<double> bareSeconds;
     double peak = 0.0;
+    // One run of each, not measured, so that a store's pages that other work pushed out of
+    // the page cache are read back before the pairs, whose medians then compare stores of
+    // every size alike.
+    const ProcessRun warmHost = RunProcess(host);
+    const ProcessRun warmBare = RunProcess(bare);
+    if (const std::string fault = PairFault(warmHost, warmBare, ok, path); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
     for (auto _ : state) {
         for (int pair = 0; pair < Pairs; ++pair) {
             const bool hostFirst = pair % 2 == 0;
