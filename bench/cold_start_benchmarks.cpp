@@ -1,7 +1,7 @@
 // Cold starts measured as pairs of whole processes, the host program and the bare one run
-// one after the other (in turns first), each pair on the same store and object, after one
-// run of each that is not measured; medians of the pairs. A host run whose OK did not
-// store the table fails the row.
+// one after the other (in turns first), each pair on the same store and object, in rounds
+// over the stores after one pair on each that is not measured; medians of the pairs. A
+// host run whose OK did not store the table fails the row.
 #include "cold_start_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,50 +140,88 @@ std::string PairFault(const ProcessRun& host, const ProcessRun& bare, bool ok,
     return {};
 }
 
-void ColdStartBenchmark(benchmark::State& state, ColdStore store, bool ok) {
-    const std::string path = StorePath(store);
-    const std::string object = ObjectOf(store, ok);
-    const std::vector<std::string> host{
-        TOLVEX_HOST_PROGRAM, "--store",  path,   "--locale", "en_US",       "open",
-        "pressure",          "--object", object, "--script", ScriptFile(ok)};
-    std::vector<std::string> bare{TOLVEX_BARE_PROGRAM, path, object};
-    if (ok) {
-        bare.emplace_back("--ok");
-        bare.emplace_back(EditedLimit);
-    }
+// The two programs' runs on one store, and what they measured.
+struct ColdRow {
+    std::string path;
+    std::vector<std::string> host;
+    std::vector<std::string> bare;
     std::vector<double> hostSeconds;
     std::vector<double> bareSeconds;
     double peak = 0.0;
-    // One run of each, not measured, so that a store's pages that other work pushed out of
-    // the page cache are read back before the pairs, whose medians then compare stores of
-    // every size alike.
-    const ProcessRun warmHost = RunProcess(host);
-    const ProcessRun warmBare = RunProcess(bare);
-    if (const std::string fault = PairFault(warmHost, warmBare, ok, path); !fault.empty()) {
-        state.SkipWithError(fault.c_str());
+    std::string fault; // why the row has no times
+};
+
+ColdRow MakeRow(const ColdStore& store, bool ok) {
+    ColdRow row;
+    row.path = StorePath(store);
+    const std::string object = ObjectOf(store, ok);
+    row.host = {TOLVEX_HOST_PROGRAM, "--store",  row.path, "--locale", "en_US",       "open",
+                "pressure",          "--object", object,   "--script", ScriptFile(ok)};
+    row.bare = {TOLVEX_BARE_PROGRAM, row.path, object};
+    if (ok) {
+        row.bare.emplace_back("--ok");
+        row.bare.emplace_back(EditedLimit);
+    }
+    return row;
+}
+
+// One pair on the row's store, the host program first or second.
+void RunPair(ColdRow& row, bool ok, bool hostFirst) {
+    const ProcessRun first = RunProcess(hostFirst ? row.host : row.bare);
+    const ProcessRun second = RunProcess(hostFirst ? row.bare : row.host);
+    const ProcessRun& hostRun = hostFirst ? first : second;
+    const ProcessRun& bareRun = hostFirst ? second : first;
+    row.fault = PairFault(hostRun, bareRun, ok, row.path);
+    if (!row.fault.empty()) {
+        return;
+    }
+    row.hostSeconds.push_back(hostRun.seconds);
+    row.bareSeconds.push_back(bareRun.seconds);
+    row.peak = std::max(row.peak, hostRun.peakMegabytes);
+}
+
+// Every store's rows of the dump or of OK, measured together the first time one of them
+// is asked for: first one pair on each store that is not measured (so that pages of a large
+// store that other work pushed out of the page cache are read back), then the pairs in
+// rounds over the stores, so that a change in the machine's load weighs on every store
+// alike and the rows compare the stores' sizes, not the moments they were measured at.
+std::vector<ColdRow>& MeasuredRows(bool ok) {
+    static std::vector<ColdRow> rows[2];
+    std::vector<ColdRow>& measured = rows[ok ? 1 : 0];
+    if (!measured.empty()) {
+        return measured;
+    }
+    for (const ColdStore& store : ColdStores) {
+        measured.push_back(MakeRow(store, ok));
+    }
+    for (ColdRow& row : measured) {
+        RunPair(row, ok, true);
+        row.hostSeconds.clear();
+        row.bareSeconds.clear();
+        row.peak = 0.0;
+    }
+    for (int pair = 0; pair < Pairs; ++pair) {
+        for (ColdRow& row : measured) {
+            if (row.fault.empty()) {
+                RunPair(row, ok, pair % 2 == 0);
+            }
+        }
+    }
+    return measured;
+}
+
+void ColdStartBenchmark(benchmark::State& state, std::size_t store, bool ok) {
+    const ColdRow& row = MeasuredRows(ok)[store];
+    if (!row.fault.empty()) {
+        state.SkipWithError(row.fault.c_str());
         return;
     }
     for (auto _ : state) {
-        for (int pair = 0; pair < Pairs; ++pair) {
-            const bool hostFirst = pair % 2 == 0;
-            const ProcessRun first = RunProcess(hostFirst ? host : bare);
-            const ProcessRun second = RunProcess(hostFirst ? bare : host);
-            const ProcessRun& hostRun = hostFirst ? first : second;
-            const ProcessRun& bareRun = hostFirst ? second : first;
-            const std::string fault = PairFault(hostRun, bareRun, ok, path);
-            if (!fault.empty()) {
-                state.SkipWithError(fault.c_str());
-                return;
-            }
-            hostSeconds.push_back(hostRun.seconds);
-            bareSeconds.push_back(bareRun.seconds);
-            peak = std::max(peak, hostRun.peakMegabytes);
-        }
-        state.SetIterationTime(Median(hostSeconds));
+        state.SetIterationTime(Median(row.hostSeconds));
     }
-    state.counters["median_us"] = Median(hostSeconds) * 1e6;
-    state.counters["floor_us"] = Median(bareSeconds) * 1e6;
-    state.counters["peak_MB"] = peak;
+    state.counters["median_us"] = Median(row.hostSeconds) * 1e6;
+    state.counters["floor_us"] = Median(row.bareSeconds) * 1e6;
+    state.counters["peak_MB"] = row.peak;
     state.SetLabel("bare program");
 }
 
@@ -190,11 +229,12 @@ void ColdStartBenchmark(benchmark::State& state, ColdStore store, bool ok) {
 
 void RegisterColdStartBenchmarks() {
     for (const bool ok : {false, true}) {
-        for (const ColdStore& store : ColdStores) {
+        for (std::size_t index = 0; index < std::size(ColdStores); ++index) {
+            const ColdStore& store = ColdStores[index];
             const std::string name = std::string(ok ? "cold-ok" : "cold-dump") + "/" +
                                      std::to_string(store.objects) + "/" +
                                      std::to_string(store.depth);
-            benchmark::RegisterBenchmark(name.c_str(), ColdStartBenchmark, store, ok)
+            benchmark::RegisterBenchmark(name.c_str(), ColdStartBenchmark, index, ok)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond)
                 ->Iterations(1);
