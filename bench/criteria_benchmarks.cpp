@@ -131,16 +131,19 @@ DialogRun RunDialog(Operation operation, const std::string& object, int iteratio
     return run;
 }
 
-// The floor of the operation, timed; an open reads as `read` says.
+// The floor of the operation in its way `way` (FloorWays), timed; the values a save
+// writes are made before the clock starts.
 double RunFloor(Operation operation, StoreFloor& floor, const std::string& object, int iteration,
-                StoreFloor::Read read) {
+                std::size_t way) {
+    const StoreFloor::Values saved =
+        operation == Operation::Ok ? SavedValues(iteration) : StoreFloor::Values{};
     const BenchClock::time_point start = BenchClock::now();
     switch (operation) {
     case Operation::Open:
-        benchmark::DoNotOptimize(floor.ReadNearest(read, object));
+        benchmark::DoNotOptimize(floor.ReadNearest(StoreFloor::AllReads[way], object));
         break;
     case Operation::Ok:
-        benchmark::DoNotOptimize(floor.Save(object, SavedValues(iteration)));
+        benchmark::DoNotOptimize(floor.Save(StoreFloor::AllWrites[way], object, saved));
         break;
     case Operation::Reset:
         benchmark::DoNotOptimize(floor.Reset(object));
@@ -159,12 +162,23 @@ double Median(std::vector<double> values) {
     return *middle;
 }
 
-// Every way of reading the floor tries for an open; the others have one floor.
-std::vector<StoreFloor::Read> FloorReads(Operation operation) {
-    if (operation == Operation::Open) {
-        return {std::begin(StoreFloor::AllReads), std::end(StoreFloor::AllReads)};
+// The names of the ways the floor tries: every way of reading for an open, every way of
+// writing for OK; Reset has one, the load's walk after its deletions.
+std::vector<const char*> FloorWays(Operation operation) {
+    std::vector<const char*> names;
+    if (operation == Operation::Ok) {
+        for (const StoreFloor::Write write : StoreFloor::AllWrites) {
+            names.push_back(StoreFloor::WriteName(write));
+        }
+        return names;
     }
-    return {StoreFloor::Read::WalkByKey};
+    if (operation == Operation::Open) {
+        for (const StoreFloor::Read read : StoreFloor::AllReads) {
+            names.push_back(StoreFloor::ReadName(read));
+        }
+        return names;
+    }
+    return {StoreFloor::ReadName(StoreFloor::Read::WalkByKey)};
 }
 
 void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned long long objects,
@@ -181,10 +195,14 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         state.SkipWithError(floor.Error().c_str());
         return;
     }
-    const std::vector<StoreFloor::Read> reads = FloorReads(operation);
-    std::vector<std::vector<double>> floorSeconds(reads.size());
+    const std::vector<const char*> ways = FloorWays(operation);
+    std::vector<std::vector<double>> floorSeconds(ways.size());
     std::vector<double> dialogSeconds;
     DiskCounts disk;
+    // A save's sync costs less right after another sync: of two floor saves in a row the
+    // second would be favoured. Each run of OK therefore times one way of writing, in
+    // turn, always right after the dialog's save.
+    const bool oneWayPerRun = operation == Operation::Ok;
     int iteration = 0;
     for (auto _ : state) {
         if (operation == Operation::Reset) {
@@ -199,11 +217,14 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         dialogSeconds.push_back(run.seconds);
         disk.commits += run.disk.commits;
         disk.syncs += run.disk.syncs;
-        for (std::size_t way = 0; way < reads.size(); ++way) {
+        for (std::size_t way = 0; way < ways.size(); ++way) {
+            if (oneWayPerRun && way != static_cast<std::size_t>(iteration) % ways.size()) {
+                continue;
+            }
             if (operation == Operation::Reset) {
                 PutOwnRanges(object);
             }
-            floorSeconds[way].push_back(RunFloor(operation, floor, object, iteration, reads[way]));
+            floorSeconds[way].push_back(RunFloor(operation, floor, object, iteration, way));
         }
         ++iteration;
     }
@@ -211,7 +232,7 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
     // the floor is the fastest way.
     std::size_t fastest = 0;
     std::vector<double> floorMedians;
-    for (std::size_t way = 0; way < reads.size(); ++way) {
+    for (std::size_t way = 0; way < ways.size(); ++way) {
         floorMedians.push_back(Median(floorSeconds[way]));
         if (floorMedians[way] < floorMedians[fastest]) {
             fastest = way;
@@ -220,10 +241,10 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
     using benchmark::Counter;
     state.counters["median_us"] = Median(dialogSeconds) * 1e6;
     state.counters["floor_us"] = floorMedians[fastest] * 1e6;
-    for (std::size_t way = 0; way < reads.size() && reads.size() > 1; ++way) {
+    for (std::size_t way = 0; way < ways.size() && ways.size() > 1; ++way) {
         state.counters["floor" + std::to_string(way) + "_us"] = floorMedians[way] * 1e6;
     }
-    state.SetLabel(StoreFloor::ReadName(reads[fastest]));
+    state.SetLabel(ways[fastest]);
     state.counters["commits"] = Counter(static_cast<double>(disk.commits), Counter::kAvgIterations);
     state.counters["syncs"] = Counter(static_cast<double>(disk.syncs), Counter::kAvgIterations);
     state.counters["peak_MB"] = PeakMegabytes();

@@ -294,13 +294,54 @@ int StoreFloor::InResolvedChain(const std::string& object) {
     return found;
 }
 
-bool StoreFloor::Save(const std::string& object, const Values& values) {
+const char* StoreFloor::WriteName(Write write) {
+    switch (write) {
+    case Write::EachValue:
+        return "each value";
+    case Write::OneStatement:
+        return "one statement";
+    }
+    return "";
+}
+
+bool StoreFloor::PutAll(long long id, const Values& values) {
+    if (values.empty()) {
+        return true;
+    }
+    putAll_.resize(std::max(putAll_.size(), values.size() + 1));
+    Prepared& statement = putAll_[values.size()];
+    if (!statement) {
+        std::string sql = "INSERT OR REPLACE INTO attributes (object_id, name, kind, number, units,"
+                          " text) VALUES ";
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            sql += index == 0 ? "(?, ?, 'text', NULL, '', ?)" : ", (?, ?, 'text', NULL, '', ?)";
+        }
+        statement = Prepare(sql);
+    }
+    sqlite3_stmt* const put = statement.get();
+    if (put == nullptr) {
+        return false;
+    }
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        const int at = static_cast<int>(index) * 3;
+        sqlite3_bind_int64(put, at + 1, id);
+        sqlite3_bind_text(put, at + 2, values[index].first.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(put, at + 3, values[index].second.c_str(), -1, SQLITE_STATIC);
+    }
+    return Run(put);
+}
+
+bool StoreFloor::Save(Write write, const std::string& object, const Values& values) {
     if (!Run(begin_.get())) {
         return false;
     }
     long long id = 0;
     bool saved = FindObject(object, &id);
-    for (std::size_t index = 0; saved && index < values.size(); ++index) {
+    if (saved && write == Write::OneStatement) {
+        saved = PutAll(id, values);
+    }
+    for (std::size_t index = 0; saved && write == Write::EachValue && index < values.size();
+         ++index) {
         sqlite3_stmt* const put = put_.get();
         sqlite3_bind_int64(put, 1, id);
         sqlite3_bind_text(put, 2, values[index].first.c_str(), -1, SQLITE_STATIC);

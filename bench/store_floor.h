@@ -52,8 +52,18 @@ public:
     // shows it: a number with six decimals, a text that is no number as stored, empty when
     // no object of the chain holds it.
     std::string ShownText(std::size_t index) const;
-    // One transaction: the object looked up, every value put.
-    bool Save(const std::string& object, const Values& values);
+    // The ways of writing a save's values that the floor tries; the fastest is the floor.
+    enum class Write {
+        // One statement per value.
+        EachValue,
+        // One statement for all the values.
+        OneStatement,
+    };
+    static constexpr Write AllWrites[] = {Write::EachValue, Write::OneStatement};
+    static const char* WriteName(Write write);
+
+    // One transaction: the object looked up, every value put as `write` says.
+    bool Save(Write write, const std::string& object, const Values& values);
     // One transaction: the object looked up, every deleted name removed.
     bool Reset(const std::string& object);
 
@@ -70,6 +80,8 @@ private:
     Prepared Prepare(const std::string& sql);
     bool Run(sqlite3_stmt* statement);
     bool FindObject(const std::string& object, long long* id);
+    // Puts every value of the object `id` with the statement for that many values.
+    bool PutAll(long long id, const Values& values);
     // The object by its key, with its parent (0 for none); both untouched when missing.
     void FindWithParent(const std::string& object, long long* id, long long* parent);
     // The parent of the object `id`; 0 for none.
@@ -105,6 +117,7 @@ private:
     std::vector<Prepared> inChain_; // by chain length, from 1
     Prepared find_;
     Prepared put_;
+    std::vector<Prepared> putAll_; // by the number of values, from 1
     Prepared remove_;
     Prepared begin_;
     Prepared commit_;

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         for (std::size_t index = 1; index < loaded.size(); ++index) {
             shown.push_back(floor.ShownText(index));
         }
-        if (!floor.Save(argv[2], PressureSavedAfterEdit(shown, argv[4]))) {
+        if (!floor.Save(StoreFloor::Write::EachValue, argv[2],
+                        PressureSavedAfterEdit(shown, argv[4]))) {
             std::fprintf(stderr, "tolvex_bench_bare: the save was refused\n");
             return 1;
         }

@@ -2,6 +2,7 @@
 // marked as such and every value that carries units (limits and parameter B) converted
 // from the stored base units to the units shown, or the default ranges when no object of
 // the inheritance holds the count attribute.
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
 #include "criteria/stored_units.h"
+#include "host/text/kv_inter_util.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -23,6 +25,26 @@ std::optional<std::string> StoredBaseUnits(CkvGenericObject& object, const KindT
         return std::nullopt;
     }
     return std::string(buffer);
+}
+
+// The attribute name of a stored range slot's value, made once per process for both kinds.
+const std::string& StoredSlotName(CriteriaKind kind, RangeColumn column, int range) {
+    using KindNames = std::array<std::array<std::string, StoredRangeSlots>, AllRangeColumns.size()>;
+    static const std::array<KindNames, 2> names = [] {
+        std::array<KindNames, 2> table;
+        for (const CriteriaKind each : {CriteriaKind::Pressure, CriteriaKind::Temperature}) {
+            for (const RangeColumn slotColumn : AllRangeColumns) {
+                for (int slot = 1; slot <= StoredRangeSlots; ++slot) {
+                    table[static_cast<std::size_t>(each)][static_cast<std::size_t>(slotColumn)]
+                         [static_cast<std::size_t>(slot - 1)] =
+                             RangeAttributeName(each, slotColumn, slot);
+                }
+            }
+        }
+        return table;
+    }();
+    return names[static_cast<std::size_t>(kind)][static_cast<std::size_t>(column)]
+                [static_cast<std::size_t>(range - 1)];
 }
 
 // Said when the stored values are shown as they are, because their units are unknown.
@@ -63,12 +85,13 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
     const StoredUnitsChange change(baseUnits ? baseUnits->c_str() : nullptr,
                                    UnitsText(kind, unitsSystem));
     bool shownUnconverted = false;
+    const std::string decimalSymbol = KvInterUtil_DecimalSymbol();
 
     for (int range = 1; range <= StoredRangeSlots; ++range) {
         // Parameter A of the range, read before B; blank or not a number counts as 0.
         double paramA = 0.0;
         for (RangeColumn column : AllRangeColumns) {
-            const std::string name = RangeAttributeName(kind, column, range);
+            const std::string& name = StoredSlotName(kind, column, range);
             CStrList& list = table.Column(column);
             slot.Clear();
             int inherited = 0;
@@ -93,7 +116,8 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
                 break;
             }
             const CellOrigin origin = inherited != 0 ? CellOrigin::Inherited : CellOrigin::Own;
-            list.AppendText(LocalizedFixed(value), static_cast<std::uint64_t>(origin));
+            list.AppendText(LocalizedFixed(value, decimalSymbol),
+                            static_cast<std::uint64_t>(origin));
         }
     }
     if (shownUnconverted) {

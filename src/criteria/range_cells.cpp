@@ -9,13 +9,17 @@ CString ListEntryText(const CStrList& list, unsigned index, std::uint64_t* data)
     return CString(list.GetTextAt(static_cast<int>(index), data));
 }
 
-double CellNumber(const char* text, double blankValue) {
+std::optional<double> CellNumber(const char* text) {
     if (text == nullptr || *text == '\0') {
-        return blankValue;
+        return std::nullopt;
     }
     double number = 0.0;
     if (convert_to_double(ToUSForm(text), &number) != 0) {
-        return blankValue;
+        return std::nullopt;
     }
     return number;
+}
+
+double CellNumber(const char* text, double blankValue) {
+    return CellNumber(text).value_or(blankValue);
 }

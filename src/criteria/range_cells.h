@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "host/text/str_list.h"
 #include "platform/framework/afx_string.h"
@@ -15,3 +16,5 @@ CString ListEntryText(const CStrList& list, unsigned index, std::uint64_t* data 
 // the locale's decimal symbol translated) and converted; `blankValue` for an empty text or
 // one that does not convert.
 double CellNumber(const char* text, double blankValue);
+// The same, with nothing for an empty text or one that does not convert.
+std::optional<double> CellNumber(const char* text);

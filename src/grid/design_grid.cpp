@@ -2,6 +2,7 @@
 // row labels and data cells.
 #include "grid/design_grid.h"
 
+#include <charconv>
 #include <utility>
 
 #include "criteria/number_text.h"
@@ -84,9 +85,12 @@ void CDesignGrid::LayoutGrid(CRect rect) {
 }
 
 void CDesignGrid::SetRowLabels() {
+    // "Range " and the number, written straight into one buffer.
+    char label[32] = "Range ";
+    constexpr std::size_t prefix = 6;
     for (unsigned i = 0; i < rangeCount; ++i) {
-        CString label;
-        label.Format("Range %d", static_cast<int>(i + 1));
+        char* const end = std::to_chars(label + prefix, label + sizeof label - 1, i + 1).ptr;
+        *end = '\0';
         SetValueRange(CGXRange(i + 1, LabelColumn), label, GxModifyReplace, 0, GxUpdateRedraw);
     }
 }
@@ -103,9 +107,9 @@ void CDesignGrid::SetColumnHeaders(CGXStyle headerStyle) {
     }
 }
 
-CGXStyle& CDesignGrid::StyleLimitCell(CGXStyle& style) const {
+CGXStyle& CDesignGrid::StyleLimitCell(CGXStyle& style, const CString& boundText) {
     return style.SetControl(GxControlSpinEdit)
-        .SetUserAttribute(GxAttrSpinMinimum, FormatFixed(minimumValue))
+        .SetUserAttribute(GxAttrSpinMinimum, boundText)
         .SetUserAttribute(TypeAttribute, NumberEntryType);
 }
 
@@ -117,24 +121,31 @@ int CDesignGrid::SetCellStyles() {
     const CString boundText = FormatFixed(minimumValue);
     CGXStyle style;
     for (unsigned i = 1; i <= rangeCount; ++i) {
-        style.Free();
+        // Each pair of cells takes the style of its first cell as it is now (the fetch
+        // replaces the whole style); the last store of a pair hands the style over instead
+        // of copying it.
         GetStyleRowCol(i, LowerColumn, style, GxFetchOwn, 0);
-        StyleLimitCell(style).SetValue("");
+        StyleLimitCell(style, boundText).SetValue("");
         SetStyleRange(CGXRange(i, LowerColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
-        SetStyleRange(CGXRange(i, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
         if (i == 1) {
+            SetStyleRange(CGXRange(i, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
             style.SetEnabled(FALSE).SetValue(boundText);
-            SetStyleRange(CGXRange(1, LowerColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
+            SetStyleRange(CGXRange(1, LowerColumn), std::move(style), GxModifyReplace, 0,
+                          GxUpdateRedraw);
         } else if (i == rangeCount) {
             style.SetEnabled(FALSE);
-            SetStyleRange(CGXRange(i, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
+            SetStyleRange(CGXRange(i, UpperColumn), std::move(style), GxModifyReplace, 0,
+                          GxUpdateRedraw);
+        } else {
+            SetStyleRange(CGXRange(i, UpperColumn), std::move(style), GxModifyReplace, 0,
+                          GxUpdateRedraw);
         }
 
-        style.Free();
         GetStyleRowCol(i, ParamAColumn, style, GxFetchOwn, 0);
         StyleParameterCell(style).SetValue("");
         SetStyleRange(CGXRange(i, ParamAColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
-        SetStyleRange(CGXRange(i, ParamBColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
+        SetStyleRange(CGXRange(i, ParamBColumn), std::move(style), GxModifyReplace, 0,
+                      GxUpdateRedraw);
     }
     return 1;
 }

@@ -116,8 +116,9 @@ public:
 
 private:
     // The control, bound and type attribute of a limit cell (spin edit, bounded below by
-    // minimumValue) and of a parameter cell (edit), set on a cell's own style.
-    CGXStyle& StyleLimitCell(CGXStyle& style) const;
+    // minimumValue, whose text is `boundText`) and of a parameter cell (edit), set on a
+    // cell's own style.
+    static CGXStyle& StyleLimitCell(CGXStyle& style, const CString& boundText);
     static CGXStyle& StyleParameterCell(CGXStyle& style);
     // Makes the rows of the grid match rangeCount, laid out as LayoutGrid lays them out.
     void MatchRowsToRangeCount();

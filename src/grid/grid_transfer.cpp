@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
-#include "criteria/range_cells.h"
 #include "grid/design_grid.h"
 
 namespace {
@@ -26,9 +26,8 @@ CGXStyle& CDesignGrid::MarkOrigin(CGXStyle& style, CellOrigin origin) {
     // the rest of filling the cell).
     char digits[16] = {};
     std::to_chars(digits, digits + sizeof digits - 1, static_cast<int>(origin));
-    const CString code(digits);
     const COLORREF color = origin == CellOrigin::Inherited ? InheritedTextColor : RGB(0, 0, 0);
-    return style.SetTextColor(color).SetUserAttribute(OriginAttribute, code);
+    return style.SetTextColor(color).SetUserAttribute(OriginAttribute, digits);
 }
 
 void CDesignGrid::ApplyOriginStyle(CellOrigin origin, CGXStyle& style) {
@@ -73,13 +72,16 @@ int CDesignGrid::FillGrid(unsigned rangeCount_, const CStrList& lowerLimits,
         for (RangeColumn column : AllRangeColumns) {
             const ROWCOL col = GridColumn(column);
             std::uint64_t data = 0;
-            const CString text =
-                ListEntryText(*columns[static_cast<std::size_t>(column)], i, &data);
-            style.Free();
+            // The entry's text goes into the style without a copy of its own.
+            const char* const text =
+                columns[static_cast<std::size_t>(column)]->GetTextAt(static_cast<int>(i), &data);
+            // The fetch replaces the whole style (the cell lies inside the grid: the rows
+            // match the count, and a refused fetch would be a refused store too).
             GetStyleRowCol(i + 1, col, style, GxFetchOwn, 0);
             style.SetValue(text);
             ApplyOriginStyle(static_cast<CellOrigin>(static_cast<std::uint32_t>(data)), style);
-            SetStyleRange(CGXRange(i + 1, col), style, GxModifyReplace, 0, GxUpdateRedraw);
+            SetStyleRange(CGXRange(i + 1, col), std::move(style), GxModifyReplace, 0,
+                          GxUpdateRedraw);
         }
     }
     cellsChanged_ = false;

@@ -26,7 +26,7 @@ int CDesignGrid::AddRange(int* newRangeCount) {
     // so that their entries are checked as numbers like all others.
     CGXStyle style;
     GetStyleRowCol(n, LowerColumn, style, GxFetchOwn, 0);
-    StyleLimitCell(style);
+    StyleLimitCell(style, FormatFixed(minimumValue));
     SetStyleRange(CGXRange(n, LowerColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
     SetStyleRange(CGXRange(n, UpperColumn), style, GxModifyReplace, 0, GxUpdateRedraw);
     style.Free();

@@ -2,6 +2,10 @@
 // messages, word for word.
 #include "table/range_check.h"
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "criteria/range_cells.h"
 
 namespace {
@@ -20,24 +24,53 @@ bool HasEntry(const RangeTable& table, unsigned index) {
            index < table.paramA.GetLength() && index < table.paramB.GetLength();
 }
 
-double EntryNumber(const CStrList& list, unsigned index, double blankValue) {
-    if (index >= list.GetLength()) {
-        return blankValue;
-    }
-    return CellNumber(ListEntryText(list, index), blankValue);
-}
+// The numbers of a table's cells, each converted from its text once although the checks
+// of a range also look at its neighbours' limits.
+class TableNumbers {
+public:
+    explicit TableNumbers(const RangeTable& table) : table_(table) {}
 
-RangeValues ReadRange(const RangeTable& table, unsigned i, const KindTraits& traits) {
+    // The number of entry `index` of `column`; `blankValue` for a blank entry, one that
+    // is not a number, or one the list does not have.
+    double At(RangeColumn column, unsigned index, double blankValue) {
+        const CStrList& list = table_.Column(column);
+        if (index >= list.GetLength()) {
+            return blankValue;
+        }
+        std::vector<Converted>& converted = converted_[static_cast<std::size_t>(column)];
+        if (converted.size() <= index) {
+            converted.resize(index + 1);
+        }
+        Converted& entry = converted[index];
+        if (!entry.done) {
+            entry.number = CellNumber(ListEntryText(list, index));
+            entry.done = true;
+        }
+        return entry.number.value_or(blankValue);
+    }
+
+private:
+    struct Converted {
+        bool done = false;
+        std::optional<double> number;
+    };
+
+    const RangeTable& table_;
+    std::array<std::vector<Converted>, AllRangeColumns.size()> converted_;
+};
+
+RangeValues ReadRange(TableNumbers& numbers, const RangeTable& table, unsigned i,
+                      const KindTraits& traits) {
     const double blank = traits.blankValue;
     const double none = traits.noNeighbourValue;
     const bool last = i + 1 == table.rangeCount;
     return RangeValues{
-        EntryNumber(table.lowerLimits, i, blank),
-        EntryNumber(table.upperLimits, i, blank),
-        EntryNumber(table.paramA, i, blank),
-        EntryNumber(table.paramB, i, blank),
-        i == 0 ? none : EntryNumber(table.upperLimits, i - 1, none),
-        last ? none : EntryNumber(table.lowerLimits, i + 1, none),
+        numbers.At(RangeColumn::Lower, i, blank),
+        numbers.At(RangeColumn::Upper, i, blank),
+        numbers.At(RangeColumn::ParamA, i, blank),
+        numbers.At(RangeColumn::ParamB, i, blank),
+        i == 0 ? none : numbers.At(RangeColumn::Upper, i - 1, none),
+        last ? none : numbers.At(RangeColumn::Lower, i + 1, none),
     };
 }
 
@@ -143,13 +176,14 @@ std::optional<RangeFinding> BlankParameters(const RangeValues& v, int n, const K
 RangeCheck CheckRanges(CriteriaKind kind, const RangeTable& table, double minimumValue) {
     const KindTraits& traits = KindTable(kind);
     RangeCheck check;
+    TableNumbers numbers(table);
     for (unsigned i = 0; i < table.rangeCount; ++i) {
         const int n = static_cast<int>(i + 1);
         if (!HasEntry(table, i)) {
             check.error = LowerMissing(n);
             return check;
         }
-        const RangeValues values = ReadRange(table, i, traits);
+        const RangeValues values = ReadRange(numbers, table, i, traits);
         const bool last = i + 1 == table.rangeCount;
         check.error = RangeError(values, n, last, traits, minimumValue);
         if (check.error) {

@@ -251,4 +251,54 @@ INSTANTIATE_TEST_SUITE_P(Cells, DesignGridEnabledCells,
                                          EnabledCase{10, 10, 2, false},
                                          EnabledCase{10, 9, 2, true}));
 
+// A second layout over a filled grid starts from each cell's present style: the texts
+// are emptied (the first lower limit shows the bound again), the controls, bounds and
+// enabled states are those of a first layout, and each row keeps the origin and text
+// colour of its lower limit (limit cells) and of its parameter A (parameter cells).
+TEST(DesignGridLayout, ASecondLayoutEmptiesTheCellsAndKeepsEachRowsOrigin) {
+    GridHarness harness(CriteriaKind::Temperature, English);
+    CDesignGrid& grid = harness.grid();
+    std::vector<RangeRow> rows = FiveRanges();
+    const CellOrigin origins[] = {CellOrigin::Inherited, CellOrigin::Own, CellOrigin::Inherited,
+                                  CellOrigin::Edited, CellOrigin::None};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        rows[row].origin = origins[row];
+    }
+    ASSERT_EQ(harness.Fill(MakeTable(rows)), 1);
+    // The parameter cells of row 2 get an origin of their own, which their row keeps.
+    CGXStyle paramA;
+    grid.GetStyleRowCol(2, ParamAColumn, paramA, GxFetchOwn, 0);
+    CDesignGrid::MarkOrigin(paramA, CellOrigin::Inherited);
+    grid.SetStyleRange(CGXRange(2, ParamAColumn), paramA, GxModifyReplace, 0, GxUpdateRedraw);
+
+    grid.LayoutGrid(CRect(0, 0, GridControlWidth, GridControlHeight));
+
+    for (ROWCOL row = 1; row <= 5; ++row) {
+        // Fill marks every origin but Inherited as Local.
+        const CellOrigin limits =
+            origins[row - 1] == CellOrigin::Inherited ? CellOrigin::Inherited : CellOrigin::Local;
+        const CellOrigin parameters = row == 2 ? CellOrigin::Inherited : limits;
+        for (ROWCOL col = 1; col <= 4; ++col) {
+            SCOPED_TRACE(testing::Message() << "cell " << row << "," << col);
+            const bool limit = col <= 2;
+            const CellOrigin origin = limit ? limits : parameters;
+            EXPECT_EQ(harness.Text(row, col), row == 1 && col == 1 ? "-459.670000" : "");
+            EXPECT_EQ(harness.Origin(row, col), OriginText(origin));
+            EXPECT_EQ(harness.TextColor(row, col),
+                      origin == CellOrigin::Inherited ? InheritedTextColor : RGB(0, 0, 0));
+            // Range 1's upper limit is left out: it takes its row's lower limit's style, which
+            // the first layout disabled (no dialog lays its grid out twice).
+            if (row != 1 || col != 2) {
+                EXPECT_EQ(harness.Enabled(row, col),
+                          !(row == 1 && col == 1) && !(row == 5 && col == 2));
+            }
+            CGXStyle own;
+            ASSERT_TRUE(grid.GetStyleRowCol(row, col, own, GxFetchOwn, 0));
+            EXPECT_EQ(own.GetControl(), limit ? GxControlSpinEdit : GxControlEdit);
+            EXPECT_EQ(own.GetUserAttribute(TypeAttribute), "1");
+            EXPECT_EQ(own.GetUserAttribute(GxAttrSpinMinimum), limit ? "-459.670000" : "");
+        }
+    }
+}
+
 } // namespace

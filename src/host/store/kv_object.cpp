@@ -136,7 +136,9 @@ void FillSlot(const kvstore::HeldValue& value, CkvSlot& slot) {
 
 void CkvValueObject::State::Keep(kvstore::LoadedChain read) {
     held = std::move(read);
-    heldIsCurrent = true;
+    // A chain given without its values (the store unchanged since it was last read) is
+    // read at the first read.
+    heldIsCurrent = held.heldRead;
     if (held.links.empty()) {
         return; // the object is no longer stored: its chain stays as it was
     }
@@ -187,16 +189,15 @@ int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int
     if (!state_->CurrentHeld()) {
         return 0;
     }
+    // One search for the nearest value: the object's own, unless it is being deleted, else
+    // the nearest ancestor's.
     kvstore::HeldValue value;
-    if (!ownDeleted && state_->held.held.Own(key, &value)) {
-        FillSlot(value, slot);
-        return 1;
-    }
-    if (!state_->held.held.Inherited(key, &value)) {
+    std::size_t depth = 0;
+    if (!state_->held.held.Nearest(key, ownDeleted ? 1 : 0, &value, &depth)) {
         return 0;
     }
     FillSlot(value, slot);
-    if (inherited != nullptr) {
+    if (inherited != nullptr && depth > 0) {
         *inherited = 1;
     }
     return 1;

@@ -7,7 +7,9 @@
 // chain holds then too, in the same read of the store: all its reads see that one state
 // of the store (a load never mixes two saves of another process), with its own writes
 // over it, until it commits; the first read after a commit reads the store anew. An
-// object whose chain the store refuses to read (locked, damaged) is not valid.
+// object whose chain the store refuses to read (locked, damaged) is not valid. An object
+// made while the store file is as it was when the same object's chain was last read (a
+// save after its load) takes that chain, and reads the values at its first read, if any.
 //
 // One CkvGenericObject is one transaction on the process's store (kv_store.h): its
 // writes and deletions become visible together when it is committed, at the latest

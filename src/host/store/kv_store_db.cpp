@@ -59,9 +59,6 @@ const char* Database::QueryText(Query query) const {
     case Query::ObjectStillStored:
         return "SELECT 1 FROM objects"
                " WHERE id = ?1 AND user_instance = ?2 AND name = ?3 AND scope = ?4";
-    case Query::ObjectRevision:
-        return hasRevisions_ ? "SELECT revision FROM objects WHERE id = ?1"
-                             : "SELECT 0 FROM objects WHERE id = ?1";
     case Query::AdvanceRevision:
         return "UPDATE objects SET revision = revision + 1 WHERE id = ?1";
     case Query::InsertObject:
@@ -71,9 +68,6 @@ const char* Database::QueryText(Query query) const {
         return "SELECT count(*) FROM objects";
     case Query::ObjectAttributes:
         return "SELECT name, kind, number, units, text FROM attributes WHERE object_id = ?1";
-    case Query::PutAttribute:
-        return "INSERT OR REPLACE INTO attributes (object_id, name, kind, number, units, text)"
-               " VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
     case Query::DeleteAttribute:
         return "DELETE FROM attributes WHERE object_id = ?1 AND name = ?2";
     case Query::GetMeta:
@@ -85,6 +79,52 @@ const char* Database::QueryText(Query query) const {
     }
     return "";
 }
+
+namespace {
+
+// Puts `rows` attribute values of the object ?1 in one statement, row r from parameter
+// PutRowParameters * r + 2 on: its name, number, units and text. A row whose number is
+// left NULL is a text (its units ''), else a number (its text NULL). A value the object
+// holds already is updated in its place: a replace would delete the row and insert it
+// anew, which with the store's foreign keys costs a check and a statement journal per row.
+std::string PutSql(std::size_t rows) {
+    std::string sql = "INSERT INTO attributes (object_id, name, kind, number, units, text) VALUES ";
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t at = row * PutRowParameters + 2;
+        const std::string name = "?" + std::to_string(at);
+        const std::string number = "?" + std::to_string(at + 1);
+        const std::string units = "?" + std::to_string(at + 2);
+        const std::string text = "?" + std::to_string(at + 3);
+        sql += (row == 0 ? "(?1, " : ", (?1, ") + name + ", CASE WHEN " + number +
+               " IS NULL THEN 'text' ELSE 'number' END, " + number + ", coalesce(" + units +
+               ", ''), " + text + ")";
+    }
+    return sql + " ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
+                 " number = excluded.number, units = excluded.units, text = excluded.text";
+}
+
+// Reads the id and revision of `count` objects by their ids.
+std::string RevisionsSql(std::size_t count, bool hasRevisions) {
+    std::string sql = hasRevisions ? "SELECT id, revision FROM objects WHERE id IN ("
+                                   : "SELECT id, 0 FROM objects WHERE id IN (";
+    for (std::size_t index = 0; index < count; ++index) {
+        sql += index == 0 ? "?" : ", ?";
+    }
+    return sql + ")";
+}
+
+// Prepares `sql` into `statement`, kept for the life of the connection; null when SQLite
+// refused it.
+sqlite3_stmt* PrepareInto(sqlite3* handle, sqlite3_stmt*& statement, const char* sql) {
+    if (sqlite3_prepare_v3(handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    return statement;
+}
+
+} // namespace
 
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error) {
     char* message = nullptr;
@@ -137,6 +177,14 @@ Database::~Database() {
         sqlite3_finalize(statement);
         statement = nullptr;
     }
+    for (sqlite3_stmt*& statement : puts_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    for (sqlite3_stmt*& statement : revisions_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
     sqlite3_close_v2(handle_);
 }
 
@@ -160,20 +208,39 @@ std::string Database::LastError() const {
     return sqlite3_errmsg(handle_);
 }
 
+std::optional<std::uint32_t> Database::DataVersion() const {
+    unsigned int version = 0;
+    if (sqlite3_file_control(handle_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(version);
+}
+
 void Database::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(handle_, milliseconds);
 }
 
 sqlite3_stmt* Database::Prepared(Query query) {
     sqlite3_stmt*& statement = statements_[static_cast<std::size_t>(query)];
-    if (statement == nullptr) {
-        if (sqlite3_prepare_v3(handle_, QueryText(query), -1, SQLITE_PREPARE_PERSISTENT, &statement,
-                               nullptr) != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
-        }
+    return statement != nullptr ? statement : PrepareInto(handle_, statement, QueryText(query));
+}
+
+sqlite3_stmt* Database::PreparedPut(std::size_t rows) {
+    if (rows == 0 || rows > MaxPutRows) {
+        return nullptr;
     }
-    return statement;
+    sqlite3_stmt*& statement = puts_[rows - 1];
+    return statement != nullptr ? statement : PrepareInto(handle_, statement, PutSql(rows).c_str());
+}
+
+sqlite3_stmt* Database::PreparedRevisions(std::size_t count) {
+    if (count == 0 || count > MaxRevisionIds) {
+        return nullptr;
+    }
+    sqlite3_stmt*& statement = revisions_[count - 1];
+    return statement != nullptr
+               ? statement
+               : PrepareInto(handle_, statement, RevisionsSql(count, hasRevisions_).c_str());
 }
 
 Statement::Statement(Database& database, Query query) : statement_(database.Prepared(query)) {}
@@ -210,6 +277,14 @@ void Statement::Bind(int index, std::string_view text) {
     sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+void Statement::BindKept(int index, std::string_view text) {
+    if (statement_ == nullptr) {
+        return; // Step reports the failure
+    }
+    const char* const data = text.data() != nullptr ? text.data() : "";
+    sqlite3_bind_text64(statement_, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 void Statement::BindNull(int index) {
     if (statement_ == nullptr) {
         return; // Step reports the failure
@@ -242,6 +317,15 @@ std::string Statement::Text(int column) const {
         return std::string();
     }
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+bool Statement::Holds(int column, std::string_view text) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    if (bytes == nullptr || text.empty() || bytes[0] != text[0]) {
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+    return size == text.size() && std::memcmp(bytes, text.data(), size) == 0;
 }
 
 std::string_view Statement::View(int column) const {

@@ -31,18 +31,24 @@ enum class Query {
     ParentOf,
     ObjectChain,
     ObjectStillStored,
-    ObjectRevision,
     AdvanceRevision,
     InsertObject,
     CountObjects,
     ObjectAttributes,
-    PutAttribute,
     DeleteAttribute,
     GetMeta,
     PutMeta,
     DeleteMeta,
 };
 inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::DeleteMeta) + 1;
+
+// The most attribute values one statement of a commit puts; a commit with more runs it
+// again for the rest.
+inline constexpr std::size_t MaxPutRows = 32;
+// The parameters of one put row: name, number, units, text (the object id is shared).
+inline constexpr int PutRowParameters = 4;
+// The most objects one statement reads the revisions of.
+inline constexpr std::size_t MaxRevisionIds = 64;
 
 class Database {
 public:
@@ -64,6 +70,10 @@ public:
     // The reason SQLite gives for the last failure on this connection.
     std::string LastError() const;
     void SetBusyTimeout(int milliseconds);
+    // The file's data version inside a read or write transaction: it changes with every
+    // commit to the file, this connection's own and other processes' alike. Nothing when
+    // SQLite cannot tell.
+    std::optional<std::uint32_t> DataVersion() const;
     // False for a store of version 1, opened for reading only, whose objects have no
     // revisions yet (they read as revision 0).
     bool HasRevisions() const { return hasRevisions_; }
@@ -71,6 +81,13 @@ public:
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
     sqlite3_stmt* Prepared(Query query);
+    // The cached statement that puts `rows` attribute values (1 to MaxPutRows) of the
+    // object bound to parameter 1, row r bound from parameter r * PutRowParameters + 2 on
+    // (kv_store_db.cpp tells how); null as for Prepared.
+    sqlite3_stmt* PreparedPut(std::size_t rows);
+    // The cached statement that reads the id and revision of the objects whose ids are
+    // its `count` parameters (1 to MaxRevisionIds); null as for Prepared.
+    sqlite3_stmt* PreparedRevisions(std::size_t count);
 
 private:
     Database(std::string path, sqlite3* handle);
@@ -81,6 +98,8 @@ private:
     sqlite3* handle_ = nullptr;
     bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
+    std::array<sqlite3_stmt*, MaxPutRows> puts_{};
+    std::array<sqlite3_stmt*, MaxRevisionIds> revisions_{};
 };
 
 // A cached statement in use: bound, stepped, and reset with its bindings cleared when
@@ -100,6 +119,8 @@ public:
     void Bind(int index, std::int64_t value);
     void Bind(int index, double value);
     void Bind(int index, std::string_view text);
+    // Binds the text without a copy: it must stay unchanged until the statement is done.
+    void BindKept(int index, std::string_view text);
     void BindNull(int index);
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -111,6 +132,9 @@ public:
     std::string Text(int column) const;
     // The text of a column as stored, without a terminator; valid until the next Step.
     std::string_view View(int column) const;
+    // Whether the text of a column is exactly `text` (not empty); its length is asked only
+    // when its first byte matches.
+    bool Holds(int column, std::string_view text) const;
 
 private:
     sqlite3_stmt* statement_ = nullptr;

@@ -62,10 +62,13 @@ struct ChainRead {
 
 // An object's chain as an object reads it when it is made: its links, nearest first, the
 // object itself at the front, each with its revision (names and scopes may be left empty),
-// and what the chain holds, read in one snapshot.
+// and what the chain holds, read in one snapshot. An engine that knows the store unchanged
+// since it last read the same object's chain may give the links alone (`held` not read):
+// the object then reads what the chain holds at its first read (ReloadChain).
 struct LoadedChain {
     std::vector<ObjectLink> links;
     HeldAttributes held;
+    bool heldRead = true;
 };
 
 // Written but not committed: a value, or nothing for a deletion.

@@ -1,6 +1,8 @@
 // The values an object's chain holds, in one block of text.
 #include "host/store/kv_store_held.h"
 
+#include <cstring>
+
 namespace kvstore {
 
 void HeldAttributes::Clear() {
@@ -8,11 +10,29 @@ void HeldAttributes::Clear() {
     entries_.clear();
 }
 
-std::uint32_t HeldAttributes::Keep(std::string_view text) {
-    const auto at = static_cast<std::uint32_t>(bytes_.size());
-    bytes_.append(text);
-    bytes_.push_back('\0'); // so that each text can be handed on as a C string
-    return at;
+namespace {
+
+// Room for the attributes of a chain of a few objects without growing: two criteria tables
+// with their names, counts and units.
+constexpr std::size_t ExpectedEntries = 64;
+constexpr std::size_t ExpectedBytes = 64 * 48;
+
+// The length of a name and its last byte in one word. The names of one table differ
+// mostly in their last character (the range number), so that few names with the key of
+// the one looked for are compared byte by byte.
+std::uint32_t NameKey(std::string_view name) {
+    const auto last = name.empty() ? 0U : static_cast<unsigned char>(name.back());
+    return (static_cast<std::uint32_t>(name.size()) << 8U) | last;
+}
+
+} // namespace
+
+void HeldAttributes::Keep(std::string_view text, std::uint32_t* at, char** into) {
+    *at = static_cast<std::uint32_t>(*into - bytes_.data());
+    if (!text.empty()) {
+        std::memcpy(*into, text.data(), text.size());
+    }
+    *into += text.size() + 1; // the terminator, already there, so that each text is a C string
 }
 
 std::string_view HeldAttributes::Text(std::uint32_t at, std::uint32_t size) const {
@@ -21,13 +41,22 @@ std::string_view HeldAttributes::Text(std::uint32_t at, std::uint32_t size) cons
 
 void HeldAttributes::Add(std::size_t depth, std::string_view name, bool isNumber, double number,
                          std::string_view units, std::string_view text) {
+    if (entries_.empty()) {
+        entries_.reserve(ExpectedEntries);
+        bytes_.reserve(ExpectedBytes);
+    }
+    // The three texts go in one block, each followed by its terminator.
+    const std::size_t start = bytes_.size();
+    bytes_.resize(start + name.size() + units.size() + text.size() + 3);
+    char* into = bytes_.data() + start;
     Entry entry{};
     entry.depth = depth;
-    entry.nameAt = Keep(name);
+    entry.nameKey = NameKey(name);
+    Keep(name, &entry.nameAt, &into);
     entry.nameSize = static_cast<std::uint32_t>(name.size());
-    entry.unitsAt = Keep(units);
+    Keep(units, &entry.unitsAt, &into);
     entry.unitsSize = static_cast<std::uint32_t>(units.size());
-    entry.textAt = Keep(text);
+    Keep(text, &entry.textAt, &into);
     entry.textSize = static_cast<std::uint32_t>(text.size());
     entry.isNumber = isNumber;
     entry.number = number;
@@ -36,8 +65,9 @@ void HeldAttributes::Add(std::size_t depth, std::string_view name, bool isNumber
 
 const HeldAttributes::Entry* HeldAttributes::Find(std::string_view name,
                                                   std::size_t fromDepth) const {
+    const std::uint32_t key = NameKey(name);
     for (const Entry& entry : entries_) {
-        if (entry.depth >= fromDepth && entry.nameSize == name.size() &&
+        if (entry.nameKey == key && entry.depth >= fromDepth && entry.nameSize == name.size() &&
             Text(entry.nameAt, entry.nameSize) == name) {
             return &entry;
         }
@@ -59,12 +89,14 @@ bool HeldAttributes::Own(std::string_view name, HeldValue* value) const {
     return true;
 }
 
-bool HeldAttributes::Inherited(std::string_view name, HeldValue* value) const {
-    const Entry* const entry = Find(name, 1);
+bool HeldAttributes::Nearest(std::string_view name, std::size_t fromDepth, HeldValue* value,
+                             std::size_t* depth) const {
+    const Entry* const entry = Find(name, fromDepth);
     if (entry == nullptr) {
         return false;
     }
     *value = ValueOf(*entry);
+    *depth = entry->depth;
     return true;
 }
 

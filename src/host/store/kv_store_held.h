@@ -30,12 +30,15 @@ public:
 
     // The object's own value of `name`; false when it holds none.
     bool Own(std::string_view name, HeldValue* value) const;
-    // The value of `name` of the nearest ancestor that holds one; false when none does.
-    bool Inherited(std::string_view name, HeldValue* value) const;
+    // The value of `name` of the nearest object at least `fromDepth` steps up the chain
+    // that holds one, and how many steps up that is; false when none does.
+    bool Nearest(std::string_view name, std::size_t fromDepth, HeldValue* value,
+                 std::size_t* depth) const;
 
 private:
     struct Entry {
         std::size_t depth;
+        std::uint32_t nameKey; // NameKey of the name, compared before the name itself
         std::uint32_t nameAt, nameSize;
         std::uint32_t unitsAt, unitsSize;
         std::uint32_t textAt, textSize;
@@ -43,7 +46,9 @@ private:
         double number;
     };
 
-    std::uint32_t Keep(std::string_view text);
+    // Copies `text` to `into`, inside bytes_, setting `at` to its offset and moving `into`
+    // past it and its terminator.
+    void Keep(std::string_view text, std::uint32_t* at, char** into);
     std::string_view Text(std::uint32_t at, std::uint32_t size) const;
     // The first entry of `name` whose depth is at least `fromDepth`; null when none.
     const Entry* Find(std::string_view name, std::size_t fromDepth) const;

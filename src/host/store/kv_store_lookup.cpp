@@ -45,7 +45,7 @@ bool ReadAttributesOf(Database& database, std::int64_t id, std::size_t depth,
     read.Bind(1, id);
     int rc = SQLITE_ROW;
     while ((rc = read.Step()) == SQLITE_ROW) {
-        const bool isNumber = read.View(1) == "number";
+        const bool isNumber = read.Holds(1, "number");
         held->Add(depth, read.View(0), isNumber, isNumber ? read.Real(2) : 0.0,
                   isNumber ? read.View(3) : std::string_view(),
                   isNumber ? std::string_view() : read.View(4));

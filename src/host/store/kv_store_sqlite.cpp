@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "host/store/kv_store_db.h"
 #include "host/store/kv_store_engine.h"
 
@@ -25,7 +29,11 @@ public:
     void SetBusyTimeout(int milliseconds) override { database_->SetBusyTimeout(milliseconds); }
 
     // The object by its key, then the chain walked by key; one read transaction, so that
-    // the values and the revisions are one state of the file.
+    // the values and the revisions are one state of the file. When the file is as it was
+    // at the last chain read, of the same object, that read's links are the chain now:
+    // they are given without the values, which the object reads only when it reads at all
+    // (a save or a reset only writes). Once such an object has read them after all (the
+    // same object loaded again), its chain is read in full at once again.
     Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
         ReadTransaction snapshot(*database_);
         ObjectLink first;
@@ -33,15 +41,36 @@ public:
         const Lookup found = FindObject(*database_, key.userInstance, key.name, key.scope,
                                         &first.id, error, &parent, &first.revision);
         if (found != Lookup::Found) {
+            lastChain_.reset();
             return found;
         }
-        return ReadHeldChain(*database_, first, parent, read, error) ? Lookup::Found
-                                                                     : Lookup::Failed;
+        const std::optional<std::uint32_t> version = database_->DataVersion();
+        if (version && lastChain_ && !lastChain_->valuesWanted &&
+            lastChain_->IsOf(key, first, *version)) {
+            read->links = lastChain_->links;
+            read->held.Clear();
+            read->heldRead = false;
+            return Lookup::Found;
+        }
+        if (!ReadHeldChain(*database_, first, parent, read, error)) {
+            lastChain_.reset();
+            return Lookup::Failed;
+        }
+        const bool valuesWanted = lastChain_ && lastChain_->valuesWanted &&
+                                  lastChain_->IsOf(key, first, lastChain_->version);
+        lastChain_.reset();
+        if (version) {
+            lastChain_ = LastChain{key, read->links, *version, valuesWanted};
+        }
+        return Lookup::Found;
     }
 
     // The object's parent is looked up again: the chain may have changed since the load.
     bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
                      std::string* error) override {
+        if (lastChain_ && lastChain_->links.front().id == chain.front().id) {
+            lastChain_->valuesWanted = true;
+        }
         ReadTransaction snapshot(*database_);
         ObjectLink first{chain.front().id, {}, {}, 0};
         bool stored = false;
@@ -113,8 +142,33 @@ public:
 private:
     bool ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows);
     bool WritePending(std::int64_t id, const PendingWrites& pending);
+    // Whether the object of the commit is still stored under its key.
+    bool StillStored(const CommitRequest& request, bool* stored);
+    // Whether `marks` are the links of the last chain read, in a file that has not
+    // changed since (run inside a transaction).
+    bool UnchangedSinceLastChain(const std::vector<RevisionMark>& marks) const;
+    // The revisions of the objects of `marks` now, in their order; -1 for one gone.
+    bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current);
+    bool PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
+                 std::size_t first, std::size_t count);
+
+    // The chain the last LoadChain read in full, with the data version of the file then.
+    struct LastChain {
+        ObjectKey key;
+        std::vector<ObjectLink> links;
+        std::uint32_t version = 0;
+        // Set when an object given these links alone read the values after all.
+        bool valuesWanted = false;
+
+        bool IsOf(const ObjectKey& other, const ObjectLink& first, std::uint32_t now) const {
+            return now == version && other.userInstance == key.userInstance &&
+                   other.name == key.name && other.scope == key.scope &&
+                   first.id == links.front().id && first.revision == links.front().revision;
+        }
+    };
 
     std::shared_ptr<Database> database_;
+    std::optional<LastChain> lastChain_;
 };
 
 // Adds the attributes of the object `id`, `depth` steps up its chain, to `rows`.
@@ -128,32 +182,44 @@ bool SqliteEngine::ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<He
     return rc == SQLITE_DONE;
 }
 
+// Puts `count` values of `values`, from `first` on, in one statement. The names and
+// values stay in the commit's pending writes until it ends, so they are bound uncopied; a
+// parameter left unbound is NULL (every use of the statement ends by clearing them).
+bool SqliteEngine::PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
+                           std::size_t first, std::size_t count) {
+    Statement put(database_->PreparedPut(count));
+    put.Bind(1, id);
+    for (std::size_t row = 0; row < count; ++row) {
+        const auto& [name, value] = *values[first + row];
+        const int at = static_cast<int>(row) * PutRowParameters + 2;
+        put.BindKept(at, name);
+        if (value->isNumber) {
+            put.Bind(at + 1, value->number);
+            put.BindKept(at + 2, value->units);
+        } else {
+            put.BindKept(at + 3, value->text);
+        }
+    }
+    return put.Step() == SQLITE_DONE;
+}
+
 bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {
-    for (const auto& [name, value] : pending) {
-        if (!value) {
-            Statement remove(*database_, Query::DeleteAttribute);
-            remove.Bind(1, id);
-            remove.Bind(2, std::string_view(name));
-            if (remove.Step() != SQLITE_DONE) {
-                return false;
-            }
+    std::vector<PendingWrites::const_pointer> puts;
+    puts.reserve(pending.size());
+    for (const auto& entry : pending) {
+        if (entry.second) {
+            puts.push_back(&entry);
             continue;
         }
-        Statement put(*database_, Query::PutAttribute);
-        put.Bind(1, id);
-        put.Bind(2, std::string_view(name));
-        if (value->isNumber) {
-            put.Bind(3, std::string_view("number"));
-            put.Bind(4, value->number);
-            put.Bind(5, std::string_view(value->units));
-            put.BindNull(6);
-        } else {
-            put.Bind(3, std::string_view("text"));
-            put.BindNull(4);
-            put.Bind(5, std::string_view());
-            put.Bind(6, std::string_view(value->text));
+        Statement remove(*database_, Query::DeleteAttribute);
+        remove.Bind(1, id);
+        remove.Bind(2, std::string_view(entry.first));
+        if (remove.Step() != SQLITE_DONE) {
+            return false;
         }
-        if (put.Step() != SQLITE_DONE) {
+    }
+    for (std::size_t first = 0; first < puts.size(); first += MaxPutRows) {
+        if (!PutRows(id, puts, first, std::min(MaxPutRows, puts.size() - first))) {
             return false;
         }
     }
@@ -173,43 +239,36 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
     if (!transaction.Begin(error)) {
         return refused();
     }
-    {
-        Statement stillStored(store, Query::ObjectStillStored);
-        stillStored.Bind(1, request.id);
-        stillStored.Bind(2, static_cast<std::int64_t>(request.key.userInstance));
-        stillStored.Bind(3, std::string_view(request.key.name));
-        stillStored.Bind(4, std::string_view(request.key.scope));
-        const int rc = stillStored.Step();
-        if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE) {
-                *error = store.LastError();
-                return refused();
-            }
-            *error =
-                "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
-            *userReason = *error;
-            return CommitOutcome::Refused;
-        }
+    // The revisions are read inside the write transaction, so that no other save slips
+    // in between the check and the writes. When the object's own revision is among them,
+    // finding it tells that the object is still stored (an id is never given again).
+    // When they are those of the last chain read and the file has not changed since,
+    // they hold without a read.
+    const std::vector<RevisionMark>* const expected = request.expected;
+    if (expected != nullptr && UnchangedSinceLastChain(*expected)) {
+        *current = *expected;
+    } else if (expected != nullptr && !ReadRevisions(*expected, current)) {
+        *error = store.LastError();
+        return refused();
     }
-    // The check runs inside the write transaction, so that no other save slips in
-    // between it and the writes.
-    if (request.expected != nullptr) {
-        bool moved = false;
-        current->clear();
-        for (const RevisionMark& mark : *request.expected) {
-            Statement revision(store, Query::ObjectRevision);
-            revision.Bind(1, mark.id);
-            const int rc = revision.Step();
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-                *error = store.LastError();
-                return refused();
+    bool stored = false;
+    if (expected != nullptr && !expected->empty() && expected->front().id == request.id) {
+        stored = current->front().revision >= 0;
+    } else if (!StillStored(request, &stored)) {
+        *error = store.LastError();
+        return refused();
+    }
+    if (!stored) {
+        *error =
+            "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
+        *userReason = *error;
+        return CommitOutcome::Refused;
+    }
+    if (expected != nullptr) {
+        for (std::size_t index = 0; index < expected->size(); ++index) {
+            if ((*current)[index].revision != (*expected)[index].revision) {
+                return CommitOutcome::Moved;
             }
-            const std::int64_t now = rc == SQLITE_ROW ? revision.Int(0) : -1;
-            moved = moved || now != mark.revision;
-            current->push_back(RevisionMark{mark.id, now});
-        }
-        if (moved) {
-            return CommitOutcome::Moved;
         }
     }
     if (!WritePending(request.id, *request.writes)) {
@@ -220,6 +279,62 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
         return refused();
     }
     return CommitOutcome::Stored;
+}
+
+bool SqliteEngine::StillStored(const CommitRequest& request, bool* stored) {
+    Statement stillStored(*database_, Query::ObjectStillStored);
+    stillStored.Bind(1, request.id);
+    stillStored.Bind(2, static_cast<std::int64_t>(request.key.userInstance));
+    stillStored.Bind(3, std::string_view(request.key.name));
+    stillStored.Bind(4, std::string_view(request.key.scope));
+    const int rc = stillStored.Step();
+    *stored = rc == SQLITE_ROW;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool SqliteEngine::UnchangedSinceLastChain(const std::vector<RevisionMark>& marks) const {
+    if (!lastChain_ || lastChain_->links.size() != marks.size()) {
+        return false;
+    }
+    const std::optional<std::uint32_t> version = database_->DataVersion();
+    if (!version || *version != lastChain_->version) {
+        return false;
+    }
+    for (std::size_t index = 0; index < marks.size(); ++index) {
+        const ObjectLink& link = lastChain_->links[index];
+        if (link.id != marks[index].id || link.revision != marks[index].revision) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
+                                 std::vector<RevisionMark>* current) {
+    current->clear();
+    for (const RevisionMark& mark : marks) {
+        current->push_back(RevisionMark{mark.id, -1}); // -1 for an object gone
+    }
+    for (std::size_t first = 0; first < marks.size(); first += MaxRevisionIds) {
+        const std::size_t count = std::min(MaxRevisionIds, marks.size() - first);
+        Statement read(database_->PreparedRevisions(count));
+        for (std::size_t index = 0; index < count; ++index) {
+            read.Bind(static_cast<int>(index) + 1, marks[first + index].id);
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = read.Step()) == SQLITE_ROW) {
+            const std::int64_t id = read.Int(0);
+            for (RevisionMark& found : *current) {
+                if (found.id == id) {
+                    found.revision = read.Int(1);
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // "NAME@SCOPE (user N)", how messages name an object.

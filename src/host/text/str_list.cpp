@@ -33,5 +33,11 @@ char* CStrList::GetTextAt(int index, std::uint64_t* data) {
 }
 
 void CStrList::AppendText(const char* text, std::uint64_t data) {
+    // Room for the few entries a list mostly holds (a range table's column holds up to ten)
+    // at the first, rather than growing one by one.
+    constexpr std::size_t FirstCapacity = 10;
+    if (entries_.capacity() == 0) {
+        entries_.reserve(FirstCapacity);
+    }
     entries_.push_back(Entry{text ? text : "", data});
 }

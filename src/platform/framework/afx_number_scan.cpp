@@ -71,8 +71,10 @@ std::optional<NumberTextParts> ScanNumberText(std::string_view text, std::string
     parts.integralBegin = pos;
     while (pos < text.size()) {
         if (IsAsciiDigit(text[pos])) {
-            parts.integralDigits += text[pos];
-            ++pos;
+            // A run of digits is taken at once.
+            const std::size_t runEnd = SkipDigits(text, pos);
+            parts.integralDigits.append(text.substr(pos, runEnd - pos));
+            pos = runEnd;
             continue;
         }
         const bool afterDigit = pos > parts.integralBegin && IsAsciiDigit(text[pos - 1]);
@@ -115,27 +117,64 @@ std::optional<NumberTextParts> ScanUSNumberText(std::string_view text) {
     return ScanNumberText(text, ".", noGroups);
 }
 
+namespace {
+
+// Whether the text is a number spelt plainly: an optional "-", digits, and optionally "."
+// and more digits; the commonest spelling, which std::from_chars reads as it stands.
+bool IsPlainUSNumber(std::string_view text) {
+    const std::size_t integralBegin = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t integralEnd = SkipDigits(text, integralBegin);
+    if (integralEnd == integralBegin) {
+        return false;
+    }
+    if (integralEnd == text.size()) {
+        return true;
+    }
+    if (text[integralEnd] != '.') {
+        return false;
+    }
+    const std::size_t fractionEnd = SkipDigits(text, integralEnd + 1);
+    return fractionEnd > integralEnd + 1 && fractionEnd == text.size();
+}
+
+// The value of a number spelt plainly, with a leading "-" at most, an exponent perhaps.
+std::optional<double> ReadPlainUSNumber(std::string_view text) {
+    double value = 0.0;
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    // Out of range covers both overflow (1e999) and underflow below the smallest
+    // subnormal (1e-400): neither is a value a double holds.
+    if (error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
 std::optional<double> ReadUSNumber(std::string_view text) {
+    if (IsPlainUSNumber(text)) {
+        return ReadPlainUSNumber(text);
+    }
     const std::optional<NumberTextParts> parts = ScanUSNumberText(text);
     if (!parts) {
         return std::nullopt;
     }
-    // The grammar already refused names such as "inf" and "nan" and hexadecimal forms; what
-    // std::from_chars reads here is the number spelt plainly, with a leading "-" at most.
+    // The grammar already refused names such as "inf" and "nan" and hexadecimal forms.
+    const bool hasFraction = parts->fractionEnd > parts->fractionBegin;
+    if (!parts->integralDigits.empty() && (hasFraction || !parts->hasDecimalSymbol)) {
+        // " -12.5 ", "+5" or "3e4": the text between its blanks (and after a "+") is spelt
+        // plainly where it stands; a "-" stands just before the digits.
+        const std::size_t begin = parts->negative ? parts->integralBegin - 1 : parts->integralBegin;
+        return ReadPlainUSNumber(text.substr(begin, parts->exponentEnd - begin));
+    }
+    // ".5" or "5.": spelt anew with the digits a plain spelling needs.
     std::string plain = parts->negative ? "-" : "";
     plain += parts->integralDigits.empty() ? std::string("0") : parts->integralDigits;
-    if (parts->fractionEnd > parts->fractionBegin) {
+    if (hasFraction) {
         plain += '.';
         plain += text.substr(parts->fractionBegin, parts->fractionEnd - parts->fractionBegin);
     }
     plain += text.substr(parts->exponentBegin, parts->exponentEnd - parts->exponentBegin);
-
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    // Out of range covers both overflow (1e999) and underflow below the smallest
-    // subnormal (1e-400): neither is a value a double holds.
-    if (error != std::errc() || end != plain.data() + plain.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return ReadPlainUSNumber(plain);
 }

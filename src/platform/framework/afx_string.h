@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CString {
 public:
     CString() = default;
     CString(const char* text) : text_(text ? text : "") {}
     CString(const std::string& text) : text_(text) {}
+    CString(std::string&& text) : text_(std::move(text)) {}
     CString(std::string_view text) : text_(text) {}
 
     int GetLength() const { return static_cast<int>(text_.size()); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -106,7 +107,12 @@ BOOL CGXGridCore::ChangeColHeaderStyle(const CGXStyle& style, int modifyType, UI
 
 BOOL CGXGridCore::SetRowCount(ROWCOL rows, UINT flags) {
     const std::size_t columns = colWidths_.size();
-    cells_.resize(static_cast<std::size_t>(rows) + 1, std::vector<CGXStyle>(columns));
+    const std::size_t oldRows = cells_.size();
+    cells_.resize(static_cast<std::size_t>(rows) + 1);
+    // New rows get their empty cells made in place rather than copied from one row.
+    for (std::size_t row = oldRows; row < cells_.size(); ++row) {
+        cells_[row].resize(columns);
+    }
     rowHeights_.resize(static_cast<std::size_t>(rows) + 1, GxDefaultRowHeight);
     if (hasCurrent_ && currentRow_ > rows) {
         ForgetCurrentCell();
@@ -239,19 +245,35 @@ void CGXGridCore::NoteStore(ROWCOL row, ROWCOL col) {
     }
 }
 
-BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, int modifyType, int,
-                                UINT flags) {
+template <typename Style>
+BOOL CGXGridCore::StoreStyleRange(const CGXRange& range, Style&& style, int modifyType,
+                                  UINT flags) {
     if (modifyType != GxModifyReplace || !IsRangeInside(range)) {
         return FALSE;
     }
     for (ROWCOL row = range.top; row <= range.bottom; ++row) {
         for (ROWCOL col = range.left; col <= range.right; ++col) {
-            CellAt(row, col) = style;
+            const bool last = row == range.bottom && col == range.right;
+            if (last) {
+                CellAt(row, col) = std::forward<Style>(style);
+            } else {
+                CellAt(row, col) = style;
+            }
             NoteStore(row, col);
         }
     }
     Changed(flags);
     return TRUE;
+}
+
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, const CGXStyle& style, int modifyType, int,
+                                UINT flags) {
+    return StoreStyleRange(range, style, modifyType, flags);
+}
+
+BOOL CGXGridCore::SetStyleRange(const CGXRange& range, CGXStyle&& style, int modifyType, int,
+                                UINT flags) {
+    return StoreStyleRange(range, std::move(style), modifyType, flags);
 }
 
 BOOL CGXGridCore::SetValueRange(const CGXRange& range, const char* text, int modifyType, int,
@@ -337,6 +359,9 @@ void CGXGridCore::Changed(UINT flags) {
 }
 
 void CGXGridCore::OnGridChanged() {
+    if (listeners_.empty()) {
+        return;
+    }
     // A copy, so that a listener may remove itself while it is told.
     const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) {

@@ -127,6 +127,10 @@ public:
     // `type` is accepted and has no meaning here.
     BOOL SetStyleRange(const CGXRange& range, const CGXStyle& style,
                        int modifyType = GxModifyReplace, int type = 0, UINT flags = GxUpdateRedraw);
+    // The same, the style moved into the range's last cell rather than copied: for a caller
+    // that fetched a cell's style, changed it and stores it back.
+    BOOL SetStyleRange(const CGXRange& range, CGXStyle&& style, int modifyType = GxModifyReplace,
+                       int type = 0, UINT flags = GxUpdateRedraw);
     // Sets the value of every cell of the range; the cells' other properties stay.
     BOOL SetValueRange(const CGXRange& range, const char* text, int modifyType = GxModifyReplace,
                        int type = 0, UINT flags = GxUpdateRedraw);
@@ -222,6 +226,10 @@ private:
     const CGXStyle& CellAt(ROWCOL row, ROWCOL col) const;
     // Marks a store into the cell being validated, so that the commit keeps it.
     void NoteStore(ROWCOL row, ROWCOL col);
+    // SetStyleRange for a style copied into every cell, or copied into all but the last and
+    // moved into that.
+    template <typename Style>
+    BOOL StoreStyleRange(const CGXRange& range, Style&& style, int modifyType, UINT flags);
     void Changed(UINT flags);
     void EndEditing();
     void ShowWarning();

@@ -1,6 +1,7 @@
 // Fonts, brushes and cell styles: setters, user attributes and composition.
 #include "platform/gridkit/gx_style.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/framework/afx_number_text.h"
@@ -116,27 +117,29 @@ CGXStyle& CGXStyle::SetIncludeBorders(BOOL include) {
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, const char* text) {
-    userAttributes_[id] = CString(text);
+    userAttributes_.Set(id, text != nullptr ? std::string_view(text) : std::string_view());
     return *this;
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, int number) {
-    userAttributes_[id] = CString(std::to_string(number));
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    userAttributes_.Set(id, std::string_view(digits, static_cast<std::size_t>(end - digits)));
     return *this;
 }
 
 CGXStyle& CGXStyle::SetUserAttribute(WORD id, double number) {
-    userAttributes_[id] = CString(AfxShortestNumberText(number));
+    userAttributes_.Set(id, AfxShortestNumberText(number));
     return *this;
 }
 
-const CString& CGXStyle::GetUserAttribute(WORD id) const {
-    const auto found = userAttributes_.find(id);
-    return found == userAttributes_.end() ? EmptyText() : found->second;
+CString CGXStyle::GetUserAttribute(WORD id) const {
+    const std::optional<std::string_view> text = userAttributes_.Find(id);
+    return text ? CString(*text) : CString();
 }
 
 CGXStyle& CGXStyle::RemoveUserAttribute(WORD id) {
-    userAttributes_.erase(id);
+    userAttributes_.Remove(id);
     return *this;
 }
 
@@ -156,8 +159,9 @@ void CGXStyle::ComposeOver(const CGXStyle& over) {
     TakeIfSet(verticalAlignment_, over.verticalAlignment_);
     TakeIfSet(frame_, over.frame_);
     TakeIfSet(includeBorders_, over.includeBorders_);
-    for (const auto& [id, text] : over.userAttributes_) {
-        userAttributes_[id] = text;
+    for (std::size_t index = 0; index < over.userAttributes_.size(); ++index) {
+        const CGXUserAttributes::View attribute = over.userAttributes_.At(index);
+        userAttributes_.Set(attribute.id, attribute.text);
     }
 }
 

@@ -2,12 +2,12 @@
 // held as "set or not", so that a cell's own style composes over the base styles.
 #pragma once
 
-#include <map>
 #include <optional>
 
 #include "platform/framework/afx_string.h"
 #include "platform/framework/afx_types.h"
 #include "platform/gridkit/gx_types.h"
+#include "platform/gridkit/gx_user_attributes.h"
 
 // A font by its face, size and weight; each property set or not. The size is a
 // number whose meaning on a screen is the window system's (the grid passes -11.0).
@@ -115,11 +115,11 @@ public:
     }
     CGXStyle& SetUserAttribute(WORD id, int number);
     CGXStyle& SetUserAttribute(WORD id, double number);
-    bool GetIncludeUserAttribute(WORD id) const { return userAttributes_.count(id) != 0; }
+    bool GetIncludeUserAttribute(WORD id) const { return userAttributes_.Find(id).has_value(); }
     // The attribute's text; the empty text when it is not set.
-    const CString& GetUserAttribute(WORD id) const;
+    CString GetUserAttribute(WORD id) const;
     CGXStyle& RemoveUserAttribute(WORD id);
-    const std::map<WORD, CString>& UserAttributes() const { return userAttributes_; }
+    const CGXUserAttributes& UserAttributes() const { return userAttributes_; }
 
     // Lays `over` on this style: each property that `over` sets replaces this one's; the
     // font composes property by property, user attributes id by id.
@@ -139,5 +139,5 @@ private:
     std::optional<DWORD> verticalAlignment_;
     std::optional<int> frame_;
     std::optional<BOOL> includeBorders_;
-    std::map<WORD, CString> userAttributes_;
+    CGXUserAttributes userAttributes_;
 };

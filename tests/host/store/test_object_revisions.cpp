@@ -4,6 +4,8 @@
 // revisions opens with its data and gains them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/store/kv_object.h"
 #include "support/temp_store.h"
 
@@ -104,6 +106,84 @@ TEST_P(Revisions, ExpectedRevisionsHoldForOneCommitOnly) {
 TEST_P(Revisions, MissingObjectHasNone) {
     CkvGenericObject missing(1, "Nowhere", DefaultScope, 0, nullptr, 0);
     EXPECT_TRUE(missing.Revisions().empty());
+}
+
+// A chain of 70 objects, "link 1" (the bottom) up to "link 70" (the root): more revisions
+// than one statement of the commit reads.
+class LongChainRevisions : public ::testing::TestWithParam<int> {
+protected:
+    LongChainRevisions() {
+        store.ExecSql(
+            "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 70)"
+            " INSERT INTO objects (user_instance, name, scope)"
+            " SELECT 1, 'link ' || i, 'Design Criteria' FROM k;"
+            " UPDATE objects SET parent_id = (SELECT parent.id FROM objects parent"
+            "  WHERE parent.name = 'link ' || (CAST(substr(objects.name, 6) AS INTEGER) + 1));");
+    }
+
+    TempStore store;
+};
+
+// Another save changes the link GetParam() steps up the chain after the load.
+TEST_P(LongChainRevisions, AChangeAnywhereUpTheChainStopsTheCommit) {
+    CkvGenericObject bottom(1, "link 1", DefaultScope, 0, nullptr, 0);
+    const CkvRevisions loaded = bottom.Revisions();
+    ASSERT_EQ(loaded.size(), 70U);
+    const int changed = GetParam();
+    store.SetText("link " + std::to_string(changed + 1), "meanwhile", "x");
+
+    bottom.SetValue("pressure", "75", 0);
+    bottom.ExpectRevisions(loaded);
+    EXPECT_FALSE(bottom.Commit());
+    EXPECT_TRUE(bottom.CommitFoundChanges());
+    const CkvRevisions found = bottom.Revisions();
+    ASSERT_EQ(found.size(), loaded.size());
+    for (std::size_t link = 0; link < found.size(); ++link) {
+        EXPECT_EQ(found[link].object, loaded[link].object) << link;
+        EXPECT_EQ(found[link].revision != loaded[link].revision,
+                  link == static_cast<std::size_t>(changed))
+            << link;
+    }
+    EXPECT_FALSE(store.Seen("link 1", "pressure"));
+    bottom.SetValue("pressure", "75", 0);
+    bottom.ExpectRevisions(found);
+    EXPECT_TRUE(bottom.Commit());
+    EXPECT_EQ(store.Seen("link 1", "pressure")->text, "75");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LongChainRevisions, ::testing::Values(0, 1, 63, 64, 69),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "link" + std::to_string(info.param);
+                         });
+
+// Another program changes the parent between the read and the commit, nothing of this
+// process touching the store meanwhile.
+TEST_P(Revisions, ParentChangedByAnotherProgramStopsTheCommit) {
+    CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
+    const CkvRevisions loaded = vessel.Revisions();
+    store.ExecSql("UPDATE objects SET revision = revision + 1 WHERE name = 'Area';");
+    vessel.SetValue("pressure", "75", 0);
+    vessel.ExpectRevisions(loaded);
+    EXPECT_FALSE(vessel.Commit());
+    EXPECT_TRUE(vessel.CommitFoundChanges());
+    EXPECT_EQ(store.Seen("Vessel", "pressure")->text, "50");
+}
+
+TEST_P(Revisions, ObjectRemovedElsewhereRefusesACommitThatExpectsItsRevisions) {
+    CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
+    const CkvRevisions loaded = vessel.Revisions();
+    store.ExecSql("DELETE FROM attributes WHERE object_id = (SELECT id FROM objects"
+                  " WHERE name = 'Vessel');"
+                  " DELETE FROM objects WHERE name = 'Vessel';");
+    vessel.SetValue("pressure", "75", 0);
+    vessel.ExpectRevisions(loaded);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(vessel.Commit());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(vessel.CommitFoundChanges());
+    EXPECT_NE(said.find("the object Vessel@Design Criteria is no longer stored"), std::string::npos)
+        << said;
+    EXPECT_EQ(vessel.CommitRefusal(), "the object Vessel@Design Criteria is no longer stored");
 }
 
 // A store file as the version before revisions made it: no revision column, version 1.

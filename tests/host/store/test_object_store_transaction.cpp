@@ -328,6 +328,49 @@ TEST_P(TransactionStore, ObjectDeletedMeanwhileRefusesTheCommit) {
     EXPECT_EQ(store.Seen("Other", "kept")->text, "yes");
 }
 
+// A save puts many values at once: each lands as written, over the object's own value
+// of the other kind as well, whatever the number of values in the commit.
+TEST_P(TransactionStore, ManyValuesInOneCommitEachStoredAsWrittenOverTheOldOnes) {
+    store.SetNumber("Vessel", "limit 0", 12.5, "PSIA");
+    store.SetText("Vessel", "limit 1", "text before");
+    constexpr int Count = 70;
+    {
+        CkvGenericObject vessel(1, "Vessel", DefaultScope, 0, nullptr, 0);
+        for (int index = 0; index < Count; ++index) {
+            const std::string name = "limit " + std::to_string(index);
+            if (index % 2 == 0) {
+                const std::string text = "text " + std::to_string(index);
+                vessel.SetValue(name.c_str(), text.c_str(), 0);
+            } else {
+                vessel.SetValue(name.c_str(), index * 1.5, index % 4 == 1 ? "KPA" : "", 0);
+            }
+        }
+        vessel.DeleteAttribute("note");
+        vessel.SetValue("pressure", "", 0);
+        ASSERT_TRUE(vessel.Commit());
+    }
+    for (int index = 0; index < Count; ++index) {
+        const std::optional<KvSeenAttribute> seen =
+            store.Seen("Vessel", "limit " + std::to_string(index));
+        ASSERT_TRUE(seen) << index;
+        EXPECT_FALSE(seen->inherited) << index;
+        if (index % 2 == 0) {
+            EXPECT_FALSE(seen->isNumber) << index;
+            EXPECT_EQ(seen->text, "text " + std::to_string(index));
+            EXPECT_EQ(seen->units, "") << index;
+        } else {
+            EXPECT_TRUE(seen->isNumber) << index;
+            EXPECT_EQ(seen->number, index * 1.5);
+            EXPECT_EQ(seen->units, index % 4 == 1 ? "KPA" : "") << index;
+        }
+    }
+    EXPECT_EQ(SeenText("note"), "(none)");
+    const std::optional<KvSeenAttribute> pressure = store.Seen("Vessel", "pressure");
+    ASSERT_TRUE(pressure);
+    EXPECT_FALSE(pressure->inherited);
+    EXPECT_EQ(pressure->text, "");
+}
+
 TEST_F(TransactionFile, WriteRefusedPartWayLeavesNothingOfTheCommit) {
     {
         RawStoreConnection other(store.path());

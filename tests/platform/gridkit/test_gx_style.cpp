@@ -87,6 +87,97 @@ TEST(GxStyle, RemovingAUserAttributeUnsetsIt) {
     EXPECT_TRUE(style.IsEmpty());
 }
 
+// ---- many user attributes ----
+
+// A style with `count` user attributes, set in an order that is not the order of their ids.
+CGXStyle StyleWithAttributes(int count, bool reversed) {
+    CGXStyle style;
+    for (int i = 0; i < count; ++i) {
+        const int n = reversed ? count - 1 - i : (i * 7) % count;
+        style.SetUserAttribute(static_cast<WORD>(100 + n * 3), "text " + std::to_string(n));
+    }
+    return style;
+}
+
+class GxManyUserAttributes : public testing::TestWithParam<int> {};
+
+TEST_P(GxManyUserAttributes, ReadBackChangeAndGoEachByItsId) {
+    const int count = GetParam();
+    CGXStyle style = StyleWithAttributes(count, false);
+    for (int n = 0; n < count; ++n) {
+        EXPECT_EQ(style.GetUserAttribute(static_cast<WORD>(100 + n * 3)),
+                  ("text " + std::to_string(n)).c_str());
+        EXPECT_FALSE(style.GetIncludeUserAttribute(static_cast<WORD>(101 + n * 3)));
+    }
+    // The same attributes set in another order make an equal style; a copy is equal too,
+    // and stays so when the original changes.
+    EXPECT_EQ(style, StyleWithAttributes(count, true));
+    const CGXStyle copy = style;
+    EXPECT_EQ(copy, style);
+    style.SetUserAttribute(100, "changed");
+    EXPECT_EQ(style.GetUserAttribute(100), "changed");
+    EXPECT_EQ(copy.GetUserAttribute(100), "text 0");
+    EXPECT_FALSE(copy == style);
+
+    // Removing them one by one, from the middle out, leaves the others as they were.
+    for (int n = count / 2, removed = 0; removed < count; ++removed, n = (n + 1) % count) {
+        style.RemoveUserAttribute(static_cast<WORD>(100 + n * 3));
+        EXPECT_FALSE(style.GetIncludeUserAttribute(static_cast<WORD>(100 + n * 3)));
+        const int next = (n + 1) % count;
+        if (removed + 1 < count) {
+            EXPECT_EQ(style.GetUserAttribute(static_cast<WORD>(100 + next * 3)),
+                      next == 0 ? "changed" : ("text " + std::to_string(next)).c_str());
+        }
+    }
+    EXPECT_TRUE(style.IsEmpty());
+}
+
+TEST_P(GxManyUserAttributes, ComposeOverOthersIdById) {
+    const int count = GetParam();
+    CGXStyle base;
+    base.SetUserAttribute(100, "base").SetUserAttribute(99, "only the base");
+    base.ComposeOver(StyleWithAttributes(count, false));
+    EXPECT_EQ(base.GetUserAttribute(99), "only the base");
+    EXPECT_EQ(base.GetUserAttribute(100), "text 0");
+    EXPECT_EQ(base.GetUserAttribute(static_cast<WORD>(100 + (count - 1) * 3)),
+              ("text " + std::to_string(count - 1)).c_str());
+}
+
+// Texts of every length, around the longest a style keeps inside itself, among short ones:
+// each reads back whole, copies stay equal and independent, and shortening a long text or
+// removing it leaves the others.
+TEST(GxManyUserAttributes, TextsOfAnyLengthReadBackWhole) {
+    for (const std::size_t length : {0, 1, 28, 29, 30, 31, 200}) {
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        const std::string text(length, 'x');
+        CGXStyle style;
+        style.SetUserAttribute(2, "1").SetUserAttribute(138, text.c_str());
+        style.SetUserAttribute(51014, "0.000000");
+        EXPECT_EQ(style.GetUserAttribute(138).str(), text);
+        EXPECT_TRUE(style.GetIncludeUserAttribute(138));
+        const CGXStyle copy = style;
+        EXPECT_EQ(copy, style);
+        style.SetUserAttribute(138, "2005");
+        EXPECT_EQ(style.GetUserAttribute(138), "2005");
+        EXPECT_EQ(copy.GetUserAttribute(138).str(), text);
+        EXPECT_EQ(style.GetUserAttribute(2), "1");
+        EXPECT_EQ(style.GetUserAttribute(51014), "0.000000");
+        style.RemoveUserAttribute(138).RemoveUserAttribute(2).RemoveUserAttribute(51014);
+        EXPECT_TRUE(style.IsEmpty());
+    }
+}
+
+TEST(GxManyUserAttributes, AStyleComposedOverItselfStaysAsItWas) {
+    CGXStyle style = StyleWithAttributes(3, false);
+    style.SetUserAttribute(7, std::string(40, 'y').c_str());
+    const CGXStyle before = style;
+    style.ComposeOver(style);
+    EXPECT_EQ(style, before);
+}
+
+// Around the number a style keeps without allocating.
+INSTANTIATE_TEST_SUITE_P(Counts, GxManyUserAttributes, testing::Values(1, 3, 4, 5, 9));
+
 // ---- numbers as texts ----
 
 struct NumberTextCase {
