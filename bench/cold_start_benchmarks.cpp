@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -47,7 +49,6 @@ std::string ObjectOf(const ColdStore& store, bool ok) {
 
 struct ProcessRun {
     double seconds = 0.0;
-    double peakMegabytes = 0.0;
     bool done = false;
     std::string output;
 };
@@ -91,9 +92,57 @@ ProcessRun RunProcess(const std::vector<std::string>& args) {
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.done = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
+}
+
+// The peak resident memory of a run of the program, in MB, from the kernel's high-water mark
+// of its memory read when it exits (stopped there by ptrace). The maxrss that wait4 gives
+// would be at least this process's own: a spawned child shares its memory until it execs.
+// Zero when it cannot be read.
+double PeakMegabytesOf(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return 0.0;
+    }
+    if (child == 0) {
+        // Only calls that are safe after a fork.
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    double peak = 0.0;
+    int status = 0;
+    bool optionsSet = false;
+    while (::waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+        int pass = 0; // the signal handed on to the child
+        if (!optionsSet) {
+            ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+                     reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC |
+                                             PTRACE_O_EXITKILL));
+            optionsSet = true;
+        } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            std::ifstream report("/proc/" + std::to_string(child) + "/status");
+            for (std::string line; std::getline(report, line);) {
+                if (line.rfind("VmHWM:", 0) == 0) {
+                    peak = std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+                }
+            }
+        } else if (status >> 8 != (SIGTRAP | (PTRACE_EVENT_EXEC << 8))) {
+            pass = WSTOPSIG(status);
+        }
+        ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
+    }
+    return peak;
 }
 
 double Median(std::vector<double> values) {
@@ -147,7 +196,7 @@ struct ColdRow {
     std::vector<std::string> bare;
     std::vector<double> hostSeconds;
     std::vector<double> bareSeconds;
-    double peak = 0.0;
+    double peak = 0.0; // MB, of the host program's run
     std::string fault; // why the row has no times
 };
 
@@ -177,7 +226,6 @@ void RunPair(ColdRow& row, bool ok, bool hostFirst) {
     }
     row.hostSeconds.push_back(hostRun.seconds);
     row.bareSeconds.push_back(bareRun.seconds);
-    row.peak = std::max(row.peak, hostRun.peakMegabytes);
 }
 
 // Every store's rows of the dump or of OK, measured together the first time one of them
@@ -198,7 +246,7 @@ std::vector<ColdRow>& MeasuredRows(bool ok) {
         RunPair(row, ok, true);
         row.hostSeconds.clear();
         row.bareSeconds.clear();
-        row.peak = 0.0;
+        row.peak = PeakMegabytesOf(row.host);
     }
     for (int pair = 0; pair < Pairs; ++pair) {
         for (ColdRow& row : measured) {
