@@ -115,8 +115,10 @@ double PeakMegabytesOf(const std::vector<std::string>& args) {
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
-        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        ::raise(SIGSTOP);
+        // Untraced (where ptrace is not allowed) it just runs, and no peak is read.
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0) {
+            ::raise(SIGSTOP);
+        }
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
