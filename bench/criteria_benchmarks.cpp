@@ -195,6 +195,10 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         state.SkipWithError(floor.Error().c_str());
         return;
     }
+    // The log that earlier runs left on this store is folded into the file first: else
+    // the first save of a run may land on the checkpoint SQLite makes when the log grows
+    // past its bound, a run slowed so far that it is the only one.
+    floor.Checkpoint();
     const std::vector<const char*> ways = FloorWays(operation);
     std::vector<std::vector<double>> floorSeconds(ways.size());
     std::vector<double> dialogSeconds;
@@ -229,12 +233,13 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         ++iteration;
     }
     // Medians on both sides, so that a run the machine's other work slowed does not count;
-    // the floor is the fastest way.
+    // the floor is the fastest way of those timed (with one way per run, a benchmark of a
+    // single run has timed only the first).
     std::size_t fastest = 0;
     std::vector<double> floorMedians;
     for (std::size_t way = 0; way < ways.size(); ++way) {
         floorMedians.push_back(Median(floorSeconds[way]));
-        if (floorMedians[way] < floorMedians[fastest]) {
+        if (!floorSeconds[way].empty() && floorMedians[way] < floorMedians[fastest]) {
             fastest = way;
         }
     }

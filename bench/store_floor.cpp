@@ -355,6 +355,10 @@ bool StoreFloor::Save(Write write, const std::string& object, const Values& valu
     return Run(commit_.get());
 }
 
+void StoreFloor::Checkpoint() {
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 bool StoreFloor::Reset(const std::string& object) {
     if (!Run(begin_.get())) {
         return false;

@@ -64,6 +64,8 @@ public:
 
     // One transaction: the object looked up, every value put as `write` says.
     bool Save(Write write, const std::string& object, const Values& values);
+    // Folds the store's write-ahead log into the file and empties it (not timed).
+    void Checkpoint();
     // One transaction: the object looked up, every deleted name removed.
     bool Reset(const std::string& object);
 

@@ -93,7 +93,8 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
         for (RangeColumn column : AllRangeColumns) {
             const std::string& name = StoredSlotName(kind, column, range);
             CStrList& list = table.Column(column);
-            slot.Clear();
+            // A read that finds the value fills the whole slot; one that does not is not
+            // looked at.
             int inherited = 0;
             if (!object.GetValueWithInheritance(name.c_str(), slot, &inherited) ||
                 !slot.IsNumber()) {

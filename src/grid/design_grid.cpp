@@ -3,6 +3,8 @@
 #include "grid/design_grid.h"
 
 #include <charconv>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "criteria/number_text.h"
@@ -13,6 +15,15 @@ namespace {
 // The font of every cell of the grid.
 CGXFont GridFont() {
     return CGXFont().SetSize(-11.0).SetBold(TRUE).SetFaceName("Courier New");
+}
+
+// A column header that names the units: the text before, the units, the text after, put
+// together in one piece of storage.
+CString UnitsHeader(std::string_view before, std::string_view units, std::string_view after) {
+    std::string text;
+    text.reserve(before.size() + units.size() + after.size());
+    text.append(before).append(units).append(after);
+    return CString(std::move(text));
 }
 
 } // namespace
@@ -96,14 +107,20 @@ void CDesignGrid::SetRowLabels() {
 }
 
 void CDesignGrid::SetColumnHeaders(CGXStyle headerStyle) {
-    const CString units(unitsText.Text());
+    const std::string_view units(unitsText.Text());
     SetStyleRange(CGXRange(0, LabelColumn), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
-    const CString texts[] = {"Lower Limit (" + units + ")", "Upper Limit (" + units + ")",
-                             CString("Param A"), "Param B \n(" + units + ")"};
-    ROWCOL col = LowerColumn;
-    for (const CString& text : texts) {
-        headerStyle.SetValue(text);
-        SetStyleRange(CGXRange(0, col++), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
+    const CString texts[] = {UnitsHeader("Lower Limit (", units, ")"),
+                             UnitsHeader("Upper Limit (", units, ")"), CString("Param A"),
+                             UnitsHeader("Param B \n(", units, ")")};
+    // The last header takes the style itself, the others a copy.
+    for (ROWCOL col = LowerColumn; col <= ParamBColumn; ++col) {
+        headerStyle.SetValue(texts[col - LowerColumn]);
+        if (col == ParamBColumn) {
+            SetStyleRange(CGXRange(0, col), std::move(headerStyle), GxModifyReplace, 0,
+                          GxUpdateRedraw);
+        } else {
+            SetStyleRange(CGXRange(0, col), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
+        }
     }
 }
 

@@ -83,21 +83,15 @@ const char* Database::QueryText(Query query) const {
 namespace {
 
 // Puts `rows` attribute values of the object ?1 in one statement, row r from parameter
-// PutRowParameters * r + 2 on: its name, number, units and text. A row whose number is
-// left NULL is a text (its units ''), else a number (its text NULL). A value the object
+// PutRowParameters * r + 2 on: its name, kind, number, units and text. A value the object
 // holds already is updated in its place: a replace would delete the row and insert it
 // anew, which with the store's foreign keys costs a check and a statement journal per row.
+// The rows are plain parameters: SQLite's preparing of the statement, which the first
+// save of a process pays, grows with every expression in them.
 std::string PutSql(std::size_t rows) {
     std::string sql = "INSERT INTO attributes (object_id, name, kind, number, units, text) VALUES ";
     for (std::size_t row = 0; row < rows; ++row) {
-        const std::size_t at = row * PutRowParameters + 2;
-        const std::string name = "?" + std::to_string(at);
-        const std::string number = "?" + std::to_string(at + 1);
-        const std::string units = "?" + std::to_string(at + 2);
-        const std::string text = "?" + std::to_string(at + 3);
-        sql += (row == 0 ? "(?1, " : ", (?1, ") + name + ", CASE WHEN " + number +
-               " IS NULL THEN 'text' ELSE 'number' END, " + number + ", coalesce(" + units +
-               ", ''), " + text + ")";
+        sql += row == 0 ? "(?1, ?, ?, ?, ?, ?)" : ", (?1, ?, ?, ?, ?, ?)";
     }
     return sql + " ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
                  " number = excluded.number, units = excluded.units, text = excluded.text";

@@ -45,8 +45,9 @@ inline constexpr std::size_t QueryCount = static_cast<std::size_t>(Query::Delete
 // The most attribute values one statement of a commit puts; a commit with more runs it
 // again for the rest.
 inline constexpr std::size_t MaxPutRows = 32;
-// The parameters of one put row: name, number, units, text (the object id is shared).
-inline constexpr int PutRowParameters = 4;
+// The parameters of one put row: name, kind, number, units, text (the object id is
+// shared).
+inline constexpr int PutRowParameters = 5;
 // The most objects one statement reads the revisions of.
 inline constexpr std::size_t MaxRevisionIds = 64;
 

@@ -8,6 +8,8 @@ namespace kvstore {
 void HeldAttributes::Clear() {
     bytes_.clear();
     entries_.clear();
+    firstInBucket_.fill(0);
+    lastInBucket_.fill(0);
 }
 
 namespace {
@@ -61,16 +63,31 @@ void HeldAttributes::Add(std::size_t depth, std::string_view name, bool isNumber
     entry.isNumber = isNumber;
     entry.number = number;
     entries_.push_back(entry);
+    // The entry goes at the end of its bucket's list.
+    const auto added = static_cast<std::uint32_t>(entries_.size());
+    const std::size_t bucket = BucketOf(entry.nameKey);
+    if (lastInBucket_[bucket] == 0) {
+        firstInBucket_[bucket] = added;
+    } else {
+        entries_[lastInBucket_[bucket] - 1].nextInBucket = added;
+    }
+    lastInBucket_[bucket] = added;
+}
+
+std::size_t HeldAttributes::BucketOf(std::uint32_t nameKey) {
+    return ((nameKey >> 8U) * 31U + (nameKey & 0xFFU)) % BucketCount;
 }
 
 const HeldAttributes::Entry* HeldAttributes::Find(std::string_view name,
                                                   std::size_t fromDepth) const {
     const std::uint32_t key = NameKey(name);
-    for (const Entry& entry : entries_) {
+    for (std::uint32_t at = firstInBucket_[BucketOf(key)]; at != 0;) {
+        const Entry& entry = entries_[at - 1];
         if (entry.nameKey == key && entry.depth >= fromDepth && entry.nameSize == name.size() &&
             Text(entry.nameAt, entry.nameSize) == name) {
             return &entry;
         }
+        at = entry.nextInBucket;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 // (no allocation per value) and found by name.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,7 +45,14 @@ private:
         std::uint32_t textAt, textSize;
         bool isNumber;
         double number;
+        // The next entry whose name falls in the same bucket, as index + 1; 0 for none.
+        std::uint32_t nextInBucket;
     };
+
+    // The names are found through buckets by their key: each bucket lists its entries in
+    // the order they were added (nearest object first), as indexes + 1 (0 for none).
+    static constexpr std::size_t BucketCount = 64;
+    static std::size_t BucketOf(std::uint32_t nameKey);
 
     // Copies `text` to `into`, inside bytes_, setting `at` to its offset and moving `into`
     // past it and its terminator.
@@ -56,6 +64,8 @@ private:
 
     std::string bytes_;
     std::vector<Entry> entries_;
+    std::array<std::uint32_t, BucketCount> firstInBucket_{};
+    std::array<std::uint32_t, BucketCount> lastInBucket_{};
 };
 
 } // namespace kvstore

@@ -16,8 +16,9 @@ Lookup FindObject(Database& database, unsigned long userInstance, std::string_vi
                   std::int64_t* parent, std::int64_t* revision) {
     Statement find(database, Query::FindObject);
     find.Bind(1, static_cast<std::int64_t>(userInstance));
-    find.Bind(2, name);
-    find.Bind(3, scope);
+    // The key's texts outlive the statement, which is done when this function returns.
+    find.BindKept(2, name);
+    find.BindKept(3, scope);
     const int rc = find.Step();
     if (rc == SQLITE_DONE) {
         return Lookup::Missing;

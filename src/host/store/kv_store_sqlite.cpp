@@ -184,7 +184,8 @@ bool SqliteEngine::ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<He
 
 // Puts `count` values of `values`, from `first` on, in one statement. The names and
 // values stay in the commit's pending writes until it ends, so they are bound uncopied; a
-// parameter left unbound is NULL (every use of the statement ends by clearing them).
+// parameter left unbound is NULL (every use of the statement ends by clearing them): the
+// number of a text, the text of a number.
 bool SqliteEngine::PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
                            std::size_t first, std::size_t count) {
     Statement put(database_->PreparedPut(count));
@@ -194,10 +195,13 @@ bool SqliteEngine::PutRows(std::int64_t id, const std::vector<PendingWrites::con
         const int at = static_cast<int>(row) * PutRowParameters + 2;
         put.BindKept(at, name);
         if (value->isNumber) {
-            put.Bind(at + 1, value->number);
-            put.BindKept(at + 2, value->units);
+            put.BindKept(at + 1, "number");
+            put.Bind(at + 2, value->number);
+            put.BindKept(at + 3, value->units);
         } else {
-            put.BindKept(at + 3, value->text);
+            put.BindKept(at + 1, "text");
+            put.BindKept(at + 3, std::string_view());
+            put.BindKept(at + 4, value->text);
         }
     }
     return put.Step() == SQLITE_DONE;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -137,6 +138,33 @@ bool IsPlainUSNumber(std::string_view text) {
     return fractionEnd > integralEnd + 1 && fractionEnd == text.size();
 }
 
+// The value of a plain number text ("-12.5") of at most 15 digits, worked out directly: its
+// digits as a whole number and the power of ten of its decimals are both exact in a double,
+// so that their quotient is the correctly rounded value. Nothing for longer texts.
+std::optional<double> ReadShortPlainUSNumber(std::string_view text) {
+    constexpr int MostDigits = 15;
+    static constexpr double PowersOfTen[MostDigits + 1] = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text[0] == '-';
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    for (std::size_t pos = negative ? 1 : 0; pos < text.size(); ++pos) {
+        if (text[pos] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (++digitCount > MostDigits) {
+            return std::nullopt;
+        }
+        digits = digits * 10 + static_cast<std::uint64_t>(text[pos] - '0');
+        decimals += afterPoint ? 1 : 0;
+    }
+    const double value = static_cast<double>(digits) / PowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 // The value of a number spelt plainly, with a leading "-" at most, an exponent perhaps.
 std::optional<double> ReadPlainUSNumber(std::string_view text) {
     double value = 0.0;
@@ -154,6 +182,9 @@ std::optional<double> ReadPlainUSNumber(std::string_view text) {
 
 std::optional<double> ReadUSNumber(std::string_view text) {
     if (IsPlainUSNumber(text)) {
+        if (const std::optional<double> value = ReadShortPlainUSNumber(text)) {
+            return value;
+        }
         return ReadPlainUSNumber(text);
     }
     const std::optional<NumberTextParts> parts = ScanUSNumberText(text);

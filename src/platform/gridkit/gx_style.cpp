@@ -52,7 +52,12 @@ CGXStyle& CGXStyle::Free() {
 }
 
 CGXStyle& CGXStyle::SetValue(const char* text) {
-    value_ = CString(text);
+    // The text goes into the value's own storage when it has one.
+    if (value_) {
+        *value_ = text;
+    } else {
+        value_.emplace(text);
+    }
     return *this;
 }
 

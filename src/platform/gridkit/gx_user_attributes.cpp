@@ -13,7 +13,13 @@ CGXUserAttributes::View CGXUserAttributes::At(std::size_t index) const {
 
 std::size_t CGXUserAttributes::LowerBound(WORD id) const {
     std::size_t index = 0;
-    while (index < size() && At(index).id < id) {
+    if (spilled_.empty()) {
+        while (index < inlineCount_ && inline_[index].id < id) {
+            ++index;
+        }
+        return index;
+    }
+    while (index < spilled_.size() && spilled_[index].id < id) {
         ++index;
     }
     return index;

@@ -4,12 +4,14 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "host/text/util32.h"
@@ -156,6 +158,29 @@ TEST(ConvertToDouble, IgnoresTheCLibraryNumericLocale) {
     EXPECT_EQ(convert_to_double("1.5", &value), 0);
     EXPECT_EQ(value, 1.5);
     EXPECT_NE(convert_to_double("1,5", &value), 0);
+}
+
+// Plain texts of every length around the 15 digits read without the library, with every
+// number of decimals: each gives the value the C++ library reads, to the last bit.
+TEST(ConvertToDouble, PlainTextsReadAsTheLibraryReadsThem) {
+    std::mt19937_64 random(20261222);
+    for (int i = 0; i < 20000; ++i) {
+        const int digitCount = 1 + i % 18;
+        std::string text = random() % 2 == 0 ? "-" : "";
+        const int point = static_cast<int>(random() % static_cast<unsigned>(digitCount));
+        for (int digit = 0; digit < digitCount; ++digit) {
+            if (digit == point && point > 0) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + random() % 10);
+        }
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        double value = kUntouched;
+        ASSERT_EQ(convert_to_double(text.c_str(), &value), 0) << text;
+        ASSERT_EQ(value, expected) << text;
+        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+    }
 }
 
 } // namespace
