@@ -15,9 +15,9 @@
 
 #include "bench_stores.h"
 #include "counting_vfs.h"
-#include "criteria/criteria_kind.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "host/store/kv_object.h"
+#include "pressure_save.h"
 #include "store_floor.h"
 #include "timed_window_system.h"
 
@@ -43,8 +43,6 @@ unsigned ChainOf(Operation operation) {
     return operation == Operation::Open ? 1 : operation == Operation::Ok ? 2 : 3;
 }
 
-constexpr CriteriaKind Kind = CriteriaKind::Pressure;
-
 // The ranges store generate puts on every root (texts as the dialogs save them).
 constexpr const char* RootRanges[5][4] = {{"0.000000", "30.000000", "-100.000000", "30.000000"},
                                           {"30.000000", "130.000000", "10.000000", "0.000000"},
@@ -52,44 +50,18 @@ constexpr const char* RootRanges[5][4] = {{"0.000000", "30.000000", "-100.000000
                                           {"230.000000", "330.000000", "10.000000", "0.000000"},
                                           {"330.000000", "", "10.000000", "0.000000"}};
 
-std::vector<std::string> RangeNames() {
-    std::vector<std::string> names;
-    for (int range = 1; range <= 5; ++range) {
-        for (const RangeColumn column : AllRangeColumns) {
-            names.push_back(RangeAttributeName(Kind, column, range));
-        }
-    }
-    return names;
-}
-
-// What a load of the pressure dialog reads: the count and the twenty per-range values.
-std::vector<std::string> LoadedNames() {
-    std::vector<std::string> names{KindTable(Kind).countAttribute};
-    const std::vector<std::string> ranges = RangeNames();
-    names.insert(names.end(), ranges.begin(), ranges.end());
-    return names;
-}
-
 // The lower limit of range 2 the dialog's edit gives, changing from one save to the next.
 std::string EditedLimit(int iteration) {
     return iteration % 2 == 0 ? "20" : "21";
 }
 
-// What the dialog's save writes after that edit: the count, the base units and the twenty
-// values, the edited limit also as the upper limit of range 1.
+// What the dialog's save writes after that edit.
 StoreFloor::Values SavedValues(int iteration) {
-    StoreFloor::Values values{{KindTable(Kind).countAttribute, "5"},
-                              {KindTable(Kind).baseUnitsAttribute, "PSIA"}};
-    for (int range = 1; range <= 5; ++range) {
-        for (const RangeColumn column : AllRangeColumns) {
-            std::string text = RootRanges[range - 1][static_cast<int>(column)];
-            const bool edited = (range == 2 && column == RangeColumn::Lower) ||
-                                (range == 1 && column == RangeColumn::Upper);
-            values.emplace_back(RangeAttributeName(Kind, column, range),
-                                edited ? EditedLimit(iteration) : text);
-        }
+    std::vector<std::string> shown;
+    for (const auto& range : RootRanges) {
+        shown.insert(shown.end(), std::begin(range), std::end(range));
     }
-    return values;
+    return PressureSavedAfterEdit(shown, EditedLimit(iteration));
 }
 
 // Gives the object ranges of its own, which a Reset then removes (not measured).
@@ -218,7 +190,7 @@ void CriteriaBenchmark(benchmark::State& state, Operation operation, unsigned lo
         return;
     }
     const std::string object = BottomOfChain(ChainOf(operation), depth);
-    StoreFloor floor(path, LoadedNames(), RangeNames());
+    StoreFloor floor(path, PressureLoadedNames(), PressureRangeNames());
     if (!floor.Error().empty()) {
         state.SkipWithError(floor.Error().c_str());
         return;

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "bench_stores.h"
@@ -65,6 +67,7 @@ StoreFloor::StoreFloor(const std::string& path, std::vector<std::string> names,
     depths_.assign(names_.size(), NotTaken);
     numbers_.assign(names_.size(), 0.0);
     texts_.assign(names_.size(), std::string());
+    isNumber_.assign(names_.size(), false);
     find_ = Prepare("SELECT id FROM objects WHERE user_instance = 1 AND name = ?1 AND scope = ?2");
     put_ = Prepare("INSERT OR REPLACE INTO attributes (object_id, name, kind, number, units, text)"
                    " VALUES (?1, ?2, 'text', NULL, '', ?3)");
@@ -134,7 +137,9 @@ int StoreFloor::Take(sqlite3_stmt* row, int column, std::size_t depth) {
         const auto* kind = static_cast<const char*>(sqlite3_column_blob(row, column + 1));
         if (kind != nullptr && kind[0] == 'n') {
             numbers_[index] = sqlite3_column_double(row, column + 2);
+            isNumber_[index] = true;
         } else {
+            isNumber_[index] = false;
             const auto* text = static_cast<const char*>(sqlite3_column_blob(row, column + 3));
             texts_[index].assign(text != nullptr ? text : "",
                                  static_cast<std::size_t>(sqlite3_column_bytes(row, column + 3)));
@@ -142,6 +147,27 @@ int StoreFloor::Take(sqlite3_stmt* row, int column, std::size_t depth) {
         return first ? 1 : 0;
     }
     return 0;
+}
+
+std::string StoreFloor::ShownText(std::size_t index) const {
+    if (index >= names_.size() || depths_[index] == NotTaken) {
+        return {};
+    }
+    double number = numbers_[index];
+    const std::string& text = texts_[index];
+    if (!isNumber_[index]) {
+        if (text.empty()) {
+            return text;
+        }
+        char* end = nullptr;
+        number = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0') {
+            return text;
+        }
+    }
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%f", number);
+    return shown;
 }
 
 int StoreFloor::ReadNearest(Read read, const std::string& object) {

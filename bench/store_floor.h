@@ -48,6 +48,10 @@ public:
     int ReadNearest(Read read, const std::string& object);
     // The shorter name for the load's read that the dialogs' Reset also makes.
     int ReadNearest(const std::string& object) { return ReadNearest(Read::WalkByKey, object); }
+    // The value of the name `names[index]` that the last read took, as the dialog's grid
+    // shows it: a number with six decimals, a text that is no number as stored, empty when
+    // no object of the chain holds it.
+    std::string ShownText(std::size_t index) const;
     // The ways of writing a save's values that the floor tries; the fastest is the floor.
     enum class Write {
         // One statement per value.
@@ -101,6 +105,7 @@ private:
     static constexpr std::size_t NotTaken = ~std::size_t{0};
     std::vector<double> numbers_;
     std::vector<std::string> texts_;
+    std::vector<bool> isNumber_; // the value taken is a number (else a text)
     // The chain resolved once for InResolvedChain: its object's name and ids.
     std::string resolvedObject_;
     std::vector<long long> resolvedChain_;

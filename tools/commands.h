@@ -14,6 +14,9 @@ struct HostOptions;
 // The work of the chosen command; gives the program's exit code.
 using CommandRun = std::function<int()>;
 
+// The groups of commands add their subcommands and options when the command line reaches
+// them (lazy_command.h).
+
 // "store" and its subcommands: init, demo, add, set, unset, show, project, generate, check.
 void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run);
 

@@ -16,6 +16,7 @@
 #include "commands.h"
 #include "criteria_json.h"
 #include "host_options.h"
+#include "lazy_command.h"
 #include "object_args.h"
 #include "open_command.h"
 #include "visible_text.h"
@@ -271,15 +272,8 @@ int RunDesignValue(const HostOptions& options, const DesignArgs& args) {
     return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
 }
 
-} // namespace
-
-void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& run) {
-    CLI::App* criteria = app.add_subcommand(
-        "criteria", "Read and store the design criteria of an object without the dialog, with "
-                    "the dialog's rules");
-    criteria->require_subcommand(1);
-
-    CLI::App* show = criteria->add_subcommand(
+void AddCriteriaShow(CLI::App& criteria, const HostOptions& options, CommandRun& run) {
+    CLI::App* show = criteria.add_subcommand(
         "show", "Show the criteria table as the dialog would load it (default ranges "
                 "included), each value with its units and origin: own, inherited:NAME@SCOPE, "
                 "default, or none (blank)");
@@ -288,8 +282,10 @@ void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& 
     show->callback([&options, &run, showArgs] {
         run = [&options, showArgs] { return RunShow(options, *showArgs); };
     });
+}
 
-    CLI::App* set = criteria->add_subcommand(
+void AddCriteriaSet(CLI::App& criteria, const HostOptions& options, CommandRun& run) {
+    CLI::App* set = criteria.add_subcommand(
         "set", "Validate a criteria table (the JSON of 'criteria show') with the dialog's rules "
                "and messages and store it as the dialog's OK does, in one transaction. The "
                "first error refuses the whole table (exit 1, nothing stored); warnings are "
@@ -303,17 +299,32 @@ void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& 
     set->callback([&options, &run, setArgs] {
         run = [&options, setArgs] { return RunSet(options, *setArgs); };
     });
+}
+
+} // namespace
+
+void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& run) {
+    CLI::App* criteria = app.add_subcommand(
+        "criteria", "Read and store the design criteria of an object without the dialog, with "
+                    "the dialog's rules");
+    criteria->require_subcommand(1);
+    FillWhenReached(*criteria, [&options, &run](CLI::App& reached) {
+        AddCriteriaShow(reached, options, run);
+        AddCriteriaSet(reached, options, run);
+    });
 
     CLI::App* design = app.add_subcommand(
         "design-value", "The design value of an operating value: the range holding it (lower "
                         "limit <= OP < upper limit; a blank last upper limit is open), its A and "
                         "B, and DP = OP * (1 + A/100) + B");
-    auto designArgs = std::make_shared<DesignArgs>();
-    AddCriteriaArgs(*design, designArgs->criteria, true);
-    design->add_option("--value", designArgs->operating, "The operating value OP")
-        ->required()
-        ->type_name("OP");
-    design->callback([&options, &run, designArgs] {
-        run = [&options, designArgs] { return RunDesignValue(options, *designArgs); };
+    FillWhenReached(*design, [&options, &run](CLI::App& reached) {
+        auto designArgs = std::make_shared<DesignArgs>();
+        AddCriteriaArgs(reached, designArgs->criteria, true);
+        reached.add_option("--value", designArgs->operating, "The operating value OP")
+            ->required()
+            ->type_name("OP");
+        reached.callback([&options, &run, designArgs] {
+            run = [&options, designArgs] { return RunDesignValue(options, *designArgs); };
+        });
     });
 }

@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "host_options.h"
+#include "lazy_command.h"
 
 namespace {
 
@@ -64,13 +65,12 @@ int Run(int argc, char** argv) {
     AddHostOptions(app, options);
     CommandRun run;
     AddStoreCommands(app, options, run);
-    AddStoreGenerateCommand(*app.get_subcommand("store"), options, run);
-    AddStoreCheckCommand(*app.get_subcommand("store"), options, run);
     AddOpenCommands(app, options, run);
     AddCriteriaCommands(app, options, run);
 
     // The build writes the manual page and the completions from this command line.
     if (argc == 4 && std::string(argv[1]) == "--write-help") {
+        FillAllCommands();
         return WriteHelpFile(app, argv[2], argv[3]);
     }
 

@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "host_options.h"
+#include "lazy_command.h"
 #include "open_command.h"
 #include "version.h"
 
@@ -105,26 +106,28 @@ void CheckForm(const FormWords& words, FormArgs& args) {
 void AddForm(CLI::App& open, const FormWords& words, const HostOptions& options,
              const std::shared_ptr<std::string>& library, CommandRun& run) {
     CLI::App* command = open.add_subcommand(words.word, words.help);
-    auto args = std::make_shared<FormArgs>();
-    args->request.form = words.form;
-    AddFormObjectOptions(*command, words, args->request.object);
-    if (words.takesUnits) {
-        command
-            ->add_option("--units", args->units,
-                         "The units system: english, metric, or the host's code (0 English, "
-                         "any other metric)")
-            ->type_name("U")
+    FillWhenReached(*command, [&options, &run, words, library](CLI::App& reached) {
+        auto args = std::make_shared<FormArgs>();
+        args->request.form = words.form;
+        AddFormObjectOptions(reached, words, args->request.object);
+        if (words.takesUnits) {
+            reached
+                .add_option("--units", args->units,
+                            "The units system: english, metric, or the host's code (0 English, "
+                            "any other metric)")
+                ->type_name("U")
+                ->capture_default_str();
+        }
+        reached.add_option("--script", args->request.script, ScriptHelp)->type_name("FILE");
+        reached.add_option("--screen", args->request.screen, ScreenHelp)
+            ->type_name("S")
+            ->check(CLI::IsMember({"auto", "desktop", "terminal", "script"}))
             ->capture_default_str();
-    }
-    command->add_option("--script", args->request.script, ScriptHelp)->type_name("FILE");
-    command->add_option("--screen", args->request.screen, ScreenHelp)
-        ->type_name("S")
-        ->check(CLI::IsMember({"auto", "desktop", "terminal", "script"}))
-        ->capture_default_str();
-    command->callback([&options, &run, words, args, library] {
-        CheckForm(words, *args);
-        args->request.library = *library;
-        run = [&options, args] { return RunOpen(options, args->request); };
+        reached.callback([&options, &run, words, args, library] {
+            CheckForm(words, *args);
+            args->request.library = *library;
+            run = [&options, args] { return RunOpen(options, args->request); };
+        });
     });
 }
 
@@ -152,7 +155,9 @@ void AddOpenCommands(CLI::App& app, const HostOptions& options, CommandRun& run)
                 "the dialog ran (however it ended), 1 the store, the library or the screen "
                 "cannot be used, 2 bad usage or a bad script");
     open->require_subcommand(1);
-    for (const FormWords& words : Forms) {
-        AddForm(*open, words, options, library, run);
-    }
+    FillWhenReached(*open, [&options, &run, library](CLI::App& reached) {
+        for (const FormWords& words : Forms) {
+            AddForm(reached, words, options, library, run);
+        }
+    });
 }

@@ -1,25 +1,15 @@
 // The terminal screen of `open` runs without --script: the dialogs are shown to the
-// person at the terminal, which is given back as it was when the run ends.
-#include <exception>
-#include <memory>
-#include <string>
-
+// person at the terminal, which is given back as it was when the run ends. From the
+// module libtolvex_terminal_screen.so, so that only those runs load ncurses.
 #include "open_screen.h"
-#include "platform/terminal/terminal_session.h"
+#include "screen_module.h"
 
 namespace {
 
-std::unique_ptr<CWindowSystem> MakeTerminalSession(std::string* error) {
-    try {
-        return std::make_unique<CTerminalSession>();
-    } catch (const std::exception& failure) {
-        if (error != nullptr) {
-            *error = failure.what();
-        }
-        return nullptr;
-    }
-}
+constexpr ScreenModule TerminalModule{"libtolvex_terminal_screen.so",
+                                      "tolvex_make_terminal_screen"};
 
-[[maybe_unused]] const bool registered = (SetTerminalScreenMaker(MakeTerminalSession), true);
+[[maybe_unused]] const bool registered =
+    RegisterScreenModule(TerminalModule, SetTerminalScreenMaker);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "host/store/kv_store.h"
 #include "host/store/kv_store_text.h"
 #include "host_options.h"
+#include "lazy_command.h"
 #include "object_args.h"
 
 namespace {
@@ -228,11 +229,15 @@ void AddProject(CLI::App& store, const HostOptions& options, CommandRun& run) {
 void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run) {
     CLI::App* store = app.add_subcommand("store", "Make, change and look into a store file");
     store->require_subcommand(1);
-    AddInit(*store, options, run);
-    AddDemo(*store, options, run);
-    AddAdd(*store, options, run);
-    AddSet(*store, options, run);
-    AddUnset(*store, options, run);
-    AddStoreShowCommand(*store, options, run);
-    AddProject(*store, options, run);
+    FillWhenReached(*store, [&options, &run](CLI::App& reached) {
+        AddInit(reached, options, run);
+        AddDemo(reached, options, run);
+        AddAdd(reached, options, run);
+        AddSet(reached, options, run);
+        AddUnset(reached, options, run);
+        AddStoreShowCommand(reached, options, run);
+        AddProject(reached, options, run);
+        AddStoreGenerateCommand(reached, options, run);
+        AddStoreCheckCommand(reached, options, run);
+    });
 }

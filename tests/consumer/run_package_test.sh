@@ -25,6 +25,10 @@ installed)
             readelf -d "$library" | grep -q 'Library runpath: \[\$ORIGIN\]' ||
             { echo "$library: RUNPATH is not \$ORIGIN alone" >&2; exit 1; }
     done
+    # The program looks in the library folder of its tree alone.
+    [ "$(readelf -d "$prefix/bin/tolvex-host" | grep -c 'R.*PATH')" = 1 ] &&
+        readelf -d "$prefix/bin/tolvex-host" | grep -q 'Library runpath: \[\$ORIGIN/\.\./lib\]' ||
+        { echo "tolvex-host: RUNPATH is not \$ORIGIN/../lib alone" >&2; exit 1; }
     for way in cmake pkgconfig; do
         pkgconfig=OFF
         [ "$way" = pkgconfig ] && pkgconfig=ON
@@ -37,14 +41,19 @@ installed)
     done
     host="$prefix/bin/tolvex-host --store $scratch/demo.db --print-dir $scratch"
     $host store demo
-    # A run that does not print loads no cairo or Pango, and one on a store file no libpq:
-    # the PDF writer and the PostgreSQL store engine are modules loaded at their first use,
-    # from the host library's folder.
+    # A run that does not print loads no cairo, Pango or ICU's formats (the footer's), one on
+    # a store file no libpq, and a scripted one no ncurses: the PDF writer, the PostgreSQL
+    # store engine and the terminal screen are modules loaded at their first use, from the
+    # library folder.
     printf 'dump\nclick Cancel\n' >"$scratch/dump.script"
     LD_DEBUG=libs $host open pressure --object V-101 --script "$scratch/dump.script" \
         2>"$scratch/loaded.txt" >/dev/null
-    ! grep -E 'calling init: .*lib(cairo|pango|pq)' "$scratch/loaded.txt" ||
-        { echo "a dump loads cairo, Pango or libpq" >&2; exit 1; }
+    ! grep -E 'calling init: .*lib(cairo|pango|pq|ncurses|tinfo|tolvex_terminal|icui18n)' "$scratch/loaded.txt" ||
+        { echo "a dump loads cairo, Pango, libpq, ICU's formats or the terminal screen" >&2; exit 1; }
+    # The terminal screen is there: off a terminal, the run is told to use --script.
+    ! $host open pressure --object V-101 --screen terminal </dev/null >/dev/null 2>"$scratch/terminal.txt"
+    grep -q 'not a terminal' "$scratch/terminal.txt" ||
+        { cat "$scratch/terminal.txt" >&2; echo "the installed tree has no terminal screen" >&2; exit 1; }
     printf 'click Print\nclick Cancel\n' >"$scratch/print.script"
     $host open pressure --object V-101 --script "$scratch/print.script" >"$scratch/print.txt"
     grep -q "^print: $scratch/.*\.pdf$" "$scratch/print.txt" ||

@@ -33,10 +33,10 @@ std::string ModulePath(const char* file) {
     return library.substr(0, slash + 1) + file;
 }
 
-// A loaded module and the function looked up in it.
+// A loaded module and the functions looked up in it so far, by name.
 struct LoadedModule {
     ModuleHandle handle;
-    void* function = nullptr;
+    std::map<std::string, void*, std::less<>> functions;
 };
 
 // The modules loaded, for the rest of the process, by file. RTLD_NODELETE keeps each
@@ -57,24 +57,28 @@ LoadedModules& Modules() {
 void* LoadModuleFunction(const ModuleExport& module, std::string& problem) {
     LoadedModules& modules = Modules();
     const std::lock_guard<std::mutex> held(modules.lock);
-    const auto found = modules.byFile.find(module.file);
-    if (found != modules.byFile.end()) {
-        return found->second.function;
-    }
     const std::string path = ModulePath(module.file);
-    ::dlerror();
-    ModuleHandle handle(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
-    if (!handle) {
-        // The loader's reason names the file.
-        problem = std::string(module.what) + " cannot be loaded (" + LoaderReason() + ")";
-        return nullptr;
+    auto loaded = modules.byFile.find(module.file);
+    if (loaded == modules.byFile.end()) {
+        ::dlerror();
+        ModuleHandle handle(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
+        if (!handle) {
+            // The loader's reason names the file.
+            problem = std::string(module.what) + " cannot be loaded (" + LoaderReason() + ")";
+            return nullptr;
+        }
+        loaded = modules.byFile.emplace(module.file, LoadedModule{std::move(handle), {}}).first;
+    }
+    LoadedModule& found = loaded->second;
+    if (const auto known = found.functions.find(module.function); known != found.functions.end()) {
+        return known->second;
     }
     ::dlerror();
-    void* function = ::dlsym(handle.get(), module.function);
+    void* function = ::dlsym(found.handle.get(), module.function);
     if (function == nullptr) {
         problem = path + " is not " + module.what + ": it has no function " + module.function;
         return nullptr;
     }
-    modules.byFile.emplace(module.file, LoadedModule{std::move(handle), function});
+    found.functions.emplace(module.function, function);
     return function;
 }

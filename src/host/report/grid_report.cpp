@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "host/report/pdf_output_file.h"
-#include "host/report/print_footer.h"
+#include "host/report/pdf_writer.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -110,7 +110,13 @@ int GRPrintPrintout(const Printout& printout) {
         return 0;
     }
     const std::string folder = GRPrintFolder();
-    const SavedPrintout saved = SavePrintoutPdf(printout, folder, PrintFooterNow());
+    // Without the module the footer cannot be made; the writer's load then says why.
+    std::string problem;
+    std::optional<PdfFooter> footer;
+    if (const MakePrintFooter makeFooter = LoadPrintFooter(problem)) {
+        makeFooter(footer.emplace());
+    }
+    const SavedPrintout saved = SavePrintoutPdf(printout, folder, footer);
     if (!saved.ok()) {
         AfxMessageBox(FailureMessage(saved, folder).c_str());
         return 0;

@@ -20,6 +20,15 @@ inline constexpr const char* PdfWriterFunction = "tolvex_write_printout_pdf";
 using WritePdf = bool (*)(const Printout& printout, int fd, std::string& problem,
                           const PdfPageGeometry& geometry, const PdfFooter* footer);
 
+// The function the module exports that makes the footer of a printout made now, of type
+// MakePrintFooter (print_footer.h).
+inline constexpr const char* PrintFooterFunction = "tolvex_make_print_footer";
+using MakePrintFooter = void (*)(PdfFooter& footer);
+
+// The module's footer maker, loaded as the writer is; null, with `problem` saying why,
+// when the module cannot be loaded.
+MakePrintFooter LoadPrintFooter(std::string& problem);
+
 // The module's writer, loaded on the first call and kept for the rest of the process.
 // Null, with `problem` saying which file could not be loaded and why, when the module is
 // missing or not the PDF writer; a later call tries again.

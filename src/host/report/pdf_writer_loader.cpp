@@ -6,3 +6,8 @@ WritePdf LoadPdfWriter(std::string& problem) {
     return LoadModuleFunction<WritePdf>(
         ModuleExport{PdfWriterModule, PdfWriterFunction, "the PDF writer"}, problem);
 }
+
+MakePrintFooter LoadPrintFooter(std::string& problem) {
+    return LoadModuleFunction<MakePrintFooter>(
+        ModuleExport{PdfWriterModule, PrintFooterFunction, "the PDF writer"}, problem);
+}

@@ -1,5 +1,6 @@
 // Footer texts through ICU: its date and time formats and its number digits, with the
-// phrase "page N of M" from a small table of languages.
+// phrase "page N of M" from a small table of languages. Built into the PDF writer's
+// module, which the report service loads at the first printout.
 #include "host/report/print_footer.h"
 
 #include <unicode/datefmt.h>
@@ -120,4 +121,8 @@ PdfFooter PrintFooterNow() {
                      [locale](std::size_t page, std::size_t pageCount) {
                          return PageOfText(page, pageCount, locale);
                      }};
+}
+
+extern "C" __attribute__((visibility("default"))) void tolvex_make_print_footer(PdfFooter& footer) {
+    footer = PrintFooterNow();
 }

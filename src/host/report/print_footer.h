@@ -1,5 +1,5 @@
 // The report service's own footer of a printout, in the user's locale: the date and time
-// of printing, and "page N of M".
+// of printing, and "page N of M". Part of the PDF writer's module (pdf_writer.h).
 #pragma once
 
 #include <chrono>

@@ -1,18 +1,19 @@
 // The process-wide number locale: the choice of the locale (set by the host, else the
-// environment's, else en_US) and its symbols, read from ICU's data when it is chosen.
+// environment's, else en_US) and its symbols, read from ICU's locale data when it is
+// chosen. The data is read as ICU's number formats read it, through ICU's common library
+// alone, so that a start does not load ICU's formatting library.
 #include "host/text/kv_inter_util_locale.h"
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/decimfmt.h>
 #include <unicode/locid.h>
-#include <unicode/numfmt.h>
 #include <unicode/uloc.h>
 #include <unicode/ures.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 
@@ -77,6 +78,108 @@ std::optional<icu::Locale> ResolveLocale(const std::string& name) {
         return std::nullopt;
     }
     return locale;
+}
+
+using Bundle = std::unique_ptr<UResourceBundle, decltype(&ures_close)>;
+
+// The string at `path` (keys, from the top) of one locale's own data, without fallback.
+std::optional<std::string> OwnString(UResourceBundle* data,
+                                     std::initializer_list<const char*> path) {
+    Bundle at(nullptr, ures_close);
+    UResourceBundle* table = data;
+    for (const char* key : path) {
+        UErrorCode status = U_ZERO_ERROR;
+        at.reset(ures_getByKey(table, key, nullptr, &status));
+        if (U_FAILURE(status)) {
+            return std::nullopt;
+        }
+        table = at.get();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    const UChar* text = ures_getString(table, &length, &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    return ToUtf8(icu::UnicodeString(text, length));
+}
+
+// The parent of a locale in ICU's data: the one its data names, else the name without its
+// last part; the root after a language alone.
+std::string ParentLocale(UResourceBundle* data, const std::string& name) {
+    if (data != nullptr) {
+        if (std::optional<std::string> named = OwnString(data, {"%%Parent"})) {
+            return *named;
+        }
+    }
+    const std::size_t cut = name.find_last_of('_');
+    return cut == std::string::npos ? std::string("root") : name.substr(0, cut);
+}
+
+// The string at `path` in the locale's data or, where it has none, in that of the nearest
+// of its parents, up to the root: each item found on its own, as ICU's formats find theirs.
+std::optional<std::string> ChainString(const std::string& locale,
+                                       std::initializer_list<const char*> path) {
+    std::string name = locale;
+    // A chain is a few steps long; the bound only guards against a loop in the data.
+    for (int step = 0; step < 16; ++step) {
+        UErrorCode status = U_ZERO_ERROR;
+        const Bundle data(ures_openDirect(nullptr, name.c_str(), &status), ures_close);
+        const bool opened = U_SUCCESS(status);
+        if (opened) {
+            if (std::optional<std::string> found = OwnString(data.get(), path)) {
+                return found;
+            }
+        }
+        if (name == "root") {
+            return std::nullopt;
+        }
+        name = ParentLocale(opened ? data.get() : nullptr, name);
+    }
+    return std::nullopt;
+}
+
+// The locale whose data ICU gives for `locale`: the locale itself, or the nearest parent
+// that has data (its aliases followed).
+std::string ActualLocale(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const Bundle bundle(ures_open(nullptr, locale.getBaseName(), &status), ures_close);
+    UErrorCode actualStatus = U_ZERO_ERROR;
+    const char* actual = U_SUCCESS(status)
+                             ? ures_getLocaleByType(bundle.get(), ULOC_ACTUAL_LOCALE, &actualStatus)
+                             : nullptr;
+    return U_SUCCESS(actualStatus) && actual != nullptr && *actual != '\0' ? actual
+                                                                           : locale.getBaseName();
+}
+
+// The grouping of a decimal pattern ("#,##0.###", "#,##,##0.###"): the sizes of the group
+// next to the decimal symbol and of the one before it (0 when there is none), or nothing
+// when the pattern groups no digits.
+struct PatternGrouping {
+    int primary = 0;
+    int secondary = 0;
+};
+std::optional<PatternGrouping> GroupingOf(const std::string& pattern) {
+    const std::string positive = pattern.substr(0, pattern.find(';'));
+    const std::string integer = positive.substr(0, positive.find_first_of(".E"));
+    const std::size_t last = integer.find_last_of(',');
+    if (last == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto digits = [&integer](std::size_t from, std::size_t to) {
+        return static_cast<int>(std::count_if(integer.begin() + static_cast<std::ptrdiff_t>(from),
+                                              integer.begin() + static_cast<std::ptrdiff_t>(to),
+                                              [](char c) { return c == '#' || c == '0'; }));
+    };
+    PatternGrouping grouping;
+    grouping.primary = digits(last + 1, integer.size());
+    if (last > 0) {
+        const std::size_t before = integer.find_last_of(',', last - 1);
+        if (before != std::string::npos) {
+            grouping.secondary = digits(before + 1, last);
+        }
+    }
+    return grouping;
 }
 
 std::vector<std::string> AcceptedGroupSymbols(const std::string& group,
@@ -150,38 +253,34 @@ std::optional<LocaleNumberSymbols> LoadLocaleNumberSymbols(std::string_view name
         SetError(error, "unknown locale \"" + std::string(name) + "\": ICU has no data for it");
         return std::nullopt;
     }
-    icu::Locale& locale = *resolved;
+    const icu::Locale& locale = *resolved;
 
     LocaleNumberSymbols symbols;
     symbols.localeName = locale.getBaseName();
 
-    // The texts handled here carry ASCII digits, so the symbols are those that go with them,
-    // whatever digits the locale writes by default.
-    UErrorCode status = U_ZERO_ERROR;
-    locale.setKeywordValue("numbers", "latn", status);
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createInstance(locale, UNUM_DECIMAL, status));
-    const auto* decimalFormat = dynamic_cast<const icu::DecimalFormat*>(format.get());
-    if (U_FAILURE(status) || !decimalFormat || !decimalFormat->getDecimalFormatSymbols()) {
+    // The texts handled here carry ASCII digits, so the symbols are those that go with them
+    // (the Latin number system's), whatever digits the locale writes by default.
+    const std::string data = ActualLocale(locale);
+    const std::optional<std::string> decimal =
+        ChainString(data, {"NumberElements", "latn", "symbols", "decimal"});
+    const std::optional<std::string> group =
+        ChainString(data, {"NumberElements", "latn", "symbols", "group"});
+    const std::optional<std::string> pattern =
+        ChainString(data, {"NumberElements", "latn", "patterns", "decimalFormat"});
+    if (!decimal || !group || !pattern) {
         SetError(error, "cannot read the number symbols of \"" + std::string(name) +
-                            "\" from ICU: " + u_errorName(status));
+                            "\" from ICU's locale data");
         return std::nullopt;
     }
-
-    const icu::DecimalFormatSymbols& icuSymbols = *decimalFormat->getDecimalFormatSymbols();
-    symbols.decimalSymbol =
-        ToUtf8(icuSymbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    symbols.groupSymbol =
-        ToUtf8(icuSymbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
-    if (symbols.decimalSymbol.empty()) {
-        symbols.decimalSymbol = ".";
-    }
+    symbols.decimalSymbol = decimal->empty() ? std::string(".") : *decimal;
+    symbols.groupSymbol = *group;
     symbols.acceptedGroupSymbols = AcceptedGroupSymbols(symbols.groupSymbol, symbols.decimalSymbol);
 
-    symbols.primaryGroupSize = decimalFormat->getGroupingSize();
-    const int secondary = decimalFormat->getSecondaryGroupingSize();
-    symbols.secondaryGroupSize = secondary > 0 ? secondary : symbols.primaryGroupSize;
-    symbols.groupingUsed = decimalFormat->isGroupingUsed() && symbols.primaryGroupSize > 0 &&
+    const std::optional<PatternGrouping> grouping = GroupingOf(*pattern);
+    symbols.primaryGroupSize = grouping ? grouping->primary : 0;
+    symbols.secondaryGroupSize =
+        grouping && grouping->secondary > 0 ? grouping->secondary : symbols.primaryGroupSize;
+    symbols.groupingUsed = grouping && symbols.primaryGroupSize > 0 &&
                            !symbols.groupSymbol.empty() &&
                            symbols.groupSymbol != symbols.decimalSymbol;
     return symbols;
