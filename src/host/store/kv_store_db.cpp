@@ -167,18 +167,15 @@ std::string SaveRefusalReason(sqlite3* handle) {
 Database::Database(std::string path, sqlite3* handle) : path_(std::move(path)), handle_(handle) {}
 
 Database::~Database() {
-    for (sqlite3_stmt*& statement : statements_) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
-    for (sqlite3_stmt*& statement : puts_) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
-    for (sqlite3_stmt*& statement : revisions_) {
-        sqlite3_finalize(statement);
-        statement = nullptr;
-    }
+    const auto finalizeAll = [](auto& cache) {
+        for (sqlite3_stmt*& statement : cache) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+    };
+    finalizeAll(statements_);
+    finalizeAll(puts_);
+    finalizeAll(revisions_);
     sqlite3_close_v2(handle_);
 }
 
