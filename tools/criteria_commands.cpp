@@ -303,7 +303,9 @@ void AddCriteriaSet(CLI::App& criteria, const HostOptions& options, CommandRun& 
                "printed. Values equal to the stored ones store nothing");
     auto setArgs = std::make_shared<SetArgs>();
     AddCriteriaArgs(*set, setArgs->criteria, false);
-    set->add_option("--from", setArgs->from, "The criteria document (- for standard input)")
+    set->add_option("--from", setArgs->from,
+                    "The criteria document (- for standard input): a regular file, a pipe or "
+                    "standard input of at most 16 MiB, nested at most 16 deep")
         ->required()
         ->type_name("FILE.json");
     set->add_flag("--check", setArgs->check, "Only validate; store nothing");

@@ -13,9 +13,8 @@ ProgramResult RunOnStore(const std::string& store, const std::vector<std::string
 
 nlohmann::json ShownPressureCriteria(const std::string& store, const std::string& name,
                                      const std::string& units) {
-    const ProgramResult result = RunOnStore(
-        store, {"criteria", "show", name, "--kind", "pressure", "--units", units, "--format",
-                "json"});
+    const ProgramResult result = RunOnStore(store, {"criteria", "show", name, "--kind", "pressure",
+                                                    "--units", units, "--format", "json"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return nlohmann::json::parse(result.out, nullptr, false);
 }

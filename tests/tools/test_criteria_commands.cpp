@@ -212,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(V101, DesignValue,
                                            DesignCase{"ThirdRange", "200", 3, 220.0},
                                            DesignCase{"FourthRange", "300", 4, 327.5},
                                            DesignCase{"OnABoundary", "75", 2, 81.0},
-                                           DesignCase{"OpenLastRange", "1000", 5, 1062.5}),
+                                           DesignCase{"OpenLastRange", "1000", 5, 1062.5},
+                                           DesignCase{"WithExponent", "1.2e2", 2, 129.6},
+                                           DesignCase{"WithSignAndBlanks", " +120 ", 2, 129.6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CriteriaCommands, DesignValueTextAndItsFailures) {
