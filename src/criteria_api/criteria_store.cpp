@@ -58,6 +58,9 @@ std::optional<std::string> DisabledCellChange(const Criteria& wanted, const Rang
         const char* key;
         const char* label;
     };
+    if (loaded.rangeCount == 0) {
+        return std::nullopt;
+    }
     const unsigned last = loaded.rangeCount - 1;
     const DisabledCell cells[] = {{0, RangeColumn::Lower, "lower", "lower limit"},
                                   {last, RangeColumn::Upper, "upper", "upper limit"}};
