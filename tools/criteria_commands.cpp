@@ -7,14 +7,13 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "commands.h"
 #include "criteria_json.h"
+#include "host/text/kv_string.h"
+#include "host/text/util32.h"
 #include "host_options.h"
 #include "lazy_command.h"
 #include "object_args.h"
@@ -105,10 +104,17 @@ std::string OriginText(const tolvex::Value& value) {
     return "none";
 }
 
+// Whether the output reached standard output is checked for every command alike, when
+// it ends (standard_output.h).
 int WriteJson(const json& document) {
     std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-    std::cout.flush();
-    return std::cout.good() ? ExitDone : Fail("cannot write the output");
+    return ExitDone;
+}
+
+// Bad usage found once the command line was read: one line, exit code 2.
+int UsageFail(const std::string& message) {
+    Fail(message);
+    return ExitUsage;
 }
 
 void WriteCriteriaText(const ObjectArgs& object, const tolvex::Criteria& criteria) {
@@ -140,13 +146,13 @@ int RunShow(const HostOptions& options, const CriteriaArgs& args) {
     const tolvex::ObjectId id = IdOf(args.object);
     if (!tolvex::ReadCriteria(id, KindOf(args.kind), *UnitsSystemOf(args.units), &criteria,
                               &error)) {
-        return Fail(error + " in " + options.store);
+        return Fail(error + " in " + ShownStore(options));
     }
     if (args.format == "json") {
         return WriteJson(CriteriaToJson(id, criteria));
     }
     WriteCriteriaText(args.object, criteria);
-    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+    return ExitDone;
 }
 
 struct SetArgs {
@@ -155,41 +161,19 @@ struct SetArgs {
     bool check = false;
 };
 
-// The text of FILE, or of standard input for "-". False when it cannot be read.
-bool ReadDocumentText(const std::string& path, std::string* text) {
-    if (path == "-") {
-        text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    *text = content.str();
-    return !file.bad();
-}
-
 int RunSet(const HostOptions& options, const SetArgs& args) {
-    std::string text;
-    if (!ReadDocumentText(args.from, &text)) {
-        std::fprintf(stderr, "tolvex-host: cannot read %s\n", args.from.c_str());
-        return ExitUsage;
-    }
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        std::fprintf(stderr, "tolvex-host: %s is not JSON\n", args.from.c_str());
-        return ExitUsage;
+    std::string error;
+    const std::optional<json> document = ReadCriteriaDocument(args.from, &error);
+    if (!document) {
+        return UsageFail(error);
     }
     tolvex::Criteria criteria;
     criteria.kind = KindOf(args.criteria.kind);
     criteria.unitsSystem = *UnitsSystemOf(args.criteria.units);
     criteria.units = tolvex::UnitsText(criteria.kind, criteria.unitsSystem);
-    std::string error;
-    if (!CriteriaFromJson(document, &criteria, &error)) {
-        std::fprintf(stderr, "tolvex-host: %s: %s\n", args.from.c_str(), error.c_str());
-        return ExitUsage;
+    if (!CriteriaFromJson(*document, &criteria, &error)) {
+        return UsageFail((args.from == "-" ? std::string("standard input") : args.from) + ": " +
+                         error);
     }
     if (args.check) {
         const tolvex::Findings findings = tolvex::CheckCriteria(criteria);
@@ -201,7 +185,7 @@ int RunSet(const HostOptions& options, const SetArgs& args) {
             return Fail(*findings.error);
         }
         std::printf("the table is valid; nothing stored (--check)\n");
-        return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+        return ExitDone;
     }
     if (!OpenStoreOrFail(options)) {
         return ExitFailure;
@@ -218,7 +202,7 @@ int RunSet(const HostOptions& options, const SetArgs& args) {
     case tolvex::StoreResult::Refused:
         return Fail(*findings.error + " Nothing was stored.");
     case tolvex::StoreResult::Failed:
-        return Fail(error + " in " + options.store);
+        return Fail(error + " in " + ShownStore(options));
     case tolvex::StoreResult::Unchanged:
         std::printf("%s: the %s criteria are as stored; nothing to store\n", label.c_str(),
                     KindWord(criteria.kind));
@@ -227,13 +211,40 @@ int RunSet(const HostOptions& options, const SetArgs& args) {
         std::printf("%s: %s criteria stored\n", label.c_str(), KindWord(criteria.kind));
         break;
     }
-    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+    return ExitDone;
 }
 
 struct DesignArgs {
     CriteriaArgs criteria;
-    double operating = 0.0;
+    std::string operatingText;
 };
+
+// The operating value of --value, read as the grid reads a typed entry: a decimal number
+// in US form ("." as the decimal point, no digit groups, whatever the locale), finite and
+// within the range of a double. Nothing for a blank text, nan, inf, hexadecimal, or a
+// number beyond the range (1e400).
+std::optional<double> OperatingValueOf(const std::string& text) {
+    double number = 0.0;
+    const CkvString entry(text.c_str());
+    if (entry.IsBlank() != 0 || entry.IsNumeric() == 0 ||
+        convert_to_double(text.c_str(), &number) != 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+CLI::Validator OperatingValueText() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (OperatingValueOf(text)) {
+                return std::string();
+            }
+            return "\"" + text +
+                   "\" is not an operating value; give a decimal number such as 120, -5.5 "
+                   "or 1.2e3 (not nan, inf, hexadecimal, or beyond the range of numbers)";
+        },
+        "");
+}
 
 int RunDesignValue(const HostOptions& options, const DesignArgs& args) {
     if (!OpenStoreOrFail(options)) {
@@ -243,8 +254,8 @@ int RunDesignValue(const HostOptions& options, const DesignArgs& args) {
     const int unitsSystem = *UnitsSystemOf(args.criteria.units);
     tolvex::DesignValue value;
     std::string error;
-    if (!tolvex::FindDesignValue(IdOf(args.criteria.object), kind, unitsSystem, args.operating,
-                                 &value, &error)) {
+    if (!tolvex::FindDesignValue(IdOf(args.criteria.object), kind, unitsSystem,
+                                 *OperatingValueOf(args.operatingText), &value, &error)) {
         return Fail(error);
     }
     const std::string units = tolvex::UnitsText(kind, unitsSystem);
@@ -269,7 +280,7 @@ int RunDesignValue(const HostOptions& options, const DesignArgs& args) {
     std::printf("D%s = O%s * (1 + A/100) + B = %s * (1 + %s/100) + %s = %s %s\n", letter, letter,
                 NumberText(value.operating).c_str(), NumberText(value.paramA).c_str(),
                 NumberText(value.paramB).c_str(), NumberText(design).c_str(), units.c_str());
-    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+    return ExitDone;
 }
 
 void AddCriteriaShow(CLI::App& criteria, const HostOptions& options, CommandRun& run) {
@@ -292,7 +303,9 @@ void AddCriteriaSet(CLI::App& criteria, const HostOptions& options, CommandRun& 
                "printed. Values equal to the stored ones store nothing");
     auto setArgs = std::make_shared<SetArgs>();
     AddCriteriaArgs(*set, setArgs->criteria, false);
-    set->add_option("--from", setArgs->from, "The criteria document (- for standard input)")
+    set->add_option("--from", setArgs->from,
+                    "The criteria document (- for standard input): a regular file, a pipe or "
+                    "standard input of at most 16 MiB, nested at most 16 deep")
         ->required()
         ->type_name("FILE.json");
     set->add_flag("--check", setArgs->check, "Only validate; store nothing");
@@ -320,9 +333,13 @@ void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& 
     FillWhenReached(*design, [&options, &run](CLI::App& reached) {
         auto designArgs = std::make_shared<DesignArgs>();
         AddCriteriaArgs(reached, designArgs->criteria, true);
-        reached.add_option("--value", designArgs->operating, "The operating value OP")
+        reached
+            .add_option("--value", designArgs->operatingText,
+                        "The operating value OP: a decimal number in US form (\".\" as the "
+                        "decimal point), such as 120 or 1.2e3")
             ->required()
-            ->type_name("OP");
+            ->type_name("OP")
+            ->check(OperatingValueText());
         reached.callback([&options, &run, designArgs] {
             run = [&options, designArgs] { return RunDesignValue(options, *designArgs); };
         });

@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "host_options.h"
 #include "lazy_command.h"
+#include "standard_output.h"
 
 namespace {
 
@@ -77,11 +78,11 @@ int Run(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
-        return app.exit(help);
+        return FinishOutput(app.exit(help));
     } catch (const CLI::CallForAllHelp& help) {
-        return app.exit(help);
+        return FinishOutput(app.exit(help));
     } catch (const CLI::CallForVersion&) {
-        return run();
+        return FinishOutput(run());
     } catch (const CLI::ParseError& error) {
         return ReportUsageError(app, error);
     }
@@ -91,7 +92,8 @@ int Run(int argc, char** argv) {
     if (const int applied = ApplyHostOptions(options); applied != ExitDone) {
         return applied;
     }
-    return run();
+    // Every command's output is checked alike: a write that failed is a failure.
+    return FinishOutput(run());
 }
 
 } // namespace

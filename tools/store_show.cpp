@@ -125,7 +125,9 @@ int RunShow(const HostOptions& options, const ShowArgs& args) {
     } else {
         WriteTable(attributes);
     }
-    return std::fflush(stdout) == 0 ? ExitDone : Fail("cannot write the output");
+    // Whether the output reached standard output is checked for every command alike
+    // (standard_output.h).
+    return ExitDone;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The design value of an operating value, from the table as the dialog loads it: the
 // range that holds the value, and design = operating * (1 + A/100) + B.
+#include <cmath>
 #include <cstdio>
 
 #include "criteria_api/criteria_table.h"
@@ -18,6 +19,10 @@ std::string NumberText(double value) {
 
 bool FindDesignValue(const ObjectId& object, Kind kind, int unitsSystem, double operating,
                      DesignValue* value, std::string* error) {
+    if (!std::isfinite(operating)) {
+        *error = "the operating value must be a finite number";
+        return false;
+    }
     Criteria criteria;
     if (!ReadCriteria(object, kind, unitsSystem, &criteria, error)) {
         return false;
@@ -38,9 +43,17 @@ bool FindDesignValue(const ObjectId& object, Kind kind, int unitsSystem, double 
         // A blank parameter counts as 0, as the dialog's OK stores it.
         const double a = range.paramA.number.value_or(0.0);
         const double b = range.paramB.number.value_or(0.0);
+        const double design = operating * (1.0 + a / 100.0) + b;
+        if (!std::isfinite(design)) {
+            *error = "the design value of " + NumberText(operating) + " " + criteria.units +
+                     " in range " + std::to_string(index + 1) + " (A " + NumberText(a) + ", B " +
+                     NumberText(b) +
+                     ") is beyond the largest number; correct the range's "
+                     "parameters";
+            return false;
+        }
         *value = DesignValue{
-            static_cast<int>(index) + 1,      lower, range.upper.number, a, b, operating,
-            operating * (1.0 + a / 100.0) + b};
+            static_cast<int>(index) + 1, lower, range.upper.number, a, b, operating, design};
         return true;
     }
     const double first =

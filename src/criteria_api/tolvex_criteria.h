@@ -61,7 +61,9 @@ struct Findings {
 TOLVEX_CRITERIA_API std::string UnitsText(Kind kind, int unitsSystem);
 
 // The table as the dialog of `kind` would load it in `unitsSystem`. False, with `error`
-// saying why, when no store is open or the object is not stored.
+// saying why, when no store is open, the object is not stored, or its ranges are stored
+// in base units the units service cannot convert into the units of `unitsSystem` (the
+// dialog would show them unconverted under other units; a tool gets no such number).
 TOLVEX_CRITERIA_API bool ReadCriteria(const ObjectId& object, Kind kind, int unitsSystem,
                                       Criteria* criteria, std::string* error);
 
@@ -79,7 +81,10 @@ enum class StoreResult {
 
 // Stores the numbers of `criteria` on the object as an OK in the dialog that loaded the
 // object's table, in which the user changed every value that differs, would store them.
-// `findings` receives what validation found (also when nothing is written).
+// `findings` receives what validation found (also when nothing is written). A table that
+// passes validation but changes one of the two cells the dialog disables (the first
+// range's lower limit, the last range's upper limit) is Refused, the error naming the
+// cell. Stored base units that cannot be converted fail as for ReadCriteria.
 TOLVEX_CRITERIA_API StoreResult StoreCriteria(const ObjectId& object, const Criteria& criteria,
                                               Findings* findings, std::string* error);
 
@@ -97,8 +102,9 @@ struct DesignValue {
 };
 
 // The design value from the table as the dialog loads it. False, with `error` saying why,
-// when the table cannot be read, does not validate (the first error), or no range holds
-// the operating value.
+// when the operating value is not finite, the table cannot be read (ReadCriteria), does
+// not validate (the first error), no range holds the operating value, or the design value
+// is beyond the largest number.
 TOLVEX_CRITERIA_API bool FindDesignValue(const ObjectId& object, Kind kind, int unitsSystem,
                                          double operating, DesignValue* value, std::string* error);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/criteria_runs.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 
@@ -28,23 +29,14 @@ protected:
 
     ProgramResult Run(const std::vector<std::string>& args,
                       const std::optional<std::string>& input = std::nullopt) {
-        std::vector<std::string> full{"--store", store_};
-        full.insert(full.end(), args.begin(), args.end());
-        return RunHostProgram(full, {}, input);
+        return RunOnStore(store_, args, input);
     }
 
     json ShowJson(const std::string& name = "V-101", const std::string& units = "english") {
-        const ProgramResult result = Run(
-            {"criteria", "show", name, "--kind", "pressure", "--units", units, "--format", "json"});
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        return json::parse(result.out);
+        return ShownPressureCriteria(store_, name, units);
     }
 
-    std::string StoreTsv() {
-        const ProgramResult result = Run({"store", "show", "V-101", "--format", "tsv"});
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        return result.out;
-    }
+    std::string StoreTsv() { return ShownAttributes(store_, "V-101"); }
 
     // criteria set of V-101 with the document on standard input.
     ProgramResult Set(const json& document, const std::vector<std::string>& more = {}) {
@@ -220,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(V101, DesignValue,
                                            DesignCase{"ThirdRange", "200", 3, 220.0},
                                            DesignCase{"FourthRange", "300", 4, 327.5},
                                            DesignCase{"OnABoundary", "75", 2, 81.0},
-                                           DesignCase{"OpenLastRange", "1000", 5, 1062.5}),
+                                           DesignCase{"OpenLastRange", "1000", 5, 1062.5},
+                                           DesignCase{"WithExponent", "1.2e2", 2, 129.6},
+                                           DesignCase{"WithSignAndBlanks", " +120 ", 2, 129.6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CriteriaCommands, DesignValueTextAndItsFailures) {
