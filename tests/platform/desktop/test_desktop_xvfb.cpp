@@ -2,7 +2,7 @@
 // session (an Xvfb of the test's own, on a display it chooses), a person's mouse and keys
 // come from xdotool, and the store shows afterwards what the person did: a typed value
 // stored with OK, nothing with Escape, nothing when the window is closed by its close
-// box.
+// box; keys that the cell editor leaves unused while a cell is edited keep the edit.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -226,5 +226,51 @@ TEST_F(DesktopEndToEnd, TheCloseBoxIsCancel) {
     ASSERT_TRUE(seen.has_value());
     EXPECT_TRUE(seen->inherited);
 }
+
+// Keys that the editor of a cell leaves unused, or takes as its own chords, while the
+// person edits range 2's parameter A: each leaves the edit going, and Enter and OK
+// store what the cell then shows.
+struct EditKeysCase {
+    const char* name;
+    std::vector<std::string> keys; // xdotool key names, after "5" was typed
+    const char* typed;             // then typed, when not empty
+    const char* stored;
+};
+
+void PrintTo(const EditKeysCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DesktopEndToEndEditKeys : public DesktopEndToEnd,
+                                public testing::WithParamInterface<EditKeysCase> {};
+
+TEST_P(DesktopEndToEndEditKeys, KeepTheEditAndStoreIt) {
+    const EditKeysCase& c = GetParam();
+    std::unique_ptr<Background> host = Open();
+    ClickCell(2, 3);
+    Type("5");
+    Keys(c.keys);
+    if (*c.typed != '\0') {
+        Type(c.typed);
+    }
+    Keys({"Return"});
+    ClickAt(7 + 25, 7 + 7); // OK
+    EXPECT_EQ(host->Wait(20), 0);
+    EXPECT_EQ(ShownValue("V-1", RangeAttributeName(CriteriaKind::Pressure, RangeColumn::ParamA, 2)),
+              c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DesktopEndToEndEditKeys,
+    testing::Values(EditKeysCase{"ShiftL", {"Shift_L"}, "", "5"},
+                    EditKeysCase{"ShiftR", {"Shift_R"}, "", "5"},
+                    EditKeysCase{"ControlL", {"Control_L"}, "", "5"},
+                    EditKeysCase{"CapsLock", {"Caps_Lock", "Caps_Lock"}, "", "5"},
+                    EditKeysCase{"ControlA", {"ctrl+a"}, "", "5"},
+                    EditKeysCase{"ControlV", {"ctrl+v"}, "", "5"},
+                    EditKeysCase{"ControlZ", {"ctrl+z"}, "", "5"},
+                    EditKeysCase{"TypedExponent", {}, "1E5", "51E5"},
+                    EditKeysCase{"TypedPlusSign", {"Home"}, "+", "+5"}),
+    [](const testing::TestParamInfo<EditKeysCase>& info) { return std::string(info.param.name); });
 
 } // namespace
