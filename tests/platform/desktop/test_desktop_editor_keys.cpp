@@ -115,10 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {Qt::Key_5, Qt::NoModifier, '5'}},
                       "",
                       "51E5"},
-        EditorKeyCase{"TypedPlusSign",
-                      {{Qt::Key_Home}, {Qt::Key_Plus, Qt::ShiftModifier, '+'}},
-                      "",
-                      "+5"}),
+        EditorKeyCase{
+            "TypedPlusSign", {{Qt::Key_Home}, {Qt::Key_Plus, Qt::ShiftModifier, '+'}}, "", "+5"}),
     [](const testing::TestParamInfo<EditorKeyCase>& info) { return std::string(info.param.name); });
 
 } // namespace
