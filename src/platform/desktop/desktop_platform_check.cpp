@@ -58,8 +58,7 @@ private:
 }
 
 // Reads what the child says until it closes its end or the time is up.
-std::string ReadUntilClosed(int fd, std::chrono::steady_clock::time_point until,
-                            bool* timedOut) {
+std::string ReadUntilClosed(int fd, std::chrono::steady_clock::time_point until, bool* timedOut) {
     std::string said;
     char buffer[1024];
     while (true) {
@@ -152,8 +151,8 @@ std::optional<std::string> DesktopPlatformProblem() {
     }
     writing.Close();
     bool timedOut = false;
-    const std::string said =
-        ReadUntilClosed(reading.Get(), std::chrono::steady_clock::now() + TrialTimeLimit, &timedOut);
+    const std::string said = ReadUntilClosed(
+        reading.Get(), std::chrono::steady_clock::now() + TrialTimeLimit, &timedOut);
     if (timedOut) {
         ::kill(child, SIGKILL);
     }

@@ -70,7 +70,7 @@ protected:
 
     // The words of `env` that run tolvex-host `open` with exactly these settings.
     std::vector<std::string> OpenWords(const Settings& settings, const std::string& screen) const {
-        std::vector<std::string> words{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+        std::vector<std::string> words{"-u", "DISPLAY",         "-u", "WAYLAND_DISPLAY",
                                        "-u", "QT_QPA_PLATFORM", "-u", "XDG_SESSION_TYPE"};
         for (const auto& [name, value] : settings) {
             words.push_back(name + "=" + value);
@@ -137,8 +137,8 @@ TEST_P(DesktopBadDisplay, AutoOnATerminalOpensTheDialogThere) {
         words.insert(words.begin(), {"-S", socket});
         return RunProgram("tmux", words);
     };
-    ASSERT_EQ(tmux({"-f", "/dev/null", "new-session", "-d", "-x", "110", "-y", "30", "-s",
-                    "tolvex", command})
+    ASSERT_EQ(tmux({"-f", "/dev/null", "new-session", "-d", "-x", "110", "-y", "30", "-s", "tolvex",
+                    command})
                   .exitCode,
               0);
     const auto waitFor = [&tmux](const std::string& text) {
@@ -162,16 +162,15 @@ TEST_P(DesktopBadDisplay, AutoOnATerminalOpensTheDialogThere) {
     tmux({"kill-server"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, DesktopBadDisplay,
-                         testing::Values(BadDisplayCase{"NoXServer", true, "", ""},
-                                         BadDisplayCase{"StaleWayland", false, "wayland-gone", ""},
-                                         BadDisplayCase{"StaleWaylandAsThePlatform", false,
-                                                        "wayland-gone", "wayland"},
-                                         BadDisplayCase{"UnknownPlatform", true, "", "nonsense"},
-                                         BadDisplayCase{"XPlatformWithoutAServer", true, "",
-                                                        "xcb"}),
-                         [](const testing::TestParamInfo<BadDisplayCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Displays, DesktopBadDisplay,
+    testing::Values(BadDisplayCase{"NoXServer", true, "", ""},
+                    BadDisplayCase{"StaleWayland", false, "wayland-gone", ""},
+                    BadDisplayCase{"StaleWaylandAsThePlatform", false, "wayland-gone", "wayland"},
+                    BadDisplayCase{"UnknownPlatform", true, "", "nonsense"},
+                    BadDisplayCase{"XPlatformWithoutAServer", true, "", "xcb"}),
+    [](const testing::TestParamInfo<BadDisplayCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace
