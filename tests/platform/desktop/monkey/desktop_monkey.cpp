@@ -54,25 +54,26 @@ std::uint64_t MonkeySeed() {
 
 // Keys by their X names: what a person types, and what a person presses.
 const std::vector<std::string> TypedKeys{
-    "0",     "1",         "2",       "3",          "4",       "5",        "6",
-    "7",     "8",         "9",       "period",     "comma",   "minus",    "plus",
-    "e",     "E",         "a",       "Z",          "space",   "slash",    "asterisk",
-    "colon", "semicolon", "percent", "apostrophe", "quotedbl", "less",    "backslash",
-    "grave", "bar",       "eacute",  "degree",     "mu",      "EuroSign", "ssharp"};
-const std::vector<std::string> ModifierKeys{"Shift_L",   "Shift_R",   "Control_L",
-                                            "Control_R", "Alt_L",     "Super_L",
-                                            "Caps_Lock", "Num_Lock",  "ISO_Level3_Shift"};
+    "0",     "1",         "2",       "3",          "4",        "5",        "6",
+    "7",     "8",         "9",       "period",     "comma",    "minus",    "plus",
+    "e",     "E",         "a",       "Z",          "space",    "slash",    "asterisk",
+    "colon", "semicolon", "percent", "apostrophe", "quotedbl", "less",     "backslash",
+    "grave", "bar",       "eacute",  "degree",     "mu",       "EuroSign", "ssharp"};
+const std::vector<std::string> ModifierKeys{"Shift_L",   "Shift_R",  "Control_L",
+                                            "Control_R", "Alt_L",    "Super_L",
+                                            "Caps_Lock", "Num_Lock", "ISO_Level3_Shift"};
 const std::vector<std::string> ChordKeys{
-    "ctrl+a",     "ctrl+c",       "ctrl+x",       "ctrl+v",      "ctrl+z",     "ctrl+y",
-    "ctrl+shift+z", "shift+Tab",  "alt+Up",       "alt+Down",    "ctrl+Return", "shift+Return",
-    "ctrl+BackSpace", "shift+Delete", "shift+Insert", "ctrl+Insert", "alt+o",   "alt+c",
-    "alt+a",      "alt+d",        "alt+r",        "alt+p",       "ctrl+Home",  "shift+End",
-    "ctrl+Left",  "shift+Right",  "super+a",      "ctrl+alt+Delete", "shift+F10", "ctrl+Escape"};
+    "ctrl+a",      "ctrl+c",       "ctrl+x",          "ctrl+v",       "ctrl+z",
+    "ctrl+y",      "ctrl+shift+z", "shift+Tab",       "alt+Up",       "alt+Down",
+    "ctrl+Return", "shift+Return", "ctrl+BackSpace",  "shift+Delete", "shift+Insert",
+    "ctrl+Insert", "alt+o",        "alt+c",           "alt+a",        "alt+d",
+    "alt+r",       "alt+p",        "ctrl+Home",       "shift+End",    "ctrl+Left",
+    "shift+Right", "super+a",      "ctrl+alt+Delete", "shift+F10",    "ctrl+Escape"};
 const std::vector<std::string> FunctionKeys{"F1", "F2", "F3", "F4",  "F5",  "F6",
                                             "F7", "F8", "F9", "F10", "F11", "F12"};
-const std::vector<std::string> MovingKeys{"Up",   "Down",    "Left",      "Right",
-                                          "Home", "End",     "Page_Up",   "Page_Down",
-                                          "Tab",  "Delete",  "BackSpace", "Insert"};
+const std::vector<std::string> MovingKeys{"Up",   "Down",   "Left",      "Right",
+                                          "Home", "End",    "Page_Up",   "Page_Down",
+                                          "Tab",  "Delete", "BackSpace", "Insert"};
 const std::vector<std::string> EndingKeys{"Return", "KP_Enter", "Escape"};
 
 // The random input, from one seed: each batch is one xdotool run.
@@ -135,21 +136,23 @@ private:
         words.insert(words.end(), {"mousemove", std::to_string(x), std::to_string(y)});
         const int button = Between(0, 99);
         if (button < 70) {
-            words.insert(words.end(), {"click", "1"});
+            words.insert(words.end(), {"click", "--delay", "10", "1"});
         } else if (button < 82) {
             words.insert(words.end(), {"click", "--repeat", "2", "--delay", "40", "1"});
         } else if (button < 90) {
-            words.insert(words.end(), {"click", "3"}); // the editor's context menu
+            // The editor's context menu, or nothing elsewhere.
+            words.insert(words.end(), {"click", "--delay", "10", "3"});
         } else {
-            words.insert(words.end(), {"click", Chance(0.5) ? "4" : "5"}); // the wheel
+            words.insert(words.end(), {"click", "--delay", "10", Chance(0.5) ? "4" : "5"});
         }
     }
 
     // A long text to paste: numbers, words, line breaks, tabs, other scripts.
     std::string LongText() {
         static const std::vector<std::string> pieces{
-            "1",  "23", ".5", "-", "+", "e", "E9", "1e308", "NaN", "inf", " ",  "\t", "\n",
-            "x", "Grad", "°C", "µ",  "Ω",  "数", "ا", "😀", ",", "0x1F", "999999999999999"};
+            "1",   "23",  ".5", "-",  "+",  "e", "E9",   "1e308",
+            "NaN", "inf", " ",  "\t", "\n", "x", "Grad", "°C",
+            "µ",   "Ω",   "数", "ا",  "😀",  ",", "0x1F", "999999999999999"};
         std::string text;
         const int length = Between(1, 4) == 1 ? Between(1000, 20000) : Between(1, 60);
         while (static_cast<int>(text.size()) < length) {
@@ -194,8 +197,7 @@ protected:
                                      "--object", Object, "--screen", "desktop"},
             std::vector<std::string>{"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb",
                                      "XDG_RUNTIME_DIR=" + store.dir(),
-                                     "TOLVEX_PRINT_DIR=" + store.dir() + "/prints",
-                                     "PATH=" + path},
+                                     "TOLVEX_PRINT_DIR=" + store.dir() + "/prints", "PATH=" + path},
             log);
     }
 
@@ -239,14 +241,13 @@ protected:
         const ProgramResult table =
             Host({"criteria", "show", Object, "--kind", "pressure", "--format", "json"});
         ASSERT_EQ(table.exitCode, 0) << table.err;
-        const ProgramResult valid =
-            RunHostProgram({"--store", Store(), "criteria", "set", Object, "--kind", "pressure",
-                            "--from", "-", "--check"},
-                           {}, table.out);
-        EXPECT_EQ(valid.exitCode, 0) << "session " << session
-                                     << ": V-101 holds a table that does not validate: "
-                                     << valid.err << "\n"
-                                     << table.out;
+        const ProgramResult valid = RunHostProgram({"--store", Store(), "criteria", "set", Object,
+                                                    "--kind", "pressure", "--from", "-", "--check"},
+                                                   {}, table.out);
+        EXPECT_EQ(valid.exitCode, 0)
+            << "session " << session
+            << ": V-101 holds a table that does not validate: " << valid.err << "\n"
+            << table.out;
     }
 
     XServer x;
@@ -289,6 +290,7 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
         const std::string before = Shown();
         const std::string log = store.dir() + "/host-" + std::to_string(session) + ".log";
         std::unique_ptr<Background> host = OpenDialog(log);
+        const auto started = Clock::now();
         const auto opened = Clock::now() + std::chrono::duration<double>(OpenSeconds);
         while (screen.WindowsOf(host->Pid()).empty() && !host->Wait(0) && Clock::now() < opened) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -311,12 +313,14 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
             words.insert(words.begin(), {"10", "xdotool"});
             RunProgram("timeout", words);
         }
+        const bool endedByInput = host->Wait(0).has_value();
+        const double lasted = std::chrono::duration<double>(Clock::now() - started).count();
         // The time is up: whatever is still open must close at once, topmost first.
         while (!host->Wait(0)) {
             ASSERT_TRUE(CloseTopmost(*host, screen))
                 << "session " << session << " (seed " << seed
-                << "): the program did not answer the close box or Escape within "
-                << CloseSeconds << " s\n"
+                << "): the program did not answer the close box or Escape within " << CloseSeconds
+                << " s\n"
                 << Tail(log);
             if (screen.WindowsOf(host->Pid()).empty()) {
                 ASSERT_TRUE(host->Wait(CloseSeconds))
@@ -328,10 +332,13 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
         const int exitCode = *host->Wait(0);
         const std::string said = Tail(log);
         EXPECT_EQ(exitCode, 0) << "session " << session << " (seed " << seed << ")\n" << said;
-        EXPECT_FALSE(SanitizerSpoke(said)) << "session " << session << " (seed " << seed
-                                           << ")\n"
+        EXPECT_FALSE(SanitizerSpoke(said)) << "session " << session << " (seed " << seed << ")\n"
                                            << said;
         CheckStore(before, session);
+        std::printf("desktop monkey: run %d ended %s after %.1f s (exit %d); %s %s\n", session,
+                    endedByInput ? "by the input" : "by closing its windows", lasted, exitCode,
+                    Object, Shown() == before ? "unchanged" : "changed");
+        std::fflush(stdout);
     }
     std::printf("desktop monkey: %ld events in %d runs of the dialog over %.0f s (seed %llu)\n",
                 events, session, seconds, static_cast<unsigned long long>(seed));

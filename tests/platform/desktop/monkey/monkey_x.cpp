@@ -65,11 +65,12 @@ std::vector<ShownWindow> XConnection::WindowsOf(pid_t pid) const {
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display_, children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable || ProcessOf(display_, children[i], pidAtom) != pid) {
+            attributes.map_state != IsViewable ||
+            ProcessOf(display_, children[i], pidAtom) != pid) {
             continue;
         }
-        shown.push_back({children[i], attributes.x, attributes.y, attributes.width,
-                         attributes.height});
+        shown.push_back(
+            {children[i], attributes.x, attributes.y, attributes.width, attributes.height});
     }
     if (children != nullptr) {
         XFree(children);

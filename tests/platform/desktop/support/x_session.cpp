@@ -80,10 +80,10 @@ XServer::XServer() {
         return;
     }
     const std::string fd = std::to_string(pipeEnds[1]);
-    server_ = std::make_unique<Background>(
-        std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"},
-        std::vector<std::string>{});
+    server_ = std::make_unique<Background>(std::vector<std::string>{"Xvfb", "-displayfd", fd,
+                                                                    "-screen", "0", "1280x1024x24",
+                                                                    "-nolisten", "tcp"},
+                                           std::vector<std::string>{});
     ::close(pipeEnds[1]);
     std::string number;
     char c = 0;
