@@ -283,6 +283,7 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
     ASSERT_TRUE(clipboard.IsReady());
     Storm storm(seed);
     long events = 0;
+    long overTheDialog = 0; // batches into a window over the dialog: a box, Delete Range
     int session = 0;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end && !HasFailure()) {
@@ -309,6 +310,7 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
                 RunProgram(TOLVEX_X_CLOSE_WINDOW, {std::to_string(shown.back().id)});
                 continue;
             }
+            overTheDialog += shown.size() > 1 ? 1 : 0;
             std::vector<std::string> words = storm.Batch(shown.back(), clipboard, events);
             words.insert(words.begin(), {"10", "xdotool"});
             RunProgram("timeout", words);
@@ -340,8 +342,9 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
                     Object, Shown() == before ? "unchanged" : "changed");
         std::fflush(stdout);
     }
-    std::printf("desktop monkey: %ld events in %d runs of the dialog over %.0f s (seed %llu)\n",
-                events, session, seconds, static_cast<unsigned long long>(seed));
+    std::printf("desktop monkey: %ld events in %d runs of the dialog over %.0f s, %ld batches "
+                "of them into a window over the dialog (seed %llu)\n",
+                events, session, seconds, overTheDialog, static_cast<unsigned long long>(seed));
 }
 
 } // namespace
