@@ -145,7 +145,11 @@ OpenScreen MakeOpenScreen(const std::string& scriptPath, ScreenChoice choice) {
         return MakeScriptedScreen(scriptPath);
     }
     if (RegisteredDesktopScreen() && HasDisplay()) {
-        return MakeDesktopScreen();
+        OpenScreen desktop = MakeDesktopScreen();
+        if (desktop.system) {
+            return desktop;
+        }
+        // A display that cannot be used (a stale DISPLAY, say) is as none at all.
     }
     return MakeTerminalScreen();
 }

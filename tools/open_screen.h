@@ -36,11 +36,11 @@ struct OpenScreen {
 // The window system of a run. Scripted when `scriptPath` is not empty ("-": standard
 // input), its whole script read and checked before anything else happens, with the
 // transcript on standard output. Otherwise, for Auto: the desktop when it is built and
-// there is a display (WAYLAND_DISPLAY or DISPLAY), else the terminal when standard input
-// and output are one. Desktop and Terminal ask for that screen alone; Script needs a
-// script. A script that cannot be read or is bad, a run that has no screen, and a choice
-// that contradicts --script are bad usage; a screen that is not built or cannot start
-// is a failure.
+// there is a display (WAYLAND_DISPLAY or DISPLAY) that it can start on, else the
+// terminal when standard input and output are one, as when there is no display. Desktop and
+// Terminal ask for that screen alone; Script needs a script. A script that cannot be read or is
+// bad, a run that has no screen, and a choice that contradicts --script are bad usage; a screen
+// that is not built or cannot start is a failure.
 OpenScreen MakeOpenScreen(const std::string& scriptPath, ScreenChoice choice = ScreenChoice::Auto);
 
 // Makes a window system the process's for the lifetime of the scope and puts back the

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -446,8 +447,7 @@ void CDesktopGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CDesktopGridWidget::keyPressEvent(QKeyEvent* event) {
     if (grid_.IsEditing() && editor_->isVisible()) {
-        // Keys that reach the grid before the editor has the focus are the editor's.
-        QApplication::sendEvent(editor_, event);
+        ForwardToEditor(event);
         return;
     }
     const std::optional<GxGridKey> key = GridKeyOf(*event);
@@ -460,6 +460,21 @@ void CDesktopGridWidget::keyPressEvent(QKeyEvent* event) {
         QApplication::beep();
     }
     window_.AfterAction();
+}
+
+void CDesktopGridWidget::ForwardToEditor(QKeyEvent* event) {
+    // A key the editor did not use (a modifier alone, a lock key, a chord it has no use
+    // for) comes back here, its parent, as Qt hands an ignored key up: it goes on to the
+    // dialog, never to the editor again, which would send it back without end.
+    if (forwardingKey_ || editor_->hasFocus()) {
+        event->ignore();
+        return;
+    }
+    // Keys that reach the grid before the editor has the focus are the editor's, once.
+    const QScopedValueRollback forwarding(forwardingKey_, true);
+    editor_->setFocus(Qt::OtherFocusReason);
+    QApplication::sendEvent(editor_, event);
+    event->accept();
 }
 
 bool CDesktopGridWidget::EditorKey(QKeyEvent* event) {

@@ -75,6 +75,8 @@ private:
     void UpdateScrollRange();
     void ScrollToCurrentCell();
     void OnGridChanged();
+    // Hands a key that reached the grid during an edit to the editor, once.
+    void ForwardToEditor(QKeyEvent* event);
     bool EditorKey(QKeyEvent* event);
 
     CDesktopDialog& window_;
@@ -84,4 +86,5 @@ private:
     QLineEdit* editor_;     // a child of this widget
     QScrollBar* scrollBar_; // a child of this widget
     ROWCOL firstRow_ = 1;
+    bool forwardingKey_ = false; // a key is on its way to the editor
 };

@@ -13,10 +13,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/desktop/desktop_application.h"
 #include "platform/desktop/desktop_dialog.h"
 #include "platform/desktop/desktop_grid_accessible.h"
+#include "platform/desktop/desktop_platform_check.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_dialog_input.h"
 
@@ -61,6 +65,10 @@ private:
 } // namespace
 
 CDesktopWindowSystem::CDesktopWindowSystem() {
+    // Qt aborts the process whose platform cannot start: find out first, and say why.
+    if (const std::optional<std::string> problem = DesktopPlatformProblem()) {
+        throw std::runtime_error(*problem);
+    }
     InstallDesktopAccessibility();
 }
 

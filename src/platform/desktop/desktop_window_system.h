@@ -17,6 +17,8 @@ class QWidget;
 
 class CDesktopWindowSystem : public CWindowSystem {
 public:
+    // Throws std::runtime_error, saying why in one line, when no Qt application runs and
+    // Qt's platform cannot start here (the display is gone, the platform is not there).
     CDesktopWindowSystem();
     ~CDesktopWindowSystem() override;
 

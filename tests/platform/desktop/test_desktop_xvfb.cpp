@@ -2,21 +2,15 @@
 // session (an Xvfb of the test's own, on a display it chooses), a person's mouse and keys
 // come from xdotool, and the store shows afterwards what the person did: a typed value
 // stored with OK, nothing with Escape, nothing when the window is closed by its close
-// box.
+// box; keys that the cell editor leaves unused while a cell is edited keep the edit.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/desktop/support/x_session.h"
 #include "platform/desktop/test_desktop_fixture.h"
 
 namespace {
@@ -25,105 +19,6 @@ constexpr const char* Caption = "Design Pressure Specifications";
 // The pressure dialog's template: its client size and places, in dialog units.
 constexpr int DialogWidth = 396;
 constexpr int DialogHeight = 183;
-
-// A program started in the background, killed if it still runs when the object goes.
-class Background {
-public:
-    Background(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        // The process's environment, with the given NAME=VALUE entries in place of its own.
-        const auto overridden = [&env](const std::string& entry) {
-            for (const std::string& given : env) {
-                if (entry.compare(0, given.find('=') + 1, given, 0, given.find('=') + 1) == 0) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        std::vector<std::string> envText;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            if (!overridden(*entry)) {
-                envText.emplace_back(*entry);
-            }
-        }
-        envText.insert(envText.end(), env.begin(), env.end());
-        std::vector<char*> envp;
-        for (std::string& entry : envText) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, STDOUT_FILENO);
-            ::dup2(quiet, STDERR_FILENO);
-            ::execvpe(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-    }
-    ~Background() {
-        if (pid_ > 0 && !exitCode_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-
-    pid_t Pid() const { return pid_; }
-    // The exit code once the program has ended within `seconds`; nothing while it runs.
-    std::optional<int> Wait(int seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!exitCode_ && std::chrono::steady_clock::now() < until) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return exitCode_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> exitCode_;
-};
-
-// An X server of the test's own: Xvfb on a display it chooses itself (-displayfd).
-class XServer {
-public:
-    XServer() {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
-            return;
-        }
-        const std::string fd = std::to_string(pipeEnds[1]);
-        server_ = std::make_unique<Background>(
-            std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp"},
-            std::vector<std::string>{});
-        ::close(pipeEnds[1]);
-        std::string number;
-        char c = 0;
-        while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        ::close(pipeEnds[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
-        }
-    }
-    const std::string& Display() const { return display_; }
-
-private:
-    std::unique_ptr<Background> server_;
-    std::string display_;
-};
 
 class DesktopEndToEnd : public DesktopLibraryTest {
 protected:
@@ -226,5 +121,51 @@ TEST_F(DesktopEndToEnd, TheCloseBoxIsCancel) {
     ASSERT_TRUE(seen.has_value());
     EXPECT_TRUE(seen->inherited);
 }
+
+// Keys that the editor of a cell leaves unused, or takes as its own chords, while the
+// person edits range 2's parameter A: each leaves the edit going, and Enter and OK
+// store what the cell then shows.
+struct EditKeysCase {
+    const char* name;
+    std::vector<std::string> keys; // xdotool key names, after "5" was typed
+    const char* typed;             // then typed, when not empty
+    const char* stored;
+};
+
+void PrintTo(const EditKeysCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DesktopEndToEndEditKeys : public DesktopEndToEnd,
+                                public testing::WithParamInterface<EditKeysCase> {};
+
+TEST_P(DesktopEndToEndEditKeys, KeepTheEditAndStoreIt) {
+    const EditKeysCase& c = GetParam();
+    std::unique_ptr<Background> host = Open();
+    ClickCell(2, 3);
+    Type("5");
+    Keys(c.keys);
+    if (*c.typed != '\0') {
+        Type(c.typed);
+    }
+    Keys({"Return"});
+    ClickAt(7 + 25, 7 + 7); // OK
+    EXPECT_EQ(host->Wait(20), 0);
+    EXPECT_EQ(ShownValue("V-1", RangeAttributeName(CriteriaKind::Pressure, RangeColumn::ParamA, 2)),
+              c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DesktopEndToEndEditKeys,
+    testing::Values(EditKeysCase{"ShiftL", {"Shift_L"}, "", "5"},
+                    EditKeysCase{"ShiftR", {"Shift_R"}, "", "5"},
+                    EditKeysCase{"ControlL", {"Control_L"}, "", "5"},
+                    EditKeysCase{"CapsLock", {"Caps_Lock", "Caps_Lock"}, "", "5"},
+                    EditKeysCase{"ControlA", {"ctrl+a"}, "", "5"},
+                    EditKeysCase{"ControlV", {"ctrl+v"}, "", "5"},
+                    EditKeysCase{"ControlZ", {"ctrl+z"}, "", "5"},
+                    EditKeysCase{"TypedExponent", {}, "1E5", "51E5"},
+                    EditKeysCase{"TypedPlusSign", {"Home"}, "+", "+5"}),
+    [](const testing::TestParamInfo<EditKeysCase>& info) { return std::string(info.param.name); });
 
 } // namespace
