@@ -1,5 +1,6 @@
-// CString: the window framework's narrow text class, which the dialogs, the grid kit
-// and the host's number-text functions pass texts in.
+// CString: the narrow text class that the dialogs, the window framework, the grid kit and
+// the host's number-text functions pass texts in. It lives in base, below all of them, so
+// that the host's libraries have it without the window framework.
 #pragma once
 
 #include <cstddef>
