@@ -30,8 +30,7 @@ std::string CaseNamePart(CriteriaKind kind);
 std::string CaseNamePart(RangeColumn column);
 std::string CaseNamePart(CellOrigin origin);
 template <typename Integer>
-    requires std::is_integral_v<Integer>
-std::string CaseNamePart(Integer number) {
+requires std::is_integral_v<Integer> std::string CaseNamePart(Integer number) {
     return CaseNamePart(std::string_view(std::to_string(number)));
 }
 
