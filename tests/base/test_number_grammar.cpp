@@ -67,16 +67,16 @@ TEST_P(NumberTextScan, FindsEachPart) {
     EXPECT_EQ(parts->exponentEnd, c.exponentEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NumberTextScan,
-    testing::Values(ScanCase{"GermanGrouped", "-1.234,5", ",", ".", true, "1234", 1, 6, true, 7, 8,
-                             8, 8},
-                    ScanCase{"BlanksAndExponent", " 2,5e-3 ", ",", ".", false, "2", 1, 2, true, 3,
-                             4, 4, 7},
-                    ScanCase{"NarrowSpaceGroups", "1\u202F000,5", ",", "\u202F", false, "1000", 0,
-                             7, true, 8, 9, 9, 9},
-                    ScanCase{"WholeNumber", "+42", ".", ",", false, "42", 1, 3, false, 0, 0, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextScan,
+                         testing::Values(ScanCase{"GermanGrouped", "-1.234,5", ",", ".", true,
+                                                  "1234", 1, 6, true, 7, 8, 8, 8},
+                                         ScanCase{"BlanksAndExponent", " 2,5e-3 ", ",", ".", false,
+                                                  "2", 1, 2, true, 3, 4, 4, 7},
+                                         ScanCase{"NarrowSpaceGroups", "1\u202F000,5", ",",
+                                                  "\u202F", false, "1000", 0, 7, true, 8, 9, 9, 9},
+                                         ScanCase{"WholeNumber", "+42", ".", ",", false, "42", 1, 3,
+                                                  false, 0, 0, 3, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A text the grammar refuses is no number in any form.
 struct RefusedScanCase {
