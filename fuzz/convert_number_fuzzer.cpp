@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/number_scan.h"
 #include "fuzz_check.h"
 #include "host/text/kv_string.h"
 #include "host/text/util32.h"
-#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

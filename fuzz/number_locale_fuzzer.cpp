@@ -9,11 +9,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/number_scan.h"
 #include "fuzz_check.h"
 #include "host/text/kv_inter_util.h"
 #include "host/text/kv_inter_util_locale.h"
 #include "host/text/util32.h"
-#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "grid/design_grid.h"
 #include "host_options.h"
 #include "platform/scripted/script_file.h"
 #include "platform/scripted/script_parser.h"
@@ -44,8 +45,11 @@ OpenScreen MakeScriptedScreen(const std::string& scriptPath) {
     const std::string shownName = scriptPath == "-" ? "(standard input)" : scriptPath;
     try {
         const std::string script = ReadScriptText(scriptPath);
+        auto system = std::make_unique<CScriptedWindowSystem>(script, std::cout);
+        // The dialogs' grid keeps each cell's origin in its origin attribute.
+        system->SetOriginAttribute(OriginAttribute);
         OpenScreen screen;
-        screen.system = std::make_unique<CScriptedWindowSystem>(script, std::cout);
+        screen.system = std::move(system);
         return screen;
     } catch (const ScriptReadError& failure) {
         return NoScreen(failure.what(), ExitUsage);

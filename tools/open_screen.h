@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 // Makes the window system that shows the dialogs to a person; null, with `error` saying
 // why, when it cannot start.

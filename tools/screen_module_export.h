@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 template <typename Screen> CWindowSystem* MakeScreenOrSayWhy(std::string* error) {
     try {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/framework/afx_utf8.h"
+#include "base/utf8.h"
 #include "platform/terminal/terminal_text.h"
 
 namespace {

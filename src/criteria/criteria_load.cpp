@@ -11,7 +11,7 @@
 #include "criteria/number_text.h"
 #include "criteria/stored_units.h"
 #include "host/text/kv_inter_util.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 namespace {
 

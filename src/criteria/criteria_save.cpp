@@ -3,7 +3,7 @@
 // stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 namespace {
 

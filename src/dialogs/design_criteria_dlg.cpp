@@ -9,7 +9,7 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/save_refusal.h"
 #include "host/units/unit32.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 #include "table/range_validation.h"
 
 template <CriteriaKind Kind>

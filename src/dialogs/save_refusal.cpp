@@ -1,7 +1,7 @@
 // The message box of a save that stored nothing.
 #include "dialogs/save_refusal.h"
 
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 std::string SaveRefusedMessage(const SaveRefusal& refusal) {
     switch (refusal.kind) {

@@ -5,7 +5,7 @@
 
 #include "dialogs/library_resources.h"
 #include "platform/framework/afx_string.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "table/range_validation.h"
 
 #include "grid/design_grid.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 #include "table/range_check.h"
 
 int ValidateRanges(CriteriaKind kind, const RangeTable& table, CDesignGrid& grid) {

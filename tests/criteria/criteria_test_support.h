@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "criteria/range_table.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 class MessageRecorder : public CWindowSystem {
 public:

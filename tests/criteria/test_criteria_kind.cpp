@@ -12,6 +12,7 @@
 #include "criteria/criteria_kind.h"
 #include "criteria/number_text.h"
 #include "host/text/kv_inter_util.h"
+#include "support/case_name.h"
 
 struct AttributeNameCase {
     CriteriaKind kind;
@@ -44,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AttributeNameCase{CriteriaKind::Temperature, RangeColumn::ParamA, 1,
                                       "DESIGN TEMPERATURE PARAMETER A RANGE 1"},
                     AttributeNameCase{CriteriaKind::Temperature, RangeColumn::ParamB, 5,
-                                      "DESIGN TEMPERATURE PARAMETER B RANGE 5"}));
+                                      "DESIGN TEMPERATURE PARAMETER B RANGE 5"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.kind, c.column, c.range);
+    });
 
 struct UnitsCase {
     CriteriaKind kind;
@@ -69,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, UnitsByCode,
                                          UnitsCase{CriteriaKind::Temperature, 1, "DEG C", -273.15},
                                          UnitsCase{CriteriaKind::Temperature, 2, "DEG C", -273.15},
                                          UnitsCase{CriteriaKind::Temperature, -1, "DEG C",
-                                                   -273.15}));
+                                                   -273.15}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.kind, c.units);
+                         });
 
 struct FixedCase {
     double value;
@@ -87,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Values, FixedText,
                                          FixedCase{-459.67, "-459.670000"},
                                          FixedCase{0.0, "0.000000"}, FixedCase{29.696, "29.696000"},
                                          FixedCase{1e-7, "0.000000"},
-                                         FixedCase{1e20, "100000000000000000000.000000"}));
+                                         FixedCase{1e20, "100000000000000000000.000000"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.value);
+                         });
 
 struct LocalizedFixedCase {
     double value;
@@ -111,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LocalizedFixedCase{2.25, "\xd9\xab",
                                        "2\xd9\xab"
                                        "250000"},
-                    LocalizedFixedCase{std::numeric_limits<double>::infinity(), ",", "inf"}));
+                    LocalizedFixedCase{std::numeric_limits<double>::infinity(), ",", "inf"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.value, c.decimalSymbol);
+    });
 
 TEST(LocalizedFixedText, WithoutASymbolFollowsTheLocaleInForce) {
     ASSERT_TRUE(KvInterUtil_SetLocale("de_DE", nullptr));

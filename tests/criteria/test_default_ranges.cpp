@@ -4,6 +4,7 @@
 #include "criteria/criteria_binding.h"
 #include "criteria_test_support.h"
 #include "host/text/kv_inter_util.h"
+#include "support/case_name.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -133,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Fractions, MinimumRounding,
                                          RoundingCase{29.0, "DEG F", "29.000000"},
                                          RoundingCase{-17.8, "DEG F", "-17.000000"},
                                          RoundingCase{-17.2, "DEG F", "-17.000000"},
-                                         RoundingCase{0.0, "DEG C", "32.000000"}));
+                                         RoundingCase{0.0, "DEG C", "32.000000"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.minimum, c.units);
+                         });
 
 } // namespace

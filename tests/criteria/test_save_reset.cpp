@@ -6,6 +6,7 @@
 #include "criteria/criteria_binding.h"
 #include "criteria_test_support.h"
 #include "host/text/kv_inter_util.h"
+#include "support/case_name.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -101,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FullSaveCase{CriteriaKind::Pressure, English, "PSIA", "0"},
                     FullSaveCase{CriteriaKind::Pressure, 2, "KPA", "0"},
                     FullSaveCase{CriteriaKind::Temperature, English, "DEG F", "0.0"},
-                    FullSaveCase{CriteriaKind::Temperature, Metric, "DEG C", "0.0"}));
+                    FullSaveCase{CriteriaKind::Temperature, Metric, "DEG C", "0.0"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.kind, c.units);
+    });
 
 TEST_F(SaveCriteria, OwnValuesCountAsEdited) {
     CriteriaBinding binding = Binding(CriteriaKind::Pressure);
@@ -272,6 +277,10 @@ INSTANTIATE_TEST_SUITE_P(Origins, HasEditedCells,
                                                     0},
                                          EditedCase{3, RangeColumn::ParamA, CellOrigin::None, 0},
                                          EditedCase{6, RangeColumn::Lower, CellOrigin::Edited, 0},
-                                         EditedCase{7, RangeColumn::ParamA, CellOrigin::Own, 0}));
+                                         EditedCase{7, RangeColumn::ParamA, CellOrigin::Own, 0}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.range, c.column, c.origin);
+                         });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/dialog_ids.h"
 #include "host/units/unit32.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -177,7 +178,12 @@ TEST_P(UnitsService, IsClosedOnlyByTheDialogThatOpenedIt) {
 
 INSTANTIATE_TEST_SUITE_P(OpenOrNot, UnitsService,
                          testing::Values(UnitsServiceCase{true, true, true},
-                                         UnitsServiceCase{false, true, false}));
+                                         UnitsServiceCase{false, true, false}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.openBefore ? "OpenBefore" : "ClosedBefore",
+                                             c.openAfter ? "OpenAfter" : "ClosedAfter");
+                         });
 
 TEST_P(CriteriaDialog, OkWithARefusedCellDoesNothingAndStoresNothing) {
     StoreCriteria("Plant", Kind(), StoredFiveRanges());
@@ -307,7 +313,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          "set to 0."},
                     EmptiedParameterCase{"V-1", 3,
                                          "WARNING! Parameter A for Range 2 is blank and will be "
-                                         "set to 0."}));
+                                         "set to 0."}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.rangesOn, c.col);
+    });
 
 TEST_P(CriteriaDialog, ResetRemovesTheOwnRangesAtOnceAndShowsTheInheritedOnes) {
     std::vector<StoredRange> inherited = StoredFiveRanges();

@@ -6,6 +6,7 @@
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/dialog_ids.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -110,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, RangeButtons,
                                          CountCase{4, 0, 9, true, true},
                                          CountCase{5, 0, 10, false, true},
                                          // An add at ten ranges changes nothing.
-                                         CountCase{6, 0, 10, false, true}));
+                                         CountCase{6, 0, 10, false, true}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName("Adds", c.adds, "Deletes", c.deletes);
+                         });
 
 TEST_F(CriteriaRanges, DeleteRangeDialogOffersOneToTheRangeCount) {
     Add();

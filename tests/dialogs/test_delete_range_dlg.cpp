@@ -5,6 +5,7 @@
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/dialog_ids.h"
 #include "platform/framework/afx_data_exchange.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -66,8 +67,11 @@ TEST_P(SpinArrows, StayWithinOneAndTheRangeCount) {
 INSTANTIATE_TEST_SUITE_P(Clicks, SpinArrows,
                          testing::Values(ArrowCase{5, false, 1, "1"}, ArrowCase{5, false, 3, "1"},
                                          ArrowCase{5, true, 2, "3"}, ArrowCase{5, true, 9, "5"},
-                                         ArrowCase{2, true, 4, "2"},
-                                         ArrowCase{10, true, 12, "10"}));
+                                         ArrowCase{2, true, 4, "2"}, ArrowCase{10, true, 12, "10"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.rangeCount, c.up ? "Up" : "Down", c.clicks);
+                         });
 
 TEST_F(DeleteRangeDialog, OkWithAnEmptiedBoxAsksForAnIntegerAndStaysOpen) {
     CDeleteRangeDlg dialog(5);

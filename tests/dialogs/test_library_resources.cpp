@@ -4,6 +4,7 @@
 
 #include "dialog_test_support.h"
 #include "dialogs/library_resources.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -52,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                                183,
                                {1, 2, 5, 6, 3, 4, 1000, 1009, 1007, 1008}},
                     DialogCase{132, "Delete Range", 123, 50, {1003, 1002, 1, 2, 1004}},
-                    DialogCase{133, "Test", 107, 29, {1}}));
+                    DialogCase{133, "Test", 107, 29, {1}}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.id, c.caption);
+    });
 
 struct ControlCase {
     int dialog;
@@ -115,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{129, 1001, Kind::StaticPicture, "", 125, 27, 149, 34, Picture, 0, "", 131},
         ControlCase{129, 1005, Kind::StaticText, "DP = Design Pressure", 279, 35, 70, 8, Legend},
         ControlCase{129, 1006, Kind::StaticText, "OP = Operating Pressure", 279, 45, 79, 8,
-                    Legend}));
+                    Legend}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.dialog, c.id, c.text);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     Temperature, DialogControls,
@@ -131,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ControlCase{134, 1007, Kind::StaticText, "DT = Design Temperature", 287, 31, 83,
                                 8, Legend},
                     ControlCase{134, 1008, Kind::StaticText, "OT = Operating Temperature", 287, 41,
-                                92, 8, Legend}));
+                                92, 8, Legend}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.dialog, c.id, c.text);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     DeleteRangeAndTest, DialogControls,
@@ -145,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{132, 2, Kind::PushButton, "Cancel", 63, 27, 50, 14, Shown},
         ControlCase{132, 1004, Kind::StaticText, "Delete Range:", 7, 10, 47, 8, Legend},
         ControlCase{133, 1, Kind::DefaultPushButton, "OK", 30, 7, 50, 14,
-                    Shown | BS_DEFPUSHBUTTON}));
+                    Shown | BS_DEFPUSHBUTTON}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.dialog, c.id, c.text);
+    });
 
 TEST_F(DialogTest, TheCriteriaDialogsHaveNoDefaultButton) {
     for (const int id : {129, 134}) {
@@ -181,7 +198,11 @@ TEST_P(FormulaBitmaps, AreRegisteredWithTheirSizeAndBothRenderings) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FormulaBitmaps,
                          testing::Values(BitmapCase{131, 223, "DP = OP * (1 +"},
-                                         BitmapCase{135, 225, "DT = OT * (1 +"}));
+                                         BitmapCase{135, 225, "DT = OT * (1 +"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.id);
+                         });
 
 TEST_F(DialogTest, StringTableNamesTheGridsStyleAndAttributes) {
     const std::pair<UINT, const char*> strings[] = {

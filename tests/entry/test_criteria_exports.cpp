@@ -6,6 +6,7 @@
 #include "host/units/unit32.h"
 #include "platform/framework/afx_wnd.h"
 #include "platform/gridkit/gx_library.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -48,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ScopeCase{"Local", false, true},
                     // The comparison is exact: other cases offer Reset.
                     ScopeCase{"global", false, true}, ScopeCase{"COMMON", true, true},
-                    ScopeCase{"Global ", false, true}));
+                    ScopeCase{"Global ", false, true}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.scope, c.temperature ? "Temperature" : "Pressure");
+    });
 
 struct UnitsCase {
     bool temperature;
@@ -77,7 +82,11 @@ TEST_P(UnitsTexts, FollowTheUnitsCode) {
 INSTANTIATE_TEST_SUITE_P(Codes, UnitsTexts,
                          testing::Values(UnitsCase{false, 0, "PSIA"}, UnitsCase{false, 1, "KPA"},
                                          UnitsCase{false, 2, "KPA"}, UnitsCase{true, 0, "DEG F"},
-                                         UnitsCase{true, 1, "DEG C"}, UnitsCase{true, 2, "DEG C"}));
+                                         UnitsCase{true, 1, "DEG C"}, UnitsCase{true, 2, "DEG C"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.temperature ? "Temperature" : "Pressure", c.units);
+                         });
 
 class CriteriaExports : public ExportTest {
 protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/store/kv_object.h"
+#include "support/case_name.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 
@@ -69,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Loop, LassoChain,
                          ::testing::Values(NearestCase{"on a", "A"}, NearestCase{"on b", "B"},
                                            NearestCase{"on a and c", "C"},
                                            NearestCase{"on b and a", "B"},
-                                           NearestCase{"nowhere", nullptr}));
+                                           NearestCase{"nowhere", nullptr}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.attribute);
+                         });
 
 TEST_F(LassoChain, EachAttributeIsListedOnceAndTheProgramEnds) {
     EXPECT_EQ(store.SeenAll("Lasso").size(), 4U);
@@ -179,7 +184,11 @@ INSTANTIATE_TEST_SUITE_P(Ring, LongLoop,
                          ::testing::Values(NearestCase{"next", "r299"},
                                            NearestCase{"shadowed", "r295"},
                                            NearestCase{"at the bound", "r44"},
-                                           NearestCase{"past the bound", nullptr}));
+                                           NearestCase{"past the bound", nullptr}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.attribute);
+                         });
 
 TEST_F(LongLoop, TheProgramShowsWhatTheWalkSees) {
     KvStore_Close();

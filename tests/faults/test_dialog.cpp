@@ -83,6 +83,7 @@ protected:
     std::string RunDialog(const std::string& script) {
         std::ostringstream transcript;
         CScriptedWindowSystem user(script, transcript);
+        user.SetOriginAttribute(OriginAttribute);
         AfxSetWindowSystem(&user);
         {
             CDesignPresDlg dialog(Vessel, 1, English, DefaultScope);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/grid_harness.h"
 #include "support/recording_window_system.h"
 
@@ -60,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Entries, GridRefusedEntries,
                          testing::Values(RefusedCase{2, 3, "abc"}, RefusedCase{2, 4, "12abc"},
                                          RefusedCase{3, 1, "1.2.3"}, RefusedCase{2, 2, "--5"},
                                          RefusedCase{4, 3, "nan"}, RefusedCase{4, 4, "1e999"},
-                                         RefusedCase{3, 2, "15 16"}));
+                                         RefusedCase{3, 2, "15 16"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.row, c.col, c.typed);
+                         });
 
 TEST_F(GridEditing, EscapeAfterARefusedEntryLeavesTheCellAsItWas) {
     ASSERT_TRUE(harness.Start(2, 3));
@@ -102,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(Locales, GridAcceptedEntries,
                                          AcceptedCase{"de_DE", "1234,50", "1.234,5"},
                                          AcceptedCase{"de_DE", "1.234,5", "1.234,5"},
                                          AcceptedCase{"de_DE", "15,000000", "15"},
-                                         AcceptedCase{"de_DE", "-0,5", "-0,5"}));
+                                         AcceptedCase{"de_DE", "-0,5", "-0,5"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.typed);
+                         });
 
 // ---- origins and the neighbouring limit ----
 
@@ -167,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Edits, GridParameterEdits,
                          testing::Values(ParameterCase{3, "", CellOrigin::Local},
                                          ParameterCase{4, "", CellOrigin::Local},
                                          ParameterCase{3, "-100", CellOrigin::Edited},
-                                         ParameterCase{4, "2.5", CellOrigin::Edited}));
+                                         ParameterCase{4, "2.5", CellOrigin::Edited}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.col, c.typed);
+                         });
 
 struct UnchangedCase {
     const char* name;
@@ -303,8 +316,11 @@ TEST_P(GridEndCells, CannotBeEditedAndAnEndOfEditingThereChangesNothing) {
     EXPECT_EQ(harness.RowTexts(5), (std::vector<std::string>{"315", "", "10", "1"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, GridEndCells,
-                         testing::Values(EndCellCase{1, 1}, EndCellCase{5, 2}));
+INSTANTIATE_TEST_SUITE_P(Cells, GridEndCells, testing::Values(EndCellCase{1, 1}, EndCellCase{5, 2}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.row, c.col);
+                         });
 
 // ---- the refused gestures ----
 
@@ -327,7 +343,11 @@ TEST_P(GridGestures, NeverStartASelectionOrAColumnDrag) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, GridGestures,
                          testing::Values(GestureCase{0, 0}, GestureCase{0, 3}, GestureCase{2, 0},
-                                         GestureCase{1, 1}, GestureCase{3, 4}, GestureCase{5, 2}));
+                                         GestureCase{1, 1}, GestureCase{3, 4}, GestureCase{5, 2}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.row, c.col);
+                         });
 
 // ---- spin buttons ----
 
@@ -370,7 +390,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SpinCase{"en_US", CriteriaKind::Pressure, 4, 2, true, "1,315", "1,316"},
                     SpinCase{"en_US", CriteriaKind::Temperature, 2, 1, false, "-459", "-459.67"},
                     SpinCase{"de_DE", CriteriaKind::Pressure, 3, 1, true, "115,5", "116,5"},
-                    SpinCase{"de_DE", CriteriaKind::Pressure, 3, 1, true, "1.115,5", "1.116,5"}));
+                    SpinCase{"de_DE", CriteriaKind::Pressure, 3, 1, true, "1.115,5", "1.116,5"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.locale, c.kind, c.row, c.col, c.up ? "Up" : "Down", c.stored);
+    });
 
 TEST_F(GridEditing, ASpinClickOnAnEmptyUpperLimitStepsFromTheLowerLimit) {
     std::vector<RangeRow> rows = FiveRanges();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "support/case_name.h"
 #include "support/grid_harness.h"
 
 namespace {
@@ -70,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(Rects, DesignGridWidths,
                                          WidthCase{CRect(0, 0, 403, 110), 80},
                                          WidthCase{CRect(403, 110, 0, 0), 80},
                                          WidthCase{CRect(10, 0, 413, 110), 80},
-                                         WidthCase{CRect(0, 0, 4, 110), 0}));
+                                         WidthCase{CRect(0, 0, 4, 110), 0}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);
+                         });
 
 TEST(DesignGridLayout, DoublesTheHeaderRowAndKeepsDataRowsAtOneLine) {
     GridHarness harness;
@@ -115,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{
             "DEG F",
             {"", "Lower Limit (DEG F)", "Upper Limit (DEG F)", "Param A", "Param B \n(DEG F)"}},
-        HeaderCase{"", {"", "Lower Limit ()", "Upper Limit ()", "Param A", "Param B \n()"}}));
+        HeaderCase{"", {"", "Lower Limit ()", "Upper Limit ()", "Param A", "Param B \n()"}}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.units);
+    });
 
 class DesignGridHeaderLook : public testing::TestWithParam<ROWCOL> {};
 
@@ -133,7 +142,8 @@ TEST_P(DesignGridHeaderLook, IsCentredStaticDisabledAndReadOnlyOnTheHeaderColour
     EXPECT_TRUE(look.GetFont().GetBold());
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, DesignGridHeaderLook, testing::Values(0u, 1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Columns, DesignGridHeaderLook, testing::Values(0u, 1u, 2u, 3u, 4u),
+                         CaseNameOfValue());
 
 TEST(DesignGridLayout, LabelsEachRangeAndCentresTheLabelsBothWays) {
     GridHarness harness(CriteriaKind::Pressure, English, 10);
@@ -176,7 +186,11 @@ TEST_P(DesignGridHeaderCells, CanNeverBecomeCurrentOrEdited) {
 INSTANTIATE_TEST_SUITE_P(Cells, DesignGridHeaderCells,
                          testing::Values(HeaderCellCase{0, 0}, HeaderCellCase{0, 1},
                                          HeaderCellCase{0, 4}, HeaderCellCase{1, 0},
-                                         HeaderCellCase{5, 0}));
+                                         HeaderCellCase{5, 0}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.row, c.col);
+                         });
 
 // ---- data cells ----
 
@@ -219,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BoundCase{CriteriaKind::Pressure, English, "0.000000"},
                     BoundCase{CriteriaKind::Pressure, Metric, "0.000000"},
                     BoundCase{CriteriaKind::Temperature, English, "-459.670000"},
-                    BoundCase{CriteriaKind::Temperature, Metric, "-273.150000"}));
+                    BoundCase{CriteriaKind::Temperature, Metric, "-273.150000"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.kind, c.units);
+    });
 
 TEST(DesignGridLayout, TheBoundTextIsInUSFormInEveryLocale) {
     ScopedNumberLocale locale("de_DE");
@@ -249,7 +267,11 @@ INSTANTIATE_TEST_SUITE_P(Cells, DesignGridEnabledCells,
                                          EnabledCase{5, 1, 3, true}, EnabledCase{5, 5, 4, true},
                                          EnabledCase{2, 2, 2, false}, EnabledCase{2, 1, 2, true},
                                          EnabledCase{10, 10, 2, false},
-                                         EnabledCase{10, 9, 2, true}));
+                                         EnabledCase{10, 9, 2, true}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.rangeCount, c.row, c.col);
+                         });
 
 // A second layout over a filled grid starts from each cell's present style: the texts
 // are emptied (the first lower limit shows the bound again), the controls, bounds and

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/grid_harness.h"
 #include "support/recording_window_system.h"
 
@@ -56,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
                     OriginCase{OriginCode(CellOrigin::Inherited), CellOrigin::Inherited, Grey},
                     OriginCase{OriginCode(CellOrigin::Local), CellOrigin::Local, Black},
                     OriginCase{OriginCode(CellOrigin::Own), CellOrigin::Local, Black},
-                    OriginCase{77, CellOrigin::Local, Black}));
+                    OriginCase{77, CellOrigin::Local, Black}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.loaded);
+    });
 
 TEST(FillOrigins, OnlyTheLow32BitsOfTheDataWordCount) {
     GridHarness harness;
@@ -103,7 +108,8 @@ TEST_P(FillTexts, GoIntoTheGridAndComeBackCharacterForCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, FillTexts,
                          testing::Values("", "15.000000", "1,000.5", "1.000,5", "1\u202F000,5",
-                                         " 15 ", "abc", "-459.670000"));
+                                         " 15 ", "abc", "-459.670000"),
+                         CaseNameOfValue());
 
 TEST(FillGrid, KeepsTheLayoutsControlsBoundsAndEnabledStates) {
     GridHarness harness(CriteriaKind::Temperature);

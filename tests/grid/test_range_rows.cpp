@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/grid_harness.h"
 #include "support/recording_window_system.h"
 #include "table/range_validation.h"
@@ -84,7 +85,8 @@ TEST_P(AddedRowEntries, ThatAreNotNumbersAreRefusedAtEntry) {
               Texts{"Value entered is not a valid number.  Please enter a numeric value."});
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, AddedRowEntries, testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Columns, AddedRowEntries, testing::Values(1u, 2u, 3u, 4u),
+                         CaseNameOfValue());
 
 struct BoundaryCase {
     const char* locale;
@@ -113,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, AddRangeBoundary,
                                          BoundaryCase{"en_US", "", "1.000000"},
                                          BoundaryCase{"en_US", "abc", "1.000000"},
                                          BoundaryCase{"de_DE", "1.000,5", "1001,500000"},
-                                         BoundaryCase{"de_DE", "315", "316,000000"}));
+                                         BoundaryCase{"de_DE", "315", "316,000000"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.lastLower);
+                         });
 
 TEST(AddRange, LeavesOriginsAsTheyWereAndTheNewRowWithoutOne) {
     GridHarness harness;
@@ -159,7 +165,7 @@ TEST_P(AddRangeTooFew, IsRefusedWithFewerThanTwoRanges) {
     EXPECT_FALSE(harness.grid().CellsChangedSinceFill());
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, AddRangeTooFew, testing::Values(0u, 1u));
+INSTANTIATE_TEST_SUITE_P(Counts, AddRangeTooFew, testing::Values(0u, 1u), CaseNameOfValue());
 
 TEST(AddRange, WorksFromTwoRanges) {
     GridHarness harness(CriteriaKind::Pressure, English, 2);
@@ -281,7 +287,8 @@ TEST_P(DeleteRangeOutside, ChangesNothing) {
     EXPECT_FALSE(harness.grid().CellsChangedSinceFill());
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, DeleteRangeOutside, testing::Values(0, 6, -1, 100));
+INSTANTIATE_TEST_SUITE_P(Numbers, DeleteRangeOutside, testing::Values(0, 6, -1, 100),
+                         CaseNameOfValue());
 
 TEST(DeleteRange, AfterAnAddRemovesTheAddedRangeAndMeetsTheNeighbours) {
     GridHarness harness;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 class RecordingWindowSystem : public CWindowSystem {
 public:

@@ -9,7 +9,7 @@
 
 #include "host/report/pdf_output_file.h"
 #include "host/report/pdf_writer.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 namespace {
 

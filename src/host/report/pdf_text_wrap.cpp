@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/framework/afx_utf8.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framework/afx_number_text.h"
+#include "base/number_text.h"
 
 // The value of a text that is, as a whole, a finite decimal number in US form, by the
 // grammar every number text follows (ReadUSNumber): blanks (spaces, tabs) around, an optional sign,

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_scan.h"
 #include "host/text/kv_inter_util_locale.h"
-#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

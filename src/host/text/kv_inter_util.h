@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/framework/afx_string.h"
+#include "base/cstring.h"
 
 // US form ("1234.5") to the locale's form ("1234,5" in de_DE); adds no digit groups.
 void KvInterUtil_TranslateUSVersionToLocalizedNumber(CString& text);

@@ -17,8 +17,8 @@
 #include <memory>
 #include <mutex>
 
+#include "base/number_scan.h"
 #include "host/text/kv_inter_util.h"
-#include "platform/framework/afx_number_scan.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/framework/afx_number_scan.h"
+#include "base/number_scan.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/framework/afx_number_scan.h"
+#include "base/number_scan.h"
 
 int convert_to_double(const char* text, double* value) {
     const std::string_view view = text ? std::string_view(text) : std::string_view();

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/framework/afx_number_scan.h"
+#include "base/number_scan.h"
 
 namespace {
 

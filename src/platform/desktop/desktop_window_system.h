@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 class CDesktopDialog;
 class QWidget;

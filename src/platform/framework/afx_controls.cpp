@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/framework/afx_integer_text.h"
+#include "base/integer_text.h"
 
 CButton::CButton() {
     SetClassName(AfxButtonClass);

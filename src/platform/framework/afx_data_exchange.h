@@ -36,7 +36,7 @@ struct CDataExchangeFailure {};
 void DDX_Control(CDataExchange* pDX, int controlId, CWnd& member);
 
 // int: toward the control, its text becomes the decimal value; back, the text must be
-// an integer (afx_integer_text.h), else the message "Please enter an integer." is shown,
+// an integer (base/integer_text.h), else the message "Please enter an integer." is shown,
 // the focus goes to the control and the exchange fails with `value` unchanged. No range
 // is checked.
 void DDX_Text(CDataExchange* pDX, int controlId, int& value);

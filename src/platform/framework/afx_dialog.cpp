@@ -6,7 +6,7 @@
 
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_module_state.h"
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 namespace {
 

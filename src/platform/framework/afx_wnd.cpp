@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 CWnd::~CWnd() {
     for (CWnd* child : children_) {

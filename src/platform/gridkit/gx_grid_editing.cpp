@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/framework/window_system.h"
 #include "platform/gridkit/gx_grid_core.h"
 #include "platform/gridkit/gx_number_text.h"
-#include "platform/window_system.h"
 
 // ---- the current cell ----
 

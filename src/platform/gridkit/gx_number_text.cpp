@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/framework/afx_number_scan.h"
-#include "platform/framework/afx_number_text.h"
+#include "base/number_scan.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "platform/framework/afx_number_text.h"
+#include "base/number_text.h"
 
 namespace {
 

@@ -37,16 +37,18 @@ CActionResult RunGridAction(CGXGridCore* grid, const ScriptAction& action) {
     }
 }
 
-void DumpGrid(const CGXGridCore& grid, std::ostream& out) {
+void DumpGrid(const CGXGridCore& grid, std::optional<WORD> originAttribute, std::ostream& out) {
     const ROWCOL rows = grid.GetRowCount();
     const ROWCOL cols = grid.GetColCount();
     out << "grid: " << rows << " rows\n";
     for (ROWCOL row = 0; row <= rows; ++row) {
         for (ROWCOL col = 0; col <= cols; ++col) {
             const CGXStyle style = grid.ComposedStyle(row, col);
+            const std::string origin =
+                originAttribute ? style.GetUserAttribute(*originAttribute).str() : std::string();
             out << "cell " << row << ' ' << col << ' '
                 << QuotedTranscriptText(grid.GetValueRowCol(row, col).str())
-                << " origin=" << TranscriptText(style.GetUserAttribute(ScriptOriginAttribute).str())
+                << " origin=" << TranscriptText(origin)
                 << " color=" << HexColor(style.GetTextColor())
                 << " enabled=" << (style.GetEnabled() ? 1 : 0) << '\n';
         }

@@ -138,7 +138,7 @@ void CScriptedWindowSystem::Dump(const CDialog& dialog) {
         }
     }
     if (const CGXGridCore* grid = GxFindDialogGrid(dialog)) {
-        DumpGrid(*grid, transcript_);
+        DumpGrid(*grid, originAttribute_, transcript_);
         transcript_.flush();
     }
 }

@@ -17,12 +17,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
+#include "platform/framework/window_system.h"
 #include "platform/scripted/script_action.h"
-#include "platform/window_system.h"
 
 class CScriptedWindowSystem : public CWindowSystem {
 public:
@@ -38,6 +39,11 @@ public:
     // The actions not yet carried out.
     std::size_t RemainingActions() const { return actions_.size() - next_; }
 
+    // Names the user attribute of a grid's cells that `dump` writes as each cell's origin;
+    // until it is named, the origin is written empty. Whoever makes the window system for
+    // a grid says which, for the window system knows no grid's attributes.
+    void SetOriginAttribute(WORD attribute) { originAttribute_ = attribute; }
+
 private:
     void Run(CDialog& dialog, const ScriptAction& action);
     void Click(CDialog& dialog, const ScriptAction& action);
@@ -47,4 +53,5 @@ private:
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
     std::ostream& transcript_;
+    std::optional<WORD> originAttribute_;
 };

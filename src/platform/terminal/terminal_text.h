@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framework/afx_utf8.h"
+#include "base/utf8.h"
 
 // One grapheme: its UTF-8 bytes and its display width in cells (1, or 2 for an East
 // Asian wide character). Marks that combine (width 0) belong to the grapheme before them.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 // A new empty folder under the system's temporary folder, removed with all it holds.
 class ScratchFolder {

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "host/store/kv_object.h"
+#include "support/case_name.h"
 #include "support/temp_store.h"
 
 namespace {
@@ -90,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                           InheritedCase{"Area", "only plant", true, "plant text", true},
                           InheritedCase{"Vessel", "only vessel", true, "vessel text", false},
                           InheritedCase{"Area", "only vessel", false, "", false},
-                          InheritedCase{"Vessel", "nowhere", false, "", false})));
+                          InheritedCase{"Vessel", "nowhere", false, "", false})),
+    [](const auto& info) {
+        const auto& c = std::get<1>(info.param);
+        return CaseName(EngineName(std::get<0>(info.param)), c.object, c.attribute);
+    });
 
 TEST_P(ChainStore, InheritedNumberKeepsItsUnits) {
     owned->SetNumber("Area", "pressure", 4.5, "KPA");
@@ -129,7 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          PlainCase{"Vessel", DefaultScope, "plant and area", false},
                                          PlainCase{"Area", DefaultScope, "plant and area", true},
                                          PlainCase{"Plant", "Global", "only plant", true},
-                                         PlainCase{"Vessel", DefaultScope, "nowhere", false})));
+                                         PlainCase{"Vessel", DefaultScope, "nowhere", false})),
+    [](const auto& info) {
+        const auto& c = std::get<1>(info.param);
+        return CaseName(EngineName(std::get<0>(info.param)), c.object, c.scope, c.attribute);
+    });
 
 TEST_P(ChainStore, ScopeAndUserInstanceAreBothPartOfTheName) {
     CkvGenericObject wrongScope(1, "Plant", DefaultScope, 0, nullptr, 0);
@@ -183,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TextNumberCase{"1,5", false, 0}, TextNumberCase{"1.2.3", false, 0},
                       TextNumberCase{"0x10", false, 0}, TextNumberCase{"nan", false, 0},
                       TextNumberCase{"inf", false, 0}, TextNumberCase{"-infinity", false, 0},
-                      TextNumberCase{"1e999", false, 0}, TextNumberCase{"--1", false, 0}));
+                      TextNumberCase{"1e999", false, 0}, TextNumberCase{"--1", false, 0}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.text);
+    });
 
 struct NumberTextCase {
     double number;
@@ -216,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberStoredAsNumber,
                                            NumberTextCase{-17.8, "DEG C", "-17.8"},
                                            NumberTextCase{1e21, "", "1e+21"},
                                            NumberTextCase{1.0 / 3.0, "", "0.3333333333333333"},
-                                           NumberTextCase{0, "PSIG", "0"}));
+                                           NumberTextCase{0, "PSIG", "0"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.number, c.units);
+                         });
 
 TEST(SlotClear, EmptiesEverything) {
     CkvSlot slot(nullptr, 0);
@@ -409,8 +426,11 @@ INSTANTIATE_TEST_SUITE_P(Objects, ObjectValidityInStore,
                                             ::testing::Values(ValidityCase{"V-101", true, true},
                                                               ValidityCase{"V-999", true, false},
                                                               ValidityCase{"", false, false},
-                                                              ValidityCase{nullptr, false,
-                                                                           false})));
+                                                              ValidityCase{nullptr, false, false})),
+                         [](const auto& info) {
+                             const auto& c = std::get<1>(info.param);
+                             return CaseName(EngineName(std::get<0>(info.param)), c.name);
+                         });
 
 // ---- loops and long chains ------------------------------------------------------------------
 
@@ -518,7 +538,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          DeepCase{"at the bound", true,
                                                   999 - static_cast<int>(KvStore_MaxAncestors)},
                                          DeepCase{"past the bound", false, 0},
-                                         DeepCase{"root", false, 0})));
+                                         DeepCase{"root", false, 0})),
+    [](const auto& info) {
+        const auto& c = std::get<1>(info.param);
+        return CaseName(EngineName(std::get<0>(info.param)), c.attribute);
+    });
 
 TEST_P(DeepChain, ObjectNearTheRootSeesTheRoot) {
     CkvGenericObject near(1, Node(100).c_str(), DefaultScope, 0, nullptr, 0);

@@ -10,6 +10,7 @@
 #include "host/store/kv_store_text.h"
 #include "host/text/util32.h"
 #include "platform/gridkit/gx_number_text.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, StoredNumberText,
                          testing::Values("15", "29.696", " -1.5\t", "+2", ".5", "5.", "1e3",
                                          "-2.5E+2", "007", "1e999", "1e-400", "1,5", "1.2.3", "e5",
                                          "1e", "+-1", "--1", "0x10", "inf", "nan", "1 2", "abc",
-                                         "-", "."));
+                                         "-", "."),
+                         CaseNameOfValue());
 
 TEST(StoredNumberText, BlankOrWithAZeroByteIsNoNumber) {
     EXPECT_EQ(KvStore_ReadNumberText(""), std::nullopt);

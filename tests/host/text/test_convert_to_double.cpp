@@ -15,6 +15,7 @@
 #include <string>
 
 #include "host/text/util32.h"
+#include "support/case_name.h"
 #include "support/run_program.h"
 
 namespace {
@@ -43,12 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"-2.5e+2", -250.0}, ReadCase{"007", 7.0},
                     ReadCase{"123456789012345678901234567890", 1.2345678901234568e29},
                     ReadCase{"1.7976931348623157e308", std::numeric_limits<double>::max()},
-                    ReadCase{"4.9406564584124654e-324",
-                             std::numeric_limits<double>::denorm_min()}));
+                    ReadCase{"4.9406564584124654e-324", std::numeric_limits<double>::denorm_min()}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.text);
+    });
 
 INSTANTIATE_TEST_SUITE_P(BlankIsZero, ConvertToDoubleReads,
                          testing::Values(ReadCase{"", 0.0}, ReadCase{"    ", 0.0},
-                                         ReadCase{"\t", 0.0}));
+                                         ReadCase{"\t", 0.0}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.text);
+                         });
 
 TEST(ConvertToDouble, MinusZeroKeepsItsSign) {
     double value = kUntouched;
@@ -72,19 +80,23 @@ TEST_P(ConvertToDoubleRefuses, GivesNonzeroAndLeavesTheValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, ConvertToDoubleRefuses,
-                         testing::Values("abc", "12abc", "1.5x", "x1.5", "e5", "1e", "1e+", "one"));
+                         testing::Values("abc", "12abc", "1.5x", "x1.5", "e5", "1e", "1e+", "one"),
+                         CaseNameOfValue());
 INSTANTIATE_TEST_SUITE_P(TwoNumbers, ConvertToDoubleRefuses,
-                         testing::Values("1 2", "1.2.3", "1-2", "--1", "+-1", "1e5e5"));
+                         testing::Values("1 2", "1.2.3", "1-2", "--1", "+-1", "1e5e5"),
+                         CaseNameOfValue());
 INSTANTIATE_TEST_SUITE_P(NamesOfSpecialValues, ConvertToDoubleRefuses,
-                         testing::Values("nan", "NaN", "-nan", "inf", "-inf", "INF", "infinity"));
+                         testing::Values("nan", "NaN", "-nan", "inf", "-inf", "INF", "infinity"),
+                         CaseNameOfValue());
 INSTANTIATE_TEST_SUITE_P(Hexadecimal, ConvertToDoubleRefuses,
-                         testing::Values("0x10", "0X1A", "0x1p3", "1A"));
+                         testing::Values("0x10", "0X1A", "0x1p3", "1A"), CaseNameOfValue());
 INSTANTIATE_TEST_SUITE_P(OutOfRange, ConvertToDoubleRefuses,
                          testing::Values("1e999", "-1e999", "1e309", "1e-400",
-                                         "1e99999999999999999999"));
+                                         "1e99999999999999999999"),
+                         CaseNameOfValue());
 INSTANTIATE_TEST_SUITE_P(NotUSForm, ConvertToDoubleRefuses,
-                         testing::Values("1,5", "1,234.5", "1.234,5", ".", "-", "+",
-                                         "\xd9\xa1")); // an Arabic-Indic digit one
+                         testing::Values("1,5", "1,234.5", "1.234,5", ".", "-", "+", "\xd9\xa1"),
+                         CaseNameOfValue()); // an Arabic-Indic digit one
 
 // Restores the C library's numeric locale after a test that changed it.
 class CLocaleGuard {

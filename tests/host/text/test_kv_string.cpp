@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/text/kv_string.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -51,7 +52,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, CkvStringBlank,
                          testing::Values(BlankCase{"", true, true}, BlankCase{" ", false, true},
                                          BlankCase{" \t  ", false, true},
                                          BlankCase{" a ", false, false},
-                                         BlankCase{"0", false, false}));
+                                         BlankCase{"0", false, false}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.text);
+                         });
 
 struct CompareCase {
     const char* text;
@@ -76,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareCase{"DEG F", "DEG C", 1, 1}, CompareCase{"abc", "abd", 0, -1},
                     CompareCase{"a", "B", 1, -1}, CompareCase{"a", "B", 0, 1},
                     CompareCase{"Common", "Common ", 0, -1}, CompareCase{"", "", 1, 0},
-                    CompareCase{"", nullptr, 0, 0}, CompareCase{"x", nullptr, 1, 1}));
+                    CompareCase{"", nullptr, 0, 0}, CompareCase{"x", nullptr, 1, 1}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.text, c.other, c.mode);
+    });
 
 struct NumericCase {
     const char* text;
@@ -97,10 +106,18 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CkvStringIsNumeric,
                                          NumericCase{"  42  ", true}, NumericCase{"\t-3\t", true},
                                          NumericCase{"1e5", true}, NumericCase{"1E+5", true},
                                          NumericCase{"2.5e-3", true}, NumericCase{"-.5E10", true},
-                                         NumericCase{"007", true}));
+                                         NumericCase{"007", true}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.text);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EmptyCounts, CkvStringIsNumeric,
-                         testing::Values(NumericCase{"", true}, NumericCase{"   ", true}));
+                         testing::Values(NumericCase{"", true}, NumericCase{"   ", true}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.text);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(NotNumbers, CkvStringIsNumeric,
                          testing::Values(NumericCase{"abc", false}, NumericCase{"12abc", false},
@@ -112,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(NotNumbers, CkvStringIsNumeric,
                                          NumericCase{"1,5", false}, NumericCase{"1,234.5", false},
                                          NumericCase{"nan", false}, NumericCase{"inf", false},
                                          NumericCase{"0x10", false}, NumericCase{"- 1", false},
-                                         NumericCase{"1e5.5", false}));
+                                         NumericCase{"1e5.5", false}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.text);
+                         });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "host/text/kv_inter_util.h"
 #include "host/text/util32.h"
 #include "platform/framework/afx_string.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleSymbols,
                                          SymbolCase{"de_DE", ",", "."},
                                          SymbolCase{"fr_FR", ",", kNarrowNbsp},
                                          SymbolCase{"de_CH", ".", kApostrophe},
-                                         SymbolCase{"en_IN", ".", ","}));
+                                         SymbolCase{"en_IN", ".", ","}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale);
+                         });
 
 // ---- choosing the locale by name ----
 
@@ -79,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"de-DE", "de_DE"}, NameCase{"C", "en_US"}, NameCase{"POSIX", "en_US"},
                     NameCase{"C.UTF-8", "en_US"}, NameCase{" de_CH ", "de_CH"},
                     // ICU has data for its parent "en" only.
-                    NameCase{"en_ZZ", "en_ZZ"}));
+                    NameCase{"en_ZZ", "en_ZZ"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.given);
+    });
 
 class UnknownLocaleNames : public NumberLocaleTest,
                            public testing::WithParamInterface<const char*> {};
@@ -97,7 +106,8 @@ TEST_P(UnknownLocaleNames, AreRefusedWithAReasonAndChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Names, UnknownLocaleNames,
                          testing::Values("xx_YY", "zz", "root", "garbage", "xx_YY.UTF-8", "", "   ",
                                          "../../etc/passwd", ".UTF-8", "@euro", "de DE",
-                                         "de_DE/../fr_FR"));
+                                         "de_DE/../fr_FR"),
+                         CaseNameOfValue());
 
 TEST_F(NumberLocaleTest, NullNameIsRefused) {
     std::string error;
@@ -166,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EnvironmentCase{nullptr, nullptr, "POSIX", "en_US"},
                     EnvironmentCase{"C", nullptr, "de_DE.UTF-8", "en_US"},
                     EnvironmentCase{nullptr, nullptr, "de_DE@euro", "de_DE"},
-                    EnvironmentCase{nullptr, nullptr, "xx_YY.UTF-8", "en_US"}));
+                    EnvironmentCase{nullptr, nullptr, "xx_YY.UTF-8", "en_US"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.lcAll, c.lcNumeric, c.lang);
+    });
 
 // The first use of the number functions, with no locale set, follows the environment. This
 // runs in a fresh copy of the test program, where nothing has chosen a locale yet.
@@ -220,12 +234,20 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TranslateUSToLocalized,
                                          TextCase{"en_IN", "1234.5", "1234.5"},
                                          TextCase{"de_DE", ".5", ",5"},
                                          TextCase{"de_DE", "1.5e3", "1,5e3"},
-                                         TextCase{"de_DE", "15", "15"}));
+                                         TextCase{"de_DE", "15", "15"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.before);
+                         });
 INSTANTIATE_TEST_SUITE_P(
     NotUSNumbers, TranslateUSToLocalized,
     testing::Values(TextCase{"de_DE", "", ""}, TextCase{"de_DE", "abc.def", "abc.def"},
                     TextCase{"de_DE", "1.2.3", "1.2.3"}, TextCase{"de_DE", "1,234.5", "1,234.5"},
-                    TextCase{"de_DE", "1234,5", "1234,5"}, TextCase{"fr_FR", "nan", "nan"}));
+                    TextCase{"de_DE", "1234,5", "1234,5"}, TextCase{"fr_FR", "nan", "nan"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.locale, c.before);
+    });
 
 class DelDigitGroups : public TextFunctionTest {};
 TEST_P(DelDigitGroups, RemovesTheLocaleGroupSymbols) {
@@ -242,18 +264,30 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"de_CH", std::string("1") + kApostrophe + "234.5", "1234.5"},
                     TextCase{"de_CH", "1'234.5", "1234.5"},
                     TextCase{"en_IN", "12,34,567.5", "1234567.5"},
-                    TextCase{"en_US", "1234.5", "1234.5"}));
+                    TextCase{"en_US", "1234.5", "1234.5"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.locale, c.before);
+    });
 // Another locale's symbols are not this locale's: en_US keeps "." and de_DE keeps ",".
 INSTANTIATE_TEST_SUITE_P(OnlyThisLocaleSymbols, DelDigitGroups,
                          testing::Values(TextCase{"en_US", "1.234,5", "1.234,5"},
                                          TextCase{"de_DE", "1,234.5", "1,234.5"},
                                          TextCase{"de_DE", "1234,5", "1234,5"},
-                                         TextCase{"de_CH", "1,234.5", "1,234.5"}));
+                                         TextCase{"de_CH", "1,234.5", "1,234.5"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.before);
+                         });
 INSTANTIATE_TEST_SUITE_P(NotNumbers, DelDigitGroups,
                          testing::Values(TextCase{"en_US", "", ""}, TextCase{"en_US", "a,b", "a,b"},
                                          TextCase{"en_US", "1,2 3,4", "1,2 3,4"},
                                          TextCase{"de_DE", "1.234.", "1.234."},
-                                         TextCase{"de_DE", ".5", ".5"}));
+                                         TextCase{"de_DE", ".5", ".5"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.before);
+                         });
 
 class TranslateLocalizedToUS : public TextFunctionTest {};
 TEST_P(TranslateLocalizedToUS, PutsTheUSDecimalPoint) {
@@ -265,12 +299,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"de_DE", "-0,000001", "-0.000001"},
                     TextCase{"fr_FR", "1234,5", "1234.5"}, TextCase{"en_US", "1234.5", "1234.5"},
                     TextCase{"de_CH", "1234.5", "1234.5"}, TextCase{"de_DE", "1,5E-3", "1.5E-3"},
-                    TextCase{"de_DE", "  7,25 ", "  7.25 "}, TextCase{"de_DE", "42", "42"}));
+                    TextCase{"de_DE", "  7,25 ", "  7.25 "}, TextCase{"de_DE", "42", "42"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.locale, c.before);
+    });
 INSTANTIATE_TEST_SUITE_P(NotLocalNumbers, TranslateLocalizedToUS,
                          testing::Values(TextCase{"de_DE", "", ""},
                                          TextCase{"de_DE", "abc,d", "abc,d"},
                                          TextCase{"de_DE", "1,2,3", "1,2,3"},
-                                         TextCase{"de_DE", "1.234,5", "1.234,5"}));
+                                         TextCase{"de_DE", "1.234,5", "1.234,5"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.before);
+                         });
 
 class AddDigitGroups : public TextFunctionTest {};
 TEST_P(AddDigitGroups, GroupsTheIntegralDigits) {
@@ -287,19 +329,31 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"de_CH", "1234.5", std::string("1") + kApostrophe + "234.5"},
                     TextCase{"en_IN", "1234567.5", "12,34,567.5"},
                     TextCase{"en_IN", "123456789", "12,34,56,789"},
-                    TextCase{"en_IN", "1234.5", "1,234.5"}, TextCase{"en_IN", "999", "999"}));
+                    TextCase{"en_IN", "1234.5", "1,234.5"}, TextCase{"en_IN", "999", "999"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.locale, c.before);
+    });
 // A text that already holds group symbols, also as a user types them, is grouped anew.
 INSTANTIATE_TEST_SUITE_P(
     AlreadyGrouped, AddDigitGroups,
     testing::Values(TextCase{"de_DE", "1.234,5", "1.234,5"}, TextCase{"en_US", "12,34", "1,234"},
                     TextCase{"fr_FR", "1 234 567,5",
                              std::string("1") + kNarrowNbsp + "234" + kNarrowNbsp + "567,5"},
-                    TextCase{"de_CH", "1'234", std::string("1") + kApostrophe + "234"}));
+                    TextCase{"de_CH", "1'234", std::string("1") + kApostrophe + "234"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.locale, c.before);
+    });
 INSTANTIATE_TEST_SUITE_P(NotNumbers, AddDigitGroups,
                          testing::Values(TextCase{"en_US", "", ""},
                                          TextCase{"en_US", "12345abc", "12345abc"},
                                          TextCase{"de_DE", "1234.5,5,5", "1234.5,5,5"},
-                                         TextCase{"en_US", "1 2", "1 2"}));
+                                         TextCase{"en_US", "1 2", "1 2"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.before);
+                         });
 
 class DelTrailingZeroes : public TextFunctionTest {};
 TEST_P(DelTrailingZeroes, RemovesZerosOfTheDecimals) {
@@ -314,15 +368,27 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"en_US", "1,000.000", "1,000"}, TextCase{"de_DE", "1,50", "1,5"},
                     TextCase{"de_DE", "1.000,000", "1.000"},
                     TextCase{"fr_FR", std::string("1") + kNarrowNbsp + "000,50",
-                             std::string("1") + kNarrowNbsp + "000,5"}));
+                             std::string("1") + kNarrowNbsp + "000,5"}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.locale, c.before);
+    });
 // In de_DE "15.000000" is fifteen million with groups, not a number with decimals.
 INSTANTIATE_TEST_SUITE_P(OnlyThisLocaleSymbols, DelTrailingZeroes,
                          testing::Values(TextCase{"de_DE", "15.000000", "15.000000"},
-                                         TextCase{"en_US", "1,50", "1,50"}));
+                                         TextCase{"en_US", "1,50", "1,50"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.before);
+                         });
 INSTANTIATE_TEST_SUITE_P(NotNumbers, DelTrailingZeroes,
                          testing::Values(TextCase{"en_US", "", ""},
                                          TextCase{"en_US", "abc.000", "abc.000"},
-                                         TextCase{"en_US", "1.000.000", "1.000.000"}));
+                                         TextCase{"en_US", "1.000.000", "1.000.000"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.locale, c.before);
+                         });
 
 // ---- the round trip ----
 
@@ -375,6 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "pl_PL", "it_IT", "pt_BR", "ar_EG", "hi_IN"),
                      testing::Values(0.0, 15.0, -15.0, 0.5, -0.000001, 1234.5, -1234567.891,
                                      -459.67, 101.325, 1e15, -9.87654321e12, 123456789012.345678,
-                                     1e100)));
+                                     1e100)),
+    [](const auto& info) { return CaseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/text/str_list.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ TEST_P(StrListOutside, GivesEmptyTextAndDataZero) {
     EXPECT_STREQ(list.GetTextAt(GetParam(), nullptr), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, StrListOutside, testing::Values(-1, 3, 4, INT_MAX, INT_MIN));
+INSTANTIATE_TEST_SUITE_P(Indexes, StrListOutside, testing::Values(-1, 3, 4, INT_MAX, INT_MIN),
+                         CaseNameOfValue());
 
 TEST(StrListEmpty, ReadOutsideAnEmptyList) {
     CStrList list;

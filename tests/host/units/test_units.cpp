@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/units/unit32.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -54,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"ATM", "PSIA", 1.0, 14.696}, ConversionCase{"ATM", "BARG", 1.0, 0.0},
         ConversionCase{"PA", "KPA", 101325.0, 101.325},
         ConversionCase{"PSIG", "BARG", -14.696, -1.01325},
-        ConversionCase{"PSIA", "PSIA", 123.456, 123.456}));
+        ConversionCase{"PSIA", "PSIA", 123.456, 123.456}),
+    [](const auto& info) {
+        const auto& c = info.param;
+        return CaseName(c.from, c.to, c.value);
+    });
 
 INSTANTIATE_TEST_SUITE_P(Temperature, UnitsConvert,
                          testing::Values(ConversionCase{"DEG F", "DEG C", 50.0, 10.0},
@@ -67,14 +72,22 @@ INSTANTIATE_TEST_SUITE_P(Temperature, UnitsConvert,
                                          ConversionCase{"K", "DEG R", 100.0, 180.0},
                                          ConversionCase{"DEG R", "DEG F", 0.0, -459.67},
                                          ConversionCase{"DEG F", "DEG R", 32.0, 491.67},
-                                         ConversionCase{"DEG F", "K", 32.0, 273.15}));
+                                         ConversionCase{"DEG F", "K", 32.0, 273.15}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.from, c.to, c.value);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(NamesIgnoreCaseAndBlanks, UnitsConvert,
                          testing::Values(ConversionCase{" psig ", "psia", 15.0, 29.696},
                                          ConversionCase{"Psig", "\tKpa\t", 0.0, 101.325},
                                          ConversionCase{"deg f", "Deg C", 50.0, 10.0},
                                          ConversionCase{"  DEG F", "DEG C  ", -40.0, -40.0},
-                                         ConversionCase{"k", "deg c", 273.15, 0.0}));
+                                         ConversionCase{"k", "deg c", 273.15, 0.0}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.from, c.to, c.value);
+                         });
 
 struct UnchangedCase {
     const char* from;
@@ -96,12 +109,20 @@ INSTANTIATE_TEST_SUITE_P(UnknownUnits, UnitsLeaveUnchanged,
                                          UnchangedCase{"DEG F", nullptr},
                                          UnchangedCase{"DEGF", "DEG C"},
                                          UnchangedCase{"DEG  F", "DEG C"},
-                                         UnchangedCase{"PSI A", "KPA"}));
+                                         UnchangedCase{"PSI A", "KPA"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.from, c.to);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(AcrossKinds, UnitsLeaveUnchanged,
                          testing::Values(UnchangedCase{"PSIA", "DEG F"},
                                          UnchangedCase{"DEG C", "KPA"}, UnchangedCase{"K", "KPA"},
-                                         UnchangedCase{"ATM", "K"}));
+                                         UnchangedCase{"ATM", "K"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.from, c.to);
+                         });
 
 TEST(UnitsService, ConvertsWhetherOrNotOpen) {
     units_close();

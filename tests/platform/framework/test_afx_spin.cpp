@@ -8,6 +8,7 @@
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/framework/test_afx_fixtures.h"
+#include "support/case_name.h"
 #include "support/recording_window_system.h"
 
 namespace {
@@ -47,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SpinRangePacking,
                                            PackCase{0, 100, 0x00000064},
                                            PackCase{-1, 10, 0xFFFF000A}, PackCase{5, 1, 0x00050001},
                                            // Ends beyond 16 bits are cut to them.
-                                           PackCase{1, 65537, 0x00010001}));
+                                           PackCase{1, 65537, 0x00010001}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.lower, c.upper);
+                         });
 
 // A Delete Range form: the edit box, its up-down control after it, OK and Cancel.
 constexpr int FormId = 700;

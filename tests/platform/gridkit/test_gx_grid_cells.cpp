@@ -9,6 +9,7 @@
 
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/gridkit/gx_library.h"
+#include "support/case_name.h"
 #include "support/recording_window_system.h"
 
 namespace {
@@ -78,7 +79,11 @@ TEST_P(GxColumnWidths, AreSetForTheRangeOfColumnsOrRefused) {
 INSTANTIATE_TEST_SUITE_P(Ranges, GxColumnWidths,
                          testing::Values(SizeCase{0, 4, 76, true}, SizeCase{2, 3, 10, true},
                                          SizeCase{0, 0, 0, true}, SizeCase{3, 2, 10, false},
-                                         SizeCase{0, 5, 10, false}, SizeCase{1, 1, -1, false}));
+                                         SizeCase{0, 5, 10, false}, SizeCase{1, 1, -1, false}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.first, c.last, c.size);
+                         });
 
 TEST(GxGridSizes, EachRowCanTakeItsOwnHeight) {
     CGXGridCore grid;
@@ -218,7 +223,11 @@ TEST_P(GxComposedLook, LaysTheOwnStyleOverTheBaseStyleOfItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Places, GxComposedLook,
                          testing::Values(LookCase{1, 1, "standard"}, LookCase{1, 0, "row"},
                                          LookCase{2, 0, "row"}, LookCase{0, 1, "column"},
-                                         LookCase{0, 0, "column"}, LookCase{2, 2, "own"}));
+                                         LookCase{0, 0, "column"}, LookCase{2, 2, "own"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.row, c.col);
+                         });
 
 TEST(GxComposedLook, DataCellsAreEditableAndHeadersStaticByDefault) {
     CGXGridCore grid;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gridkit/gx_grid_core.h"
+#include "support/case_name.h"
 #include "support/recording_window_system.h"
 
 namespace {
@@ -127,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Cells, GxCurrentCell,
                                          CurrentCellCase{0, 0, false, "header cell"},
                                          CurrentCellCase{2, 2, true, "disabled cell"},
                                          CurrentCellCase{4, 1, false, "outside the grid"},
-                                         CurrentCellCase{1, 4, false, "outside the grid"}));
+                                         CurrentCellCase{1, 4, false, "outside the grid"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.row, c.col, c.disable ? "Disabled" : "Enabled");
+                         });
 
 // ---- one edit ----
 

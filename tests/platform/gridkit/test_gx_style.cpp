@@ -7,6 +7,7 @@
 
 #include "platform/gridkit/gx_style.h"
 #include "platform/gridkit/gx_styles_map.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -176,7 +177,8 @@ TEST(GxManyUserAttributes, AStyleComposedOverItselfStaysAsItWas) {
 }
 
 // Around the number a style keeps without allocating.
-INSTANTIATE_TEST_SUITE_P(Counts, GxManyUserAttributes, testing::Values(1, 3, 4, 5, 9));
+INSTANTIATE_TEST_SUITE_P(Counts, GxManyUserAttributes, testing::Values(1, 3, 4, 5, 9),
+                         CaseNameOfValue());
 
 // ---- numbers as texts ----
 
@@ -202,7 +204,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, GxNumberValue,
                                          NumberTextCase{-459.67, "-459.67"},
                                          NumberTextCase{-273.15, "-273.15"},
                                          NumberTextCase{1e300, "1e+300"},
-                                         NumberTextCase{123456789.0, "123456789"}));
+                                         NumberTextCase{123456789.0, "123456789"}),
+                         [](const auto& info) {
+                             const auto& c = info.param;
+                             return CaseName(c.number);
+                         });
 
 TEST(GxNumberValue, AnIntegerUserAttributeReadsAsItsDecimalText) {
     CGXStyle style;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -238,6 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the grid ----
 
+// The user attribute in which the small grid keeps a cell's origin.
+constexpr WORD SmallGridOriginAttribute = 138;
+
 // A grid of two ranges: edit cells, row 2 column 2 disabled, row 2 column 1 a spin
 // cell from 0 to 3, (1, 1) grey with an origin; "bad" is refused with a warning.
 class SmallGrid : public CGXGridWnd {
@@ -247,10 +251,12 @@ public:
         SetColCount(2, GxUpdateNone);
         ChangeStandardStyle(CGXStyle().SetControl(GxControlEdit), GxModifyReplace, GxUpdateNone);
         SetValueRange(CGXRange(0, 1), "Lower\nLimit", GxModifyReplace, 0, GxUpdateNone);
-        SetStyleRange(
-            CGXRange(1, 1),
-            CGXStyle().SetValue("5").SetTextColor(RGB(128, 128, 128)).SetUserAttribute(138, "2003"),
-            GxModifyReplace, 0, GxUpdateNone);
+        SetStyleRange(CGXRange(1, 1),
+                      CGXStyle()
+                          .SetValue("5")
+                          .SetTextColor(RGB(128, 128, 128))
+                          .SetUserAttribute(SmallGridOriginAttribute, "2003"),
+                      GxModifyReplace, 0, GxUpdateNone);
         SetStyleRange(CGXRange(2, 1),
                       CGXStyle()
                           .SetControl(GxControlSpinEdit)
@@ -294,10 +300,15 @@ CDialogTemplate GridTemplate() {
     return Dialog(GridFormId, "Grid", {Button(IDOK, "OK"), Button(IDCANCEL, "Cancel"), grid});
 }
 
-std::string RunGridDialog(const std::string& script) {
+// Runs the grid dialog under the script, dump writing the origin from originAttribute.
+std::string RunGridDialog(const std::string& script,
+                          std::optional<WORD> originAttribute = SmallGridOriginAttribute) {
     TestModule module({GridTemplate()});
     std::ostringstream transcript;
     CScriptedWindowSystem screen(script, transcript);
+    if (originAttribute) {
+        screen.SetOriginAttribute(*originAttribute);
+    }
     AfxSetWindowSystem(&screen);
     GridDialog dialog;
     dialog.DoModal();
@@ -321,6 +332,34 @@ TEST(ScriptedGrid, DumpWritesEveryCellWithOriginColourAndState) {
                                        "cell 2 2 \"\" origin= color=000000 enabled=0\n"
                                        "end: IDCANCEL\n");
 }
+
+// The origin dump writes is the text of the attribute its maker named, whichever that is;
+// with none named, every origin is empty.
+struct OriginAttributeCase {
+    const char* name;
+    std::optional<WORD> attribute;
+    const char* cellLine;
+};
+
+class ScriptedGridOrigin : public testing::TestWithParam<OriginAttributeCase> {};
+
+TEST_P(ScriptedGridOrigin, IsTheTextOfTheNamedAttribute) {
+    const OriginAttributeCase& c = GetParam();
+    const std::string transcript = RunGridDialog("dump\n", c.attribute);
+    EXPECT_NE(transcript.find(std::string(c.cellLine) + "\n"), std::string::npos) << transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, ScriptedGridOrigin,
+    testing::Values(OriginAttributeCase{"TheGridsOrigin", SmallGridOriginAttribute,
+                                        "cell 1 1 \"5\" origin=2003 color=808080 enabled=1"},
+                    OriginAttributeCase{"NoneNamed", std::nullopt,
+                                        "cell 1 1 \"5\" origin= color=808080 enabled=1"},
+                    OriginAttributeCase{"AnAttributeTheCellLacks", SmallGridOriginAttribute + 1,
+                                        "cell 1 1 \"5\" origin= color=808080 enabled=1"},
+                    OriginAttributeCase{"TheSpinMinimum", GxAttrSpinMinimum,
+                                        "cell 2 1 \"2\" origin=0 color=000000 enabled=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string CellLines(const std::string& transcript, const std::string& prefix) {
     std::istringstream lines(transcript);

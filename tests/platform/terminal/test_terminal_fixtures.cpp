@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/framework/afx_template_builder.h"
+#include "platform/framework/window_system.h"
 #include "platform/gridkit/gx_number_text.h"
 #include "platform/terminal/terminal_text.h"
-#include "platform/window_system.h"
 
 void PrintTo(const CCellPoint& point, std::ostream* out) {
     *out << "(" << point.x << ", " << point.y << ")";

@@ -9,6 +9,7 @@
 
 #include "platform/terminal/terminal_text.h"
 #include "platform/terminal/terminal_text_layout.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ TEST_P(PropertyWidth, AgreesWithTheCLibrary) {
 INSTANTIATE_TEST_SUITE_P(Characters, PropertyWidth,
                          testing::Values(U'A', U'\u00E9', U'\u202F', U'\u0301', U'\u200B',
                                          U'\u4E2D', U'\uFF21', U'\uAC00', U'\U0001F600',
-                                         char32_t{0x1B}, char32_t{0x7F}, char32_t{0x9B}));
+                                         char32_t{0x1B}, char32_t{0x7F}, char32_t{0x9B}),
+                         CaseNameOfValue());
 
 } // namespace

@@ -1,5 +1,5 @@
-// Reads number texts into their parts and values; see afx_number_scan.h for the grammar.
-#include "platform/framework/afx_number_scan.h"
+// Reads number texts into their parts and values; see number_scan.h for the grammar.
+#include "base/number_scan.h"
 
 #include <algorithm>
 #include <charconv>

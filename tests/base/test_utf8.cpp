@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/framework/afx_utf8.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The shortest text of a number, from std::to_chars.
-#include "platform/framework/afx_number_text.h"
+#include "base/number_text.h"
 
 #include <charconv>
 #include <system_error>

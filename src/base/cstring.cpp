@@ -1,5 +1,5 @@
 // CString's formatting and comparisons.
-#include "platform/framework/afx_string.h"
+#include "base/cstring.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
-// The framework's reading of a text as a 32-bit integer, shared by the integer data
-// exchange and the up-down control's buddy.
+// The reading of a text as a 32-bit integer, shared by the framework's integer data
+// exchange and its up-down control's buddy.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,5 @@
 // UTF-8 decoding and encoding by ICU's well-formedness rules.
-#include "platform/framework/afx_utf8.h"
+#include "base/utf8.h"
 
 #include <unicode/utf8.h>
 

@@ -1,5 +1,5 @@
 // The process-wide window system and the application message box.
-#include "platform/window_system.h"
+#include "platform/framework/window_system.h"
 
 #include <cstdio>
 

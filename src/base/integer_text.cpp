@@ -1,5 +1,5 @@
 // Reading a text as a 32-bit integer.
-#include "platform/framework/afx_integer_text.h"
+#include "base/integer_text.h"
 
 #include <charconv>
 #include <cstdint>
