@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The load does not refuse a name the store lacks; its outcome tells.
         OutcomeCase{"loadUnknownName", Nothing, "Nowhere", Operation::Load, nullptr,
                     Kind::DefaultRangesMade, false},
-        OutcomeCase{"loadEmptyName", Nothing, "", Operation::Load, nullptr,
-                    Kind::ObjectNotObtained, false},
+        OutcomeCase{"loadEmptyName", Nothing, "", Operation::Load, nullptr, Kind::ObjectNotObtained,
+                    false},
         OutcomeCase{"loadWithoutStore", NoStore, "V-1", Operation::Load, nullptr,
                     Kind::ObjectNotObtained, false},
         OutcomeCase{"saveStored", OwnRanges, "V-1", Operation::Save, Nothing, Kind::Stored, true},

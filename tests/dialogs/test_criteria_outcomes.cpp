@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "criteria/criteria_binding.h"
@@ -31,7 +32,7 @@ using StoreStep = void (*)(OutcomeTranscripts&);
 
 struct TranscriptCase {
     const char* label;
-    StoreStep before;  // the store as the dialog's load finds it
+    StoreStep before; // the store as the dialog's load finds it
     const char* object;
     StoreStep between; // after the dialog was made (and loaded), before it opens
     const char* script;
@@ -108,39 +109,41 @@ TEST_P(OutcomeTranscripts, TheUserSeesEachEndAsBefore) {
     EXPECT_EQ(Run(c), c.transcript);
 }
 
+TranscriptCase Case(const char* label, StoreStep before, const char* object, StoreStep between,
+                    const char* script, std::vector<std::string> transcript) {
+    return TranscriptCase{label, before, object, between, script, std::move(transcript)};
+}
+
 constexpr const char* EditAndOk = "edit 2 1 20\nclick OK\n";
 constexpr const char* ResetAndCancel = "click Reset\nclick Cancel\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, OutcomeTranscripts,
     testing::Values(
-        TranscriptCase{"openStoredRanges", OwnRanges, "V-1", Nothing, "click Cancel\n",
-                       {Opened, Cancelled}},
-        TranscriptCase{"openUnknownUnits", OwnRangesInUnknownUnits, "V-1", Nothing,
-                       "click Cancel\n", {UnknownFurlong, Opened, Cancelled}},
-        TranscriptCase{"openDefaults", Nothing, "V-1", Nothing, "click Cancel\n",
-                       {Opened, Cancelled}},
-        TranscriptCase{"openWithoutStore", NoStore, "V-1", Nothing, "click Cancel\n",
-                       {ObjectError, Opened, Cancelled}},
-        TranscriptCase{"okStored", OwnRanges, "V-1", Nothing, EditAndOk, {Opened, "end: IDOK"}},
+        Case("openStoredRanges", OwnRanges, "V-1", Nothing, "click Cancel\n", {Opened, Cancelled}),
+        Case("openUnknownUnits", OwnRangesInUnknownUnits, "V-1", Nothing, "click Cancel\n",
+             {UnknownFurlong, Opened, Cancelled}),
+        Case("openDefaults", Nothing, "V-1", Nothing, "click Cancel\n", {Opened, Cancelled}),
+        Case("openWithoutStore", NoStore, "V-1", Nothing, "click Cancel\n",
+             {ObjectError, Opened, Cancelled}),
+        Case("okStored", OwnRanges, "V-1", Nothing, EditAndOk, {Opened, "end: IDOK"}),
         // Default ranges of a name the store lacks: shown, and refused at OK.
-        TranscriptCase{"okUnknownName", Nothing, "Nowhere", Nothing, "click OK\n",
-                       {Opened, ObjectError, Cancelled}},
-        TranscriptCase{"okStoreClosedSinceOpen", OwnRanges, "V-1", NoStore, EditAndOk,
-                       {Opened, ObjectError, Cancelled}},
-        TranscriptCase{"okReadOnlyStore", OwnRanges, "V-1", ReadOnlyStore, EditAndOk,
-                       {Opened, ReadOnlyRefusal, Cancelled}},
-        TranscriptCase{"okChangedElsewhere", OwnRanges, "V-1", AnotherSave, EditAndOk,
-                       {Opened, ChangedElsewhere, Cancelled}},
-        TranscriptCase{"resetOwnRanges", OwnRanges, "V-1", Nothing, ResetAndCancel,
-                       {Opened, Cancelled}},
-        TranscriptCase{"resetUnknownName", Nothing, "Nowhere", Nothing, ResetAndCancel,
-                       {Opened, ObjectError, Cancelled}},
-        TranscriptCase{"resetShowsInheritedUnknownUnits", OwnOverInheritedUnknownUnits, "V-1",
-                       Nothing, ResetAndCancel, {Opened, UnknownFurlong, Cancelled}},
+        Case("okUnknownName", Nothing, "Nowhere", Nothing, "click OK\n",
+             {Opened, ObjectError, Cancelled}),
+        Case("okStoreClosedSinceOpen", OwnRanges, "V-1", NoStore, EditAndOk,
+             {Opened, ObjectError, Cancelled}),
+        Case("okReadOnlyStore", OwnRanges, "V-1", ReadOnlyStore, EditAndOk,
+             {Opened, ReadOnlyRefusal, Cancelled}),
+        Case("okChangedElsewhere", OwnRanges, "V-1", AnotherSave, EditAndOk,
+             {Opened, ChangedElsewhere, Cancelled}),
+        Case("resetOwnRanges", OwnRanges, "V-1", Nothing, ResetAndCancel, {Opened, Cancelled}),
+        Case("resetUnknownName", Nothing, "Nowhere", Nothing, ResetAndCancel,
+             {Opened, ObjectError, Cancelled}),
+        Case("resetShowsInheritedUnknownUnits", OwnOverInheritedUnknownUnits, "V-1", Nothing,
+             ResetAndCancel, {Opened, UnknownFurlong, Cancelled}),
         // The reset's box, then the reload's.
-        TranscriptCase{"resetStoreClosedSinceOpen", OwnRanges, "V-1", NoStore, ResetAndCancel,
-                       {Opened, ObjectError, ObjectError, Cancelled}}),
+        Case("resetStoreClosedSinceOpen", OwnRanges, "V-1", NoStore, ResetAndCancel,
+             {Opened, ObjectError, ObjectError, Cancelled})),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.label; });
 
 } // namespace
