@@ -86,11 +86,10 @@ TEST_P(GxEditInvariantsDeathTest, AHookThatBreaksTheLifecycleIsStoppedInDebugBui
 
 INSTANTIATE_TEST_SUITE_P(
     Missteps, GxEditInvariantsDeathTest,
-    testing::Values(MisstepCase{"endsTheEditItRefuses", Misstep::EndsTheEditItRefuses, false},
-                    MisstepCase{"commitsFromItsValidation", Misstep::CommitsFromItsValidation,
-                                false},
-                    MisstepCase{"editsAgainAfterTheCommit", Misstep::EditsAgainAfterTheCommit,
-                                true}),
+    testing::Values(
+        MisstepCase{"endsTheEditItRefuses", Misstep::EndsTheEditItRefuses, false},
+        MisstepCase{"commitsFromItsValidation", Misstep::CommitsFromItsValidation, false},
+        MisstepCase{"editsAgainAfterTheCommit", Misstep::EditsAgainAfterTheCommit, true}),
     [](const testing::TestParamInfo<MisstepCase>& info) { return info.param.label; });
 
 } // namespace
