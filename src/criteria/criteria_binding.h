@@ -8,6 +8,7 @@
 
 #include "criteria/criteria_kind.h"
 #include "criteria/criteria_object_ref.h"
+#include "criteria/criteria_outcome.h"
 #include "criteria/range_table.h"
 #include "host/store/kv_object.h"
 
@@ -21,18 +22,6 @@ inline constexpr const char* ChangedElsewhereMessage =
     "The criteria of this object were changed by someone else after this dialog opened "
     "them. Press OK again to store the table shown over their changes, or Cancel to keep "
     "theirs.";
-
-// Why a save stored nothing, for the dialog that must tell the user and stay open.
-struct SaveRefusal {
-    enum class Kind {
-        None,              // the criteria were stored
-        ObjectNotObtained, // the object was not obtained; its message box has been shown
-        StoreRefused,      // the store refused the commit (busy, full, read-only, gone)
-        ChangedElsewhere,  // someone else saved the object or its chain since the load
-    };
-    Kind kind = Kind::None;
-    std::string reason; // the store's reason, in a user's words, for StoreRefused
-};
 
 class CriteriaBinding {
 public:
@@ -59,24 +48,31 @@ public:
     // stands in for an empty or blank scope.
     std::unique_ptr<CkvGenericObject> OpenCriteriaObject() const;
 
+    // The three operations show nothing: `outcome`, when not null, says how each ended,
+    // for the dialog that tells the user (dialogs/save_refusal.h).
+    //
     // Fills the table with the five stored ranges, or the default ranges when no object
-    // of the inheritance holds the count attribute. 0, after the message box, when the
-    // object is not obtained; the table is then unchanged.
-    int LoadCriteria();
+    // of the inheritance holds the count attribute. 0 when the object is not obtained;
+    // the table is then unchanged.
+    int LoadCriteria(CriteriaOutcome* outcome = nullptr);
     // Writes the count and, when some cell is edited or own (or the table shows the
     // defaults or changes of the user), the base units and the twenty per-range
     // attributes, only while the object and its chain are as they were at the load. 0
-    // when the object is not obtained (after the message box), the store refused the save
-    // or someone else changed them since; `refusal`, when not null, then says which and
-    // why.
-    int SaveCriteria(SaveRefusal* refusal = nullptr);
+    // when the object is not obtained, the store refused the save or someone else changed
+    // them since.
+    int SaveCriteria(CriteriaOutcome* outcome = nullptr);
     // Removes the object's own twenty per-range attributes and the base units stored
-    // with them.
-    void ResetCriteria();
+    // with them; nothing when the object is not obtained.
+    void ResetCriteria(CriteriaOutcome* outcome = nullptr);
     // 1 when some cell of ranges 1 to 5 is Edited or Own.
     int HasEditedCells() const;
 
 private:
-    void ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot);
+    CriteriaOutcome Load();
+    CriteriaOutcome Save();
+    CriteriaOutcome Reset();
+    // The five stored ranges into the table: StoredRangesRead, or StoredRangesUnconverted
+    // with the stored units when the units service does not know them.
+    CriteriaOutcome ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot);
     void GenerateDefaultRanges(CkvGenericObject& object, CkvSlot& slot);
 };

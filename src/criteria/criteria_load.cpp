@@ -11,7 +11,6 @@
 #include "criteria/number_text.h"
 #include "criteria/stored_units.h"
 #include "host/text/kv_inter_util.h"
-#include "platform/framework/window_system.h"
 
 namespace {
 
@@ -47,34 +46,37 @@ const std::string& StoredSlotName(CriteriaKind kind, RangeColumn column, int ran
                 [static_cast<std::size_t>(range - 1)];
 }
 
-// Said when the stored values are shown as they are, because their units are unknown.
-std::string UnknownUnitsMessage(const std::string& units) {
-    return "The stored units \"" + units + "\" are unknown; the values are shown unconverted.";
-}
-
 } // namespace
 
-int CriteriaBinding::LoadCriteria() {
+int CriteriaBinding::LoadCriteria(CriteriaOutcome* outcome) {
+    return ReportOutcome(Load(), outcome);
+}
+
+CriteriaOutcome CriteriaBinding::Load() {
+    CriteriaOutcome loaded;
     CkvSlot slot(nullptr, 0);
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid()) {
-        AfxMessageBox(ObjectErrorMessage, MB_OK);
-        return 0;
+        loaded.kind = CriteriaOutcome::Kind::ObjectNotObtained;
+        return loaded;
     }
     slot.Clear();
     if (object->GetValueWithInheritance(KindTable(kind).countAttribute, slot, nullptr)) {
-        ReadStoredRanges(*object, slot);
+        loaded = ReadStoredRanges(*object, slot);
         tableFromDefaults = false;
     } else {
         GenerateDefaultRanges(*object, slot);
+        loaded.kind = CriteriaOutcome::Kind::DefaultRangesMade;
         tableFromDefaults = true;
     }
+    // Known from the object's lookup: the load does not refuse a name the store lacks.
+    loaded.objectStored = object->Exists() != 0;
     rangesChangedByUser = false;
     loadedRevisions = object->Revisions();
-    return 1;
+    return loaded;
 }
 
-void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) {
+CriteriaOutcome CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) {
     const KindTraits& traits = KindTable(kind);
     for (RangeColumn column : AllRangeColumns) {
         table.Column(column).RemoveAll();
@@ -121,7 +123,11 @@ void CriteriaBinding::ReadStoredRanges(CkvGenericObject& object, CkvSlot& slot) 
                             static_cast<std::uint64_t>(origin));
         }
     }
+    CriteriaOutcome read;
+    read.kind = CriteriaOutcome::Kind::StoredRangesRead;
     if (shownUnconverted) {
-        AfxMessageBox(UnknownUnitsMessage(change.StoredUnits()).c_str(), MB_OK);
+        read.kind = CriteriaOutcome::Kind::StoredRangesUnconverted;
+        read.storedUnits = change.StoredUnits();
     }
+    return read;
 }

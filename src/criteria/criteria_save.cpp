@@ -3,7 +3,6 @@
 // stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
-#include "platform/framework/window_system.h"
 
 namespace {
 
@@ -13,17 +12,19 @@ bool IsParameter(RangeColumn column) {
 
 } // namespace
 
-int CriteriaBinding::SaveCriteria(SaveRefusal* refusal) {
-    SaveRefusal ignored;
-    SaveRefusal& outcome = refusal != nullptr ? *refusal : ignored;
-    outcome = SaveRefusal{};
+int CriteriaBinding::SaveCriteria(CriteriaOutcome* outcome) {
+    return ReportOutcome(Save(), outcome);
+}
+
+CriteriaOutcome CriteriaBinding::Save() {
+    CriteriaOutcome outcome;
     const KindTraits& traits = KindTable(kind);
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid() || !object->Exists()) {
-        AfxMessageBox(ObjectErrorMessage, MB_OK);
-        outcome.kind = SaveRefusal::Kind::ObjectNotObtained;
-        return 0;
+        outcome.kind = CriteriaOutcome::Kind::ObjectNotObtained;
+        return outcome;
     }
+    outcome.objectStored = true;
     object->SetValue(traits.countAttribute, static_cast<double>(table.rangeCount), "", 0);
 
     // Ranges are stored when the user edited a cell or the table holds the object's own
@@ -47,24 +48,31 @@ int CriteriaBinding::SaveCriteria(SaveRefusal* refusal) {
     // The check of the revisions and the writes are one transaction of the store.
     object->ExpectRevisions(loadedRevisions);
     if (object->Commit()) {
-        return 1;
+        outcome.kind = CriteriaOutcome::Kind::Stored;
+        return outcome;
     }
     if (object->CommitFoundChanges()) {
-        outcome.kind = SaveRefusal::Kind::ChangedElsewhere;
+        outcome.kind = CriteriaOutcome::Kind::ChangedElsewhere;
         loadedRevisions = object->Revisions();
-        return 0;
+        return outcome;
     }
-    outcome.kind = SaveRefusal::Kind::StoreRefused;
+    outcome.kind = CriteriaOutcome::Kind::StoreRefused;
     outcome.reason = object->CommitRefusal();
-    return 0;
+    return outcome;
 }
 
-void CriteriaBinding::ResetCriteria() {
+void CriteriaBinding::ResetCriteria(CriteriaOutcome* outcome) {
+    ReportOutcome(Reset(), outcome);
+}
+
+CriteriaOutcome CriteriaBinding::Reset() {
+    CriteriaOutcome outcome;
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid() || !object->Exists()) {
-        AfxMessageBox(ObjectErrorMessage, MB_OK);
-        return;
+        outcome.kind = CriteriaOutcome::Kind::ObjectNotObtained;
+        return outcome;
     }
+    outcome.objectStored = true;
     for (int range = 1; range <= StoredRangeSlots; ++range) {
         for (RangeColumn column : AllRangeColumns) {
             object->DeleteAttribute(RangeAttributeName(kind, column, range).c_str());
@@ -73,5 +81,9 @@ void CriteriaBinding::ResetCriteria() {
     // The base units describe the object's own values and go with them, so that the
     // inherited values that show again are read in the units stored with them.
     object->DeleteAttribute(KindTable(kind).baseUnitsAttribute);
+    // As described, a refused commit of the reset goes unreported (the store reports it on
+    // standard error).
     object->Commit();
+    outcome.kind = CriteriaOutcome::Kind::OwnRangesRemoved;
+    return outcome;
 }

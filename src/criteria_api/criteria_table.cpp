@@ -73,22 +73,17 @@ std::unique_ptr<CriteriaBinding> LoadBinding(const ObjectId& object, Kind kind, 
         *error = "no store is open";
         return nullptr;
     }
-    // The object must be stored: the load alone would show the default ranges (and a
-    // message box) for a name the store does not know.
-    const std::string scope = ScopeOf(object);
-    const CkvGenericObject probe(object.user, object.name.c_str(), scope.c_str(), 0, nullptr, 0);
-    if (probe.IsValid() == 0 || probe.Exists() == 0) {
-        *error = "no object '" + object.name + "' in the scope '" + scope + "' of user " +
-                 std::to_string(object.user) + " in the store";
-        return nullptr;
-    }
     auto binding = std::make_unique<CriteriaBinding>(ToCriteriaKind(kind));
     binding->objectRef.userInstance = object.user;
     binding->objectRef.objectName = object.name.c_str();
     binding->objectRef.objectScope = object.scope.c_str();
     binding->unitsSystem = unitsSystem;
-    if (binding->LoadCriteria() == 0) {
-        *error = "cannot read the object '" + object.name + "'";
+    // The object must be stored: the load itself makes the default ranges for a name the
+    // store does not know, and its outcome says which it found.
+    CriteriaOutcome loaded;
+    if (binding->LoadCriteria(&loaded) == 0 || !loaded.objectStored) {
+        *error = "no object '" + object.name + "' in the scope '" + ScopeOf(object) + "' of user " +
+                 std::to_string(object.user) + " in the store";
         return nullptr;
     }
     return binding;

@@ -35,7 +35,9 @@ CDesignCriteriaDlg<Kind>::CDesignCriteriaDlg(CkvString objectName, unsigned long
                                                  LowestValue(Kind, unitsSystem));
     grid = gridToAttach.get();
     resetHidden = 0;
-    binding.LoadCriteria();
+    CriteriaOutcome loaded;
+    binding.LoadCriteria(&loaded);
+    ShowOutcome(loaded);
 }
 
 template <CriteriaKind Kind> CDesignCriteriaDlg<Kind>::~CDesignCriteriaDlg() {
@@ -137,9 +139,9 @@ template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnOK() {
     binding.rangesChangedByUser = grid->CellsChangedSinceFill();
     // A host learns of a stored table by IDOK only: a save that stored nothing says so
     // and leaves the dialog open, the grid as the user left it.
-    SaveRefusal refusal;
-    if (binding.SaveCriteria(&refusal) == 0) {
-        ShowSaveRefused(refusal);
+    CriteriaOutcome saved;
+    if (binding.SaveCriteria(&saved) == 0) {
+        ShowOutcome(saved);
         return;
     }
     CDialog::OnOK();
@@ -153,8 +155,11 @@ template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnReset() {
     if (grid == nullptr) {
         return;
     }
-    binding.ResetCriteria();
-    binding.LoadCriteria();
+    CriteriaOutcome outcome;
+    binding.ResetCriteria(&outcome);
+    ShowOutcome(outcome);
+    binding.LoadCriteria(&outcome);
+    ShowOutcome(outcome);
     const RangeTable& table = binding.table;
     grid->FillGrid(table.rangeCount, table.lowerLimits, table.upperLimits, table.paramA,
                    table.paramB);

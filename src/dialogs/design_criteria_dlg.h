@@ -16,8 +16,9 @@
 template <CriteriaKind Kind> class CDesignCriteriaDlg : public CDialog {
 public:
     // Opens the units service when it is not open, creates the grid and loads the
-    // criteria of the object; an empty objectName gives a dialog with no grid that loads
-    // and stores nothing.
+    // criteria of the object, showing the message the load's outcome calls for (an object
+    // not obtained, stored units unknown); an empty objectName gives a dialog with no grid
+    // that loads and stores nothing.
     CDesignCriteriaDlg(CkvString objectName, unsigned long userInstance, UnitsSystem unitsSystem,
                        CkvString objectScope, CWnd* parent = nullptr);
     // Closes the units service when this dialog opened it.

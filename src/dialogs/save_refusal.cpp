@@ -1,25 +1,33 @@
-// The message box of a save that stored nothing.
+// The message boxes of the ends of a load, save or reset.
 #include "dialogs/save_refusal.h"
 
+#include "criteria/criteria_binding.h"
 #include "platform/framework/window_system.h"
 
-std::string SaveRefusedMessage(const SaveRefusal& refusal) {
-    switch (refusal.kind) {
-    case SaveRefusal::Kind::StoreRefused:
-        return "The design criteria were not stored: " + refusal.reason +
+std::string OutcomeMessage(const CriteriaOutcome& outcome) {
+    switch (outcome.kind) {
+    case CriteriaOutcome::Kind::ObjectNotObtained:
+        return ObjectErrorMessage;
+    case CriteriaOutcome::Kind::StoredRangesUnconverted:
+        return "The stored units \"" + outcome.storedUnits +
+               "\" are unknown; the values are shown unconverted.";
+    case CriteriaOutcome::Kind::StoreRefused:
+        return "The design criteria were not stored: " + outcome.reason +
                ". Press OK to try again, or Cancel to close without storing them.";
-    case SaveRefusal::Kind::ChangedElsewhere:
+    case CriteriaOutcome::Kind::ChangedElsewhere:
         // The next OK stores the table shown over the other changes.
         return ChangedElsewhereMessage;
-    case SaveRefusal::Kind::ObjectNotObtained:
-    case SaveRefusal::Kind::None:
+    case CriteriaOutcome::Kind::StoredRangesRead:
+    case CriteriaOutcome::Kind::DefaultRangesMade:
+    case CriteriaOutcome::Kind::Stored:
+    case CriteriaOutcome::Kind::OwnRangesRemoved:
         break;
     }
     return std::string();
 }
 
-void ShowSaveRefused(const SaveRefusal& refusal) {
-    const std::string message = SaveRefusedMessage(refusal);
+void ShowOutcome(const CriteriaOutcome& outcome) {
+    const std::string message = OutcomeMessage(outcome);
     if (!message.empty()) {
         AfxMessageBox(message.c_str(), MB_OK);
     }

@@ -4,6 +4,7 @@
 
 #include "criteria/criteria_binding.h"
 #include "criteria_test_support.h"
+#include "dialogs/save_refusal.h"
 #include "host/text/kv_inter_util.h"
 #include "support/temp_store.h"
 
@@ -109,7 +110,12 @@ TEST_F(LoadCriteria, LoadedTextsFollowTheLocale) {
 TEST_F(LoadCriteria, ObjectNotObtainedShowsTheMessageAndLeavesTheTable) {
     CriteriaBinding binding = Binding(CriteriaKind::Pressure, "");
     binding.table.lowerLimits.AppendText("kept", 0);
-    EXPECT_EQ(binding.LoadCriteria(), 0);
+    CriteriaOutcome outcome;
+    EXPECT_EQ(binding.LoadCriteria(&outcome), 0);
+    // The load shows nothing; the dialog's step shows what its outcome calls for.
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(outcome.kind, CriteriaOutcome::Kind::ObjectNotObtained);
+    ShowOutcome(outcome);
     EXPECT_EQ(recorder.messages,
               std::vector<std::string>{"Error obtaining object name. Please contact KORVEN."});
     EXPECT_EQ(binding.table.lowerLimits.GetLength(), 1u);
@@ -118,7 +124,10 @@ TEST_F(LoadCriteria, ObjectNotObtainedShowsTheMessageAndLeavesTheTable) {
 TEST_F(LoadCriteria, WithoutAStoreTheObjectIsNotObtained) {
     KvStore_Close();
     CriteriaBinding binding = Binding(CriteriaKind::Temperature, "V-1");
-    EXPECT_EQ(binding.LoadCriteria(), 0);
+    CriteriaOutcome outcome;
+    EXPECT_EQ(binding.LoadCriteria(&outcome), 0);
+    EXPECT_EQ(outcome.kind, CriteriaOutcome::Kind::ObjectNotObtained);
+    ShowOutcome(outcome);
     EXPECT_EQ(recorder.messages.size(), 1u);
 }
 

@@ -10,6 +10,7 @@
 
 #include "criteria/criteria_binding.h"
 #include "criteria_test_support.h"
+#include "dialogs/save_refusal.h"
 #include "host/text/kv_inter_util.h"
 #include "support/temp_store.h"
 
@@ -72,7 +73,11 @@ protected:
         binding.objectRef.userInstance = 1;
         binding.objectRef.objectName = "V-1";
         binding.unitsSystem = units;
-        EXPECT_EQ(binding.LoadCriteria(), 1);
+        CriteriaOutcome outcome;
+        EXPECT_EQ(binding.LoadCriteria(&outcome), 1);
+        // The load shows nothing itself; what the dialog shows for its outcome is recorded.
+        EXPECT_TRUE(recorder.messages.empty());
+        ShowOutcome(outcome);
         return binding;
     }
 

@@ -5,6 +5,7 @@
 
 #include "criteria/criteria_binding.h"
 #include "criteria_test_support.h"
+#include "dialogs/save_refusal.h"
 #include "host/text/kv_inter_util.h"
 #include "support/case_name.h"
 #include "support/temp_store.h"
@@ -189,7 +190,12 @@ TEST_F(SaveCriteria, MoreRangesThanFiveStoreTheFirstFiveAndTheCount) {
 TEST_F(SaveCriteria, AnObjectThatIsNotStoredShowsTheMessageAndWritesNothing) {
     CriteriaBinding binding = Binding(CriteriaKind::Pressure, "Gone");
     FillTable(binding.table, FiveRanges, CellOrigin::Edited);
-    EXPECT_EQ(binding.SaveCriteria(), 0);
+    CriteriaOutcome outcome;
+    EXPECT_EQ(binding.SaveCriteria(&outcome), 0);
+    // The save shows nothing; the dialog's step shows what its outcome calls for.
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(outcome.kind, CriteriaOutcome::Kind::ObjectNotObtained);
+    ShowOutcome(outcome);
     EXPECT_EQ(recorder.messages, std::vector<std::string>{ObjectMessage});
 }
 
@@ -236,7 +242,11 @@ TEST_F(ResetCriteria, AfterResetTheAncestorsValuesShowAsInherited) {
 
 TEST_F(ResetCriteria, AnObjectThatIsNotStoredShowsTheMessageAndDeletesNothing) {
     CriteriaBinding binding = Binding(CriteriaKind::Pressure, "Gone");
-    binding.ResetCriteria();
+    CriteriaOutcome outcome;
+    binding.ResetCriteria(&outcome);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(outcome.kind, CriteriaOutcome::Kind::ObjectNotObtained);
+    ShowOutcome(outcome);
     EXPECT_EQ(recorder.messages, std::vector<std::string>{ObjectMessage});
 }
 

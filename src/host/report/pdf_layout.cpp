@@ -3,6 +3,7 @@
 #include "host/report/pdf_layout.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 
@@ -311,5 +312,7 @@ private:
 std::vector<PdfPage> LayoutPrintout(const Printout& printout, const FontTextWidth& width,
                                     const PdfPageGeometry& geometry,
                                     const std::optional<PdfFooter>& footer) {
-    return PageFlow(printout, width, geometry, footer).Run();
+    std::vector<PdfPage> pages = PageFlow(printout, width, geometry, footer).Run();
+    assert(!pages.empty());
+    return pages;
 }

@@ -1,6 +1,7 @@
 // Printout files: safe stems, the hidden temporary file, and the unique final name.
 #include "host/report/pdf_output_file.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -177,6 +178,7 @@ std::string SafePrintoutStem(std::string_view title) {
         stem += piece;
         afterWordCharacter = replacement.empty() && c >= 0 && (u_isalnum(c) || IsMark(c));
     }
+    assert(stem.size() <= PrintoutStemLimit);
     return stem.empty() ? "printout" : stem;
 }
 

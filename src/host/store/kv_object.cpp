@@ -3,6 +3,7 @@
 #include "host/store/kv_object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -142,6 +143,8 @@ void CkvValueObject::State::Keep(kvstore::LoadedChain read) {
     if (held.links.empty()) {
         return; // the object is no longer stored: its chain stays as it was
     }
+    // A chain read anew still starts at the object itself.
+    assert(held.links.front().id == id && held.links.size() <= KvStore_MaxAncestors + 1);
     chain = held.links;
     revisions.clear();
     for (const kvstore::ObjectLink& link : chain) {
@@ -296,6 +299,8 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
         valid_ = true;
         return;
     }
+    // The chain is the object itself, nearest first, with at most so many ancestors.
+    assert(!read.links.empty() && read.links.size() <= KvStore_MaxAncestors + 1);
     valid_ = true;
     state.exists = true;
     state.id = read.links.front().id;
@@ -331,6 +336,8 @@ bool CkvGenericObject::Commit() {
     // leaves nothing of them, in the store or in this object.
     const kvstore::PendingWrites pending = std::move(state.pending);
     state.pending.clear();
+    // Writes are only kept by a valid object that is stored: a commit always has its id.
+    assert(valid_ && state.exists && state.id != 0);
 
     std::vector<kvstore::RevisionMark> marks;
     if (expected) {
@@ -347,6 +354,12 @@ bool CkvGenericObject::Commit() {
     std::string reason;
     const kvstore::CommitOutcome outcome =
         state.store->Commit(request, &current, &reason, &state.commitRefusal);
+    // Only an expected revision can have moved, and each is answered with the one found.
+    assert(outcome != kvstore::CommitOutcome::Moved ||
+           (expected && current.size() == marks.size()));
+    // A refused commit says why, in the user's words; a stored one has no refusal.
+    assert(outcome != kvstore::CommitOutcome::Refused || !state.commitRefusal.empty());
+    assert(outcome != kvstore::CommitOutcome::Stored || state.commitRefusal.empty());
     if (outcome == kvstore::CommitOutcome::Moved) {
         state.lastCommitFoundChanges = true;
         state.revisions.clear();

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -340,6 +341,8 @@ WriteTransaction::~WriteTransaction() {
 }
 
 bool WriteTransaction::Begin(std::string* error) {
+    // Begun once, and never inside another transaction of the connection.
+    assert(!open_ && sqlite3_get_autocommit(database_.handle()) != 0);
     Statement begin(database_, Query::Begin);
     if (begin.Step() != SQLITE_DONE) {
         *error = database_.LastError();
@@ -350,6 +353,8 @@ bool WriteTransaction::Begin(std::string* error) {
 }
 
 bool WriteTransaction::Commit(std::string* error) {
+    // Committed only when begun, and only once.
+    assert(open_);
     Statement commit(database_, Query::Commit);
     if (commit.Step() != SQLITE_DONE) {
         *error = database_.LastError();
@@ -360,6 +365,9 @@ bool WriteTransaction::Commit(std::string* error) {
 }
 
 ReadTransaction::ReadTransaction(Database& database) : database_(database) {
+    // Its reads see one state of the store only when no transaction is open on the
+    // connection already.
+    assert(sqlite3_get_autocommit(database_.handle()) != 0);
     Statement begin(database_, Query::BeginRead);
     open_ = begin.Step() == SQLITE_DONE;
 }

@@ -3,6 +3,7 @@
 #include "platform/gridkit/gx_grid_core.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <utility>
 
@@ -352,7 +353,16 @@ void CGXGridCore::RemoveChangeListener(GXListenerId id) {
     listeners_.erase(id);
 }
 
+bool CGXGridCore::EditStateHolds() const {
+    const bool currentIsACell = !hasCurrent_ || (IsInside(currentRow_, currentCol_) &&
+                                                 currentRow_ != 0 && currentCol_ != 0);
+    const bool editingTheCurrent = !editing_ || hasCurrent_;
+    const bool textOnlyWhileEditing = editing_ || editText_.IsEmpty();
+    return currentIsACell && editingTheCurrent && textOnlyWhileEditing;
+}
+
 void CGXGridCore::Changed(UINT flags) {
+    assert(EditStateHolds());
     if (flags != GxUpdateNone) {
         OnGridChanged();
     }

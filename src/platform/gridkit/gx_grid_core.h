@@ -25,6 +25,11 @@
 //      the hook set with SetWarningText is shown by the window system
 //      (CWindowSystem::ShowGridWarning; the message box when there is none).
 //   5. Escape (CancelEditing) ends the editing and discards what was typed; no hook runs.
+//
+// What always holds between the user's actions (asserted in debug builds): a cell being
+// edited is the current cell; the current cell lies inside the grid, never in the header
+// row or the label column; only a cell being edited has typed text; an entry is never
+// committed from inside its own validation.
 #pragma once
 
 #include <functional>
@@ -234,6 +239,8 @@ private:
     void EndEditing();
     void ShowWarning();
     void ForgetCurrentCell();
+    // Whether the edit lifecycle's invariants (the head of this file) hold.
+    bool EditStateHolds() const;
 
     CGXGridParam param_;
     CGXStyle standardStyle_;

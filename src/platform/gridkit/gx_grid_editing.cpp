@@ -2,6 +2,7 @@
 // control, committing or cancelling the entry, spin buttons, and the selection and
 // column-drag gestures, each asking the hooks in the order the grid's head describes.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/framework/window_system.h"
@@ -39,9 +40,12 @@ BOOL CGXGridCore::SetCurrentCell(ROWCOL row, ROWCOL col) {
     if (editing_ && !TransferCurrentCell(TRUE, GxUpdateRedraw, TRUE)) {
         return FALSE;
     }
+    // The entry left behind was committed: no cell is being edited as the current moves.
+    assert(!editing_);
     hasCurrent_ = true;
     currentRow_ = row;
     currentCol_ = col;
+    assert(EditStateHolds());
     OnGridChanged();
     return TRUE;
 }
@@ -66,6 +70,7 @@ void CGXGridCore::ForgetCurrentCell() {
     currentCol_ = 0;
     editing_ = false;
     editText_.Empty();
+    assert(EditStateHolds());
 }
 
 // ---- editing ----
@@ -91,8 +96,11 @@ BOOL CGXGridCore::StartEditing() {
     if (!IsCurrentCell(row, col)) {
         return FALSE;
     }
+    // Only a current cell that is enabled, writable and has an editing control is edited.
+    assert(!editing_ && row != 0 && col != 0);
     editing_ = true;
     editText_ = GetValueRowCol(row, col);
+    assert(EditStateHolds());
     OnGridChanged();
     return TRUE;
 }
@@ -111,6 +119,7 @@ CString CGXGridCore::GetEditText() const {
 }
 
 void CGXGridCore::EndEditing() {
+    assert(editing_ && hasCurrent_);
     editing_ = false;
     editText_.Empty();
 }
@@ -136,6 +145,8 @@ BOOL CGXGridCore::TransferCurrentCell(BOOL saveAndValidate, UINT flags, BOOL /*c
         CancelEditing();
         return TRUE;
     }
+    // An entry is committed once: never again from inside its own validation.
+    assert(!validating_ && hasCurrent_);
     const ROWCOL row = currentRow_;
     const ROWCOL col = currentCol_;
     validating_ = true;
@@ -143,6 +154,8 @@ BOOL CGXGridCore::TransferCurrentCell(BOOL saveAndValidate, UINT flags, BOOL /*c
     const BOOL accepted = OnValidateCell(row, col);
     validating_ = false;
     if (!accepted) {
+        // A refused entry leaves the cell current and in editing, its typed text kept.
+        assert(editing_ && IsCurrentCell(row, col));
         ShowWarning();
         return FALSE;
     }
@@ -156,6 +169,7 @@ BOOL CGXGridCore::TransferCurrentCell(BOOL saveAndValidate, UINT flags, BOOL /*c
     if (!storedWhileValidating_) {
         SetValueRange(CGXRange(row, col), entry, GxModifyReplace, 0, flags);
     }
+    assert(EditStateHolds());
     OnGridChanged();
     OnEndEditing(row, col);
     return TRUE;
@@ -198,6 +212,7 @@ BOOL CGXGridCore::ClickSpinButton(ROWCOL row, ROWCOL col, bool up) {
     if (!SetCurrentCell(row, col) || !StartEditing()) {
         return FALSE;
     }
+    assert(editing_ && IsCurrentCell(row, col));
     const CGXNumberSymbols& symbols = param_.GetNumberSymbols();
     double number = 0.0;
     if (!GxReadNumber(editText_.str(), symbols, &number)) {
@@ -274,6 +289,7 @@ BOOL CGXGridCore::DragColumns(ROWCOL firstCol, ROWCOL lastCol, ROWCOL beforeCol)
         }
     }
     hasSelection_ = false;
+    assert(EditStateHolds());
     OnGridChanged();
     return TRUE;
 }
