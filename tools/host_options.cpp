@@ -85,13 +85,13 @@ bool OpenStoreOrFail(const HostOptions& options) {
     // refuse too (the reason already says what is wrong with it). In a folder this user
     // may not write to, no store can be made there, and the store's own reason already
     // says what to do; on a server, a database without a store can take one. An empty
-    // file is taken by 'store init' alone.
+    // file holds nothing, but 'store init' makes a store only where there is no file.
     const bool mayBeMade =
         KvStore_IsServerLocation(options.store) || FolderMayBeWritten(options.store);
     if (refusal == KvStoreOpenRefusal::NoFile && mayBeMade) {
         error += "; make a store with 'store init' or 'store demo'";
     } else if (refusal == KvStoreOpenRefusal::EmptyFile && mayBeMade) {
-        error += "; make the store in it with 'store init'";
+        error += "; remove it, then make a store with 'store init'";
     }
     Fail(error);
     return false;

@@ -25,7 +25,7 @@ inline constexpr std::size_t KvStore_MaxAncestors = 256;
 enum class KvStoreOpenRefusal {
     None,      // the store was opened
     NoFile,    // nothing has that name
-    EmptyFile, // an empty file, which 'store init' makes the store in
+    EmptyFile, // an empty file: 'store init' makes the store once it is removed
     NotAStore, // a file of another kind: text, another database, a folder, a device
     Unusable,  // a store, or what may be one, that cannot be used now or here: locked past
                // the busy timeout, damaged, newer, changed by hand, unreadable, the disk
@@ -42,8 +42,8 @@ enum class KvStoreOpenRefusal {
 bool KvStore_Open(const char* path, std::string* error, KvStoreOpenRefusal* refusal = nullptr);
 // Creates a new, empty store file and opens it, closing any store that was open. False
 // with a reason when the file exists already (an existing store is opened with
-// KvStore_Open; an empty file is replaced by the store), a write-ahead log of an earlier
-// file of that name is left next to it, or the file cannot be made.
+// KvStore_Open), a write-ahead log of an earlier file of that name is left next to it,
+// or the file cannot be made.
 bool KvStore_Create(const char* path, std::string* error);
 // Opens the store at `location`, or makes it where there is none (a missing file, a
 // database without a store); `created` tells which. Failures as for the two above.

@@ -306,29 +306,11 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
     return true;
 }
 
-// A plain file of one name that holds nothing.
-bool IsEmptyPlainFile(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 &&
-           info.st_nlink == 1;
-}
-
-// Gives the finished store `made` the name `path`, which must be free, or hold an empty
-// file when `replaceEmpty`. The store is never seen under both names at once, which would
-// make it a file of two names (refused at open). False with the system's reason in
-// `cause` (EEXIST when the name was taken meanwhile).
-bool PutInPlace(const std::string& made, const std::string& path, bool replaceEmpty, int* cause) {
-    if (replaceEmpty) {
-        if (!IsEmptyPlainFile(path)) {
-            *cause = EEXIST;
-            return false;
-        }
-        if (::rename(made.c_str(), path.c_str()) == 0) {
-            return true;
-        }
-        *cause = errno;
-        return false;
-    }
+// Gives the finished store `made` the name `path`, which must be free. The store is never
+// seen under both names at once, which would make it a file of two names (refused at
+// open). False with the system's reason in `cause` (EEXIST when the name was taken
+// meanwhile).
+bool PutInPlace(const std::string& made, const std::string& path, int* cause) {
     if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
@@ -425,9 +407,7 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
                  "-wal is left from an earlier store; move it away first";
         return nullptr;
     }
-    // An empty file holds nothing to lose: the store is made in its place.
-    const bool replacesEmptyFile = IsEmptyPlainFile(path);
-    if (FileExists(path) && !replacesEmptyFile) {
+    if (FileExists(path)) {
         *error = path + " exists already";
         return nullptr;
     }
@@ -464,7 +444,7 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
         }
     }
     int linkError = 0;
-    const bool linked = PutInPlace(unfinished, path, replacesEmptyFile, &linkError);
+    const bool linked = PutInPlace(unfinished, path, &linkError);
     RemoveUnfinishedStore(unfinished);
     if (!linked) {
         *error = linkError == EEXIST
