@@ -84,8 +84,8 @@ std::string MakeFolderLink(const std::string& path, const std::string& dir) {
 struct SecondName {
     const char* label;
     NameMaker make;
-    bool opens;            // whether the store may be used through both names
-    const char* refusal;   // what a refused open says, after the name
+    bool opens;          // whether the store may be used through both names
+    const char* refusal; // what a refused open says, after the name
 };
 
 class StoreOfTwoNames : public ::testing::TestWithParam<SecondName> {};
@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangedName{"movedAway", MoveAway, " was moved or deleted"},
                       ChangedName{"deleted", Delete, " was moved or deleted"},
                       ChangedName{"folderRenamed", RenameFolder, " was moved or deleted"}),
-    [](const ::testing::TestParamInfo<ChangedName>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ChangedName>& info) {
+        return std::string(info.param.label);
+    });
 
 } // namespace

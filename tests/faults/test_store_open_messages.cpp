@@ -61,7 +61,7 @@ void LinkSecondName(const std::string& path) {
 struct OpenedFile {
     const char* label;
     FileMaker make;
-    const char* says;         // after "tolvex-host: "; {store} stands for the store's name
+    const char* says;            // after "tolvex-host: "; {store} stands for the store's name
     bool removeThenInit = false; // the advice: remove the file, then 'store init'
 };
 
@@ -76,11 +76,12 @@ TEST_P(WhatTheOpenSays, NamesStoreInitOnlyWhereItMakesTheStore) {
 
     const ProgramResult shown = RunHostProgram({"--store", store.path(), "store", "show", "V-101"});
     EXPECT_EQ(shown.exitCode, 1);
-    EXPECT_EQ(shown.err, "tolvex-host: " + std::string(file.says).replace(
-                                               std::string(file.says).find("{store}"), 7,
-                                               store.path()) +
+    EXPECT_EQ(shown.err, "tolvex-host: " +
+                             std::string(file.says).replace(std::string(file.says).find("{store}"),
+                                                            7, store.path()) +
                              "\n");
-    const bool pointsToInit = shown.err.find("; make a store with 'store init'") != std::string::npos;
+    const bool pointsToInit =
+        shown.err.find("; make a store with 'store init'") != std::string::npos;
     const ProgramResult init = RunHostProgram({"--store", store.path(), "store", "init"});
     EXPECT_EQ(init.exitCode == 0, pointsToInit)
         << "said: " << shown.err << "store init: " << init.err;

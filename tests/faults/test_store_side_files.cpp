@@ -75,13 +75,13 @@ TEST_P(ReadSessionThenWriter, TheSaveIsStoredOnceTheStoreIsWritableAgain) {
         const mode_t writable = restriction.onFolder ? 0755 : 0644;
         const mode_t readOnly = restriction.onFolder ? 0555 : 0444;
         ::chmod(restricted.c_str(), readOnly);
-        text += Outcome(RunHostProgram({"--store", store, "store", "show", "V-101", "--format",
-                                        "tsv"}));
-        ::chmod(restricted.c_str(), writable);
         text += Outcome(
-            RunHostProgram({"--store", store, "store", "set", "V-101", "pressure", "60"}));
-        text += Outcome(RunHostProgram({"--store", store, "store", "show", "V-101", "--format",
-                                        "tsv"}));
+            RunHostProgram({"--store", store, "store", "show", "V-101", "--format", "tsv"}));
+        ::chmod(restricted.c_str(), writable);
+        text +=
+            Outcome(RunHostProgram({"--store", store, "store", "set", "V-101", "pressure", "60"}));
+        text += Outcome(
+            RunHostProgram({"--store", store, "store", "show", "V-101", "--format", "tsv"}));
         return text;
     });
     const std::vector<std::string> runs = Lines(text);
@@ -140,8 +140,8 @@ TEST_P(SideFileOfAnotherUser, TheRefusedSaveNamesIt) {
             RunHostProgram({"--store", store, "store", "set", "V-101", "pressure", "60"}));
     });
     const std::string resolved = std::filesystem::canonical(store).string();
-    EXPECT_EQ(text, "1||tolvex store: could not save to " + store + ": " + resolved +
-                        side.suffix + " may only be read here; " + side.advice + " \n")
+    EXPECT_EQ(text, "1||tolvex store: could not save to " + store + ": " + resolved + side.suffix +
+                        " may only be read here; " + side.advice + " \n")
         << made;
 }
 
@@ -179,7 +179,8 @@ WithOwnFileSystem(const std::string& mountPoint,
             ::_exit(5);
         }
         const auto remount = [&mountPoint](bool readOnly) {
-            const unsigned long flags = readOnly ? MS_REMOUNT | MS_RDONLY : static_cast<unsigned long>(MS_REMOUNT);
+            const unsigned long flags =
+                readOnly ? MS_REMOUNT | MS_RDONLY : static_cast<unsigned long>(MS_REMOUNT);
             return ::mount(nullptr, mountPoint.c_str(), nullptr, flags, "size=8m") == 0;
         };
         const std::string text = steps(remount);
@@ -258,13 +259,23 @@ TEST_P(ReadOnlyMount, SaysTheFileSystemIsReadOnlyAndTheSaveIsStoredOnceWritable)
 INSTANTIATE_TEST_SUITE_P(
     Mounts, ReadOnlyMount,
     ::testing::Values(
-        MountedCase{"readWithoutSideFiles", false, {"store", "show", "V-101"},
-                    "tolvex-host: cannot read ", NeedsSideFiles},
-        MountedCase{"saveWithoutSideFiles", false, {"store", "set", "V-101", "pressure", "70"},
-                    "tolvex-host: cannot read ", NeedsSideFiles},
-        MountedCase{"saveWithSideFiles", true, {"store", "set", "V-101", "pressure", "70"},
+        MountedCase{"readWithoutSideFiles",
+                    false,
+                    {"store", "show", "V-101"},
+                    "tolvex-host: cannot read ",
+                    NeedsSideFiles},
+        MountedCase{"saveWithoutSideFiles",
+                    false,
+                    {"store", "set", "V-101", "pressure", "70"},
+                    "tolvex-host: cannot read ",
+                    NeedsSideFiles},
+        MountedCase{"saveWithSideFiles",
+                    true,
+                    {"store", "set", "V-101", "pressure", "70"},
                     "tolvex store: could not save to ",
                     ": the file system is mounted read-only; copy the store to a writable one "}),
-    [](const ::testing::TestParamInfo<MountedCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<MountedCase>& info) {
+        return std::string(info.param.label);
+    });
 
 } // namespace
