@@ -81,14 +81,17 @@ bool OpenStoreOrFail(const HostOptions& options) {
         return true;
     }
     // A new store helps only where there is none: not for a store that is locked,
-    // damaged or on a full disk. In a folder this user may not write to, no store can be
-    // made there, and the store's own reason already says what to do; on a server, a
-    // database without a store can take one.
-    const bool noStoreThere =
-        refusal == KvStoreOpenRefusal::NoFile || refusal == KvStoreOpenRefusal::NotAStore;
-    if (noStoreThere &&
-        (KvStore_IsServerLocation(options.store) || FolderMayBeWritten(options.store))) {
+    // damaged or on a full disk, nor for a file of another kind, which 'store init' would
+    // refuse too (the reason already says what is wrong with it). In a folder this user
+    // may not write to, no store can be made there, and the store's own reason already
+    // says what to do; on a server, a database without a store can take one. An empty
+    // file holds nothing, but 'store init' makes a store only where there is no file.
+    const bool mayBeMade =
+        KvStore_IsServerLocation(options.store) || FolderMayBeWritten(options.store);
+    if (refusal == KvStoreOpenRefusal::NoFile && mayBeMade) {
         error += "; make a store with 'store init' or 'store demo'";
+    } else if (refusal == KvStoreOpenRefusal::EmptyFile && mayBeMade) {
+        error += "; remove it, then make a store with 'store init'";
     }
     Fail(error);
     return false;

@@ -25,7 +25,8 @@ inline constexpr std::size_t KvStore_MaxAncestors = 256;
 enum class KvStoreOpenRefusal {
     None,      // the store was opened
     NoFile,    // nothing has that name
-    NotAStore, // a file of another kind: empty, text, another database, a folder, a device
+    EmptyFile, // an empty file: 'store init' makes the store once it is removed
+    NotAStore, // a file of another kind: text, another database, a folder, a device
     Unusable,  // a store, or what may be one, that cannot be used now or here: locked past
                // the busy timeout, damaged, newer, changed by hand, unreadable, the disk
                // full or failing

@@ -2,6 +2,7 @@
 #include "host/store/kv_store_db.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cassert>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "host/store/kv_store.h"
+#include "host/store/kv_store_side_files.h"
 
 namespace kvstore {
 
@@ -143,7 +145,8 @@ std::string FailureReason(sqlite3* handle) {
     return sqlite3_errmsg(handle);
 }
 
-std::string SaveRefusalReason(sqlite3* handle) {
+std::string SaveRefusalReason(const Database& database) {
+    sqlite3* const handle = database.handle();
     const int code = sqlite3_extended_errcode(handle) & 0xFF;
     const int cause = sqlite3_system_errno(handle);
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
@@ -156,7 +159,9 @@ std::string SaveRefusalReason(sqlite3* handle) {
         return "the disk that holds the store is full";
     }
     if (code == SQLITE_READONLY) {
-        return "the store may only be read here";
+        const std::optional<std::string> beside =
+            database.IsReadOnly() ? std::nullopt : WriteBlockedBeside(database.path());
+        return beside ? *beside : "the store may only be read here";
     }
     if (code == SQLITE_IOERR) {
         return std::string("the store file could not be written (") +
@@ -181,6 +186,8 @@ Database::~Database() {
 }
 
 bool Database::Configure(Mode mode, std::string* error) {
+    mode_ = mode;
+    NoteFileIdentity();
     sqlite3_busy_timeout(handle_, BusyTimeout());
     std::string reason;
     bool configured = ExecSql(handle_, "PRAGMA foreign_keys = ON", &reason);
@@ -197,7 +204,44 @@ bool Database::Configure(Mode mode, std::string* error) {
 }
 
 std::string Database::LastError() const {
+    if ((sqlite3_extended_errcode(handle_) & 0xFF) == SQLITE_READONLY && !IsReadOnly()) {
+        if (std::optional<std::string> beside = WriteBlockedBeside(path_)) {
+            return *beside;
+        }
+    }
     return sqlite3_errmsg(handle_);
+}
+
+void Database::NoteFileIdentity() {
+    struct stat info {};
+    const char* const opened = sqlite3_db_filename(handle_, "main");
+    if (opened == nullptr || ::stat(opened, &info) != 0) {
+        return;
+    }
+    device_ = static_cast<std::uint64_t>(info.st_dev);
+    inode_ = static_cast<std::uint64_t>(info.st_ino);
+}
+
+bool Database::StillAtItsName(std::string* error) const {
+    if (inode_ == 0) {
+        return true;
+    }
+    const char* const opened = sqlite3_db_filename(handle_, "main");
+    if (opened == nullptr) {
+        return true;
+    }
+    struct stat info {};
+    const bool named = ::stat(opened, &info) == 0;
+    if (!named && errno != ENOENT && errno != ENOTDIR) {
+        return true; // the name cannot be looked at now (a folder's mode): no sign of a move
+    }
+    if (named && static_cast<std::uint64_t>(info.st_dev) == device_ &&
+        static_cast<std::uint64_t>(info.st_ino) == inode_) {
+        return true;
+    }
+    *error = path_ + (named ? " was replaced by another file" : " was moved or deleted") +
+             " while it was open, so nothing was saved; open the store again by its name";
+    return false;
 }
 
 std::optional<std::uint32_t> Database::DataVersion() const {
@@ -355,6 +399,12 @@ bool WriteTransaction::Begin(std::string* error) {
 bool WriteTransaction::Commit(std::string* error) {
     // Committed only when begun, and only once.
     assert(open_);
+    // Checked while the write lock is held: a save into a file moved away or replaced
+    // would be reported stored and never be seen by the name again.
+    fileMoved_ = !database_.StillAtItsName(error);
+    if (fileMoved_) {
+        return false;
+    }
     Statement commit(database_, Query::Commit);
     if (commit.Step() != SQLITE_DONE) {
         *error = database_.LastError();

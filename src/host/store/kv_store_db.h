@@ -68,8 +68,17 @@ public:
 
     const std::string& path() const { return path_; }
     sqlite3* handle() const { return handle_; }
-    // The reason SQLite gives for the last failure on this connection.
+    // The reason SQLite gives for the last failure on this connection; when it refused to
+    // write because a side file or the file system may only be read, that reason instead,
+    // naming the file (kv_store_side_files.h).
     std::string LastError() const;
+    // Whether this connection was opened for reading only.
+    bool IsReadOnly() const { return mode_ == Mode::ReadOnly; }
+    // Checks that the store's name still names the file this connection has open. A file
+    // moved away, or replaced by another under its name, takes no more saves: SQLite
+    // would write them into a file no one opens by that name again, through a log whose
+    // name a new file there would share. False with the reason, in a user's words.
+    bool StillAtItsName(std::string* error) const;
     void SetBusyTimeout(int milliseconds);
     // The file's data version inside a read or write transaction: it changes with every
     // commit to the file, this connection's own and other processes' alike. Nothing when
@@ -94,9 +103,15 @@ private:
     Database(std::string path, sqlite3* handle);
     bool Configure(Mode mode, std::string* error);
     const char* QueryText(Query query) const;
+    // Notes which file the store's name names now, for StillAtItsName.
+    void NoteFileIdentity();
 
     std::string path_;
     sqlite3* handle_ = nullptr;
+    Mode mode_ = Mode::ReadWrite;
+    // The device and inode of the file opened; 0 when unknown.
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
     bool hasRevisions_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
     std::array<sqlite3_stmt*, MaxPutRows> puts_{};
@@ -150,13 +165,18 @@ public:
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
-    // False with SQLite's reason when the store would not start or finish it.
+    // False with SQLite's reason when the store would not start or finish it. Commit
+    // refuses, and rolls back, when the store file was moved or replaced since it was
+    // opened (Database::StillAtItsName); `error` is then in a user's words.
     bool Begin(std::string* error);
     bool Commit(std::string* error);
+    // Whether the last Commit was refused because the file was moved or replaced.
+    bool FileMoved() const { return fileMoved_; }
 
 private:
     Database& database_;
     bool open_ = false;
+    bool fileMoved_ = false;
 };
 
 // A read transaction (BEGIN ... COMMIT) for reads that must see one state of the store;
@@ -177,9 +197,9 @@ private:
 // full, an I/O error with the system's reason, else SQLite's own words.
 std::string FailureReason(sqlite3* handle);
 // Why a save was refused, from the last failure on the connection, in words for the user
-// of a dialog: a lock held past the busy timeout, a full disk, a read-only store, an I/O
-// error.
-std::string SaveRefusalReason(sqlite3* handle);
+// of a dialog: a lock held past the busy timeout, a full disk, a read-only store (or side
+// file, or file system), an I/O error.
+std::string SaveRefusalReason(const Database& database);
 
 // Runs SQL statements on a connection; false with SQLite's reason when refused.
 bool ExecSql(sqlite3* handle, const char* sql, std::string* error);

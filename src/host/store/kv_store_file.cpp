@@ -15,6 +15,7 @@
 #include "host/store/kv_store.h"
 #include "host/store/kv_store_db.h"
 #include "host/store/kv_store_schema.h"
+#include "host/store/kv_store_side_files.h"
 
 namespace kvstore {
 namespace {
@@ -124,6 +125,11 @@ std::optional<std::string> SideFilesFailure(const std::string& path, int rc) {
     const std::string where = folder == "." && path.find('/') == std::string::npos
                                   ? std::string("the current folder")
                                   : folder;
+    // On a file system mounted read-only no change of modes helps.
+    if (IsOnReadOnlyFileSystem(folder)) {
+        return "cannot read " + path + ": reading it needs " + missing + " beside it, and " +
+               ReadOnlyFileSystemAdvice;
+    }
     return "cannot read " + path + ": reading it needs " + missing +
            " beside it, and this user may not make files in " + where +
            "; make that folder writable, or copy the store to a folder you may write to";
@@ -135,17 +141,18 @@ void SetRefusal(KvStoreOpenRefusal* refusal, KvStoreOpenRefusal kind) {
     }
 }
 
-// Why a file cannot be read as a store, from SQLite's result code: a file that is no
-// database at all is NotAStore; anything else leaves the refusal Unusable.
-std::string ReadFailure(const std::string& path, sqlite3* handle, int rc,
-                        KvStoreOpenRefusal* refusal = nullptr) {
+// Why a file that has the mark of a database file cannot be read as a store, from
+// SQLite's result code; the refusal stays Unusable.
+std::string ReadFailure(const std::string& path, sqlite3* handle, int rc) {
     if (std::optional<std::string> sideFiles = SideFilesFailure(path, rc)) {
         return *sideFiles;
     }
     const int primary = rc & 0xFF;
+    // The header check found the mark of a database file first: one SQLite cannot read
+    // as a database has a damaged header, which no new store made there would mend.
     if (primary == SQLITE_NOTADB) {
-        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
-        return path + " is not a Tolvex store (not a database file)";
+        return path + " is damaged: its header is not that of a database SQLite can read; " +
+               "restore it from a backup";
     }
     if (primary == SQLITE_CORRUPT) {
         return path + " is damaged (" + sqlite3_errmsg(handle) + ")";
@@ -199,6 +206,17 @@ bool CheckStoreHeader(const std::string& path, std::string* error, KvStoreOpenRe
         *error = "cannot open store " + path + ": " + std::strerror(cause);
         return false;
     }
+    // SQLite names the log and the shared-memory index after the name it opens, so
+    // processes that open one file by two of its names keep two logs and do not see one
+    // another's saves, nor wait for one another's writes. (A symbolic link is safe:
+    // SQLite opens the file it points to, and keeps the side files beside that.)
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1) {
+        *error = path + " has " + std::to_string(info.st_nlink) +
+                 " names (hard links), and saves made through one name would be lost to "
+                 "programs that use another; keep one name (remove the other links, or copy "
+                 "the store) and open the store by it";
+        return false;
+    }
     if (S_ISDIR(info.st_mode)) {
         SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
         *error = path + " is a folder, not a Tolvex store";
@@ -229,7 +247,7 @@ bool CheckStoreHeader(const std::string& path, std::string* error, KvStoreOpenRe
     }
     ::close(fd);
     if (got == 0) {
-        SetRefusal(refusal, KvStoreOpenRefusal::NotAStore);
+        SetRefusal(refusal, KvStoreOpenRefusal::EmptyFile);
         *error = path + " is an empty file, not a Tolvex store";
         return false;
     }
@@ -257,7 +275,7 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
                         KvStoreOpenRefusal* refusal) {
     const ScalarResult application = Scalar(handle, "PRAGMA application_id");
     if (application.rc != SQLITE_OK) {
-        *error = ReadFailure(path, handle, application.rc, refusal);
+        *error = ReadFailure(path, handle, application.rc);
         return false;
     }
     const ScalarResult version = Scalar(handle, "PRAGMA user_version");
@@ -273,7 +291,7 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
     }
     std::vector<std::string> differences;
     if (!SqliteSchemaDifferences(handle, static_cast<int>(version.number), &differences)) {
-        *error = ReadFailure(path, handle, sqlite3_extended_errcode(handle), refusal);
+        *error = ReadFailure(path, handle, sqlite3_extended_errcode(handle));
         return false;
     }
     if (!differences.empty()) {
@@ -285,6 +303,27 @@ bool CheckStoreContents(sqlite3* handle, const std::string& path, std::string* e
                  "); something else changed it, so use a store made by Tolvex";
         return false;
     }
+    return true;
+}
+
+// Gives the finished store `made` the name `path`, which must be free. The store is never
+// seen under both names at once, which would make it a file of two names (refused at
+// open). False with the system's reason in `cause` (EEXIST when the name was taken
+// meanwhile).
+bool PutInPlace(const std::string& made, const std::string& path, int* cause) {
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    *cause = errno;
+    if (*cause != EINVAL && *cause != ENOSYS && *cause != ENOTSUP) {
+        return false;
+    }
+    // A file system that cannot rename without replacing: link, then drop the made name.
+    if (::link(made.c_str(), path.c_str()) != 0) {
+        *cause = errno;
+        return false;
+    }
+    ::unlink(made.c_str());
     return true;
 }
 
@@ -309,6 +348,10 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
         return nullptr;
     }
     const bool logExisted = FileExists(path + "-wal");
+    // Side files an earlier session left that may only be read would refuse every save.
+    if (mode == Mode::ReadWrite) {
+        MakeOwnSideFilesWritable(path);
+    }
     const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     std::string reason;
     Connection connection = OpenConnection(path, flags, &reason);
@@ -324,6 +367,9 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
         }
         return nullptr;
     }
+    // The checks' reads made the side files where there were none, with the store
+    // file's mode: a session that may only read the file leaves none a writer cannot use.
+    MakeOwnSideFilesWritable(path);
     const std::int64_t version = Scalar(connection.get(), "PRAGMA user_version").number;
     std::shared_ptr<Database> database(new Database(path, connection.release()));
     if (!database->Configure(mode, error)) {
@@ -397,8 +443,8 @@ std::shared_ptr<Database> Database::Create(const std::string& path, std::string*
             return nullptr;
         }
     }
-    const bool linked = ::link(unfinished.c_str(), path.c_str()) == 0;
-    const int linkError = errno;
+    int linkError = 0;
+    const bool linked = PutInPlace(unfinished, path, &linkError);
     RemoveUnfinishedStore(unfinished);
     if (!linked) {
         *error = linkError == EEXIST

@@ -237,7 +237,7 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
     Database& store = *database_;
     WriteTransaction transaction(store);
     const auto refused = [&]() {
-        *userReason = SaveRefusalReason(store.handle());
+        *userReason = SaveRefusalReason(store);
         return CommitOutcome::Refused;
     };
     if (!transaction.Begin(error)) {
@@ -280,6 +280,10 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
         return refused();
     }
     if (!transaction.Commit(error)) {
+        if (transaction.FileMoved()) {
+            *userReason = *error;
+            return CommitOutcome::Refused;
+        }
         return refused();
     }
     return CommitOutcome::Stored;
