@@ -47,7 +47,19 @@ std::string OneLine(std::string_view message) {
     return line;
 }
 
+std::string SqlState(const PGresult* result) {
+    const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state != nullptr ? state : "";
+}
+
 std::string Reason(PGconn* connection, const PGresult* result) {
+    // The server's own message alone: its full text adds the statement's line and a caret
+    // under it, which say nothing to a user.
+    const char* primary =
+        result != nullptr ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (primary != nullptr && *primary != '\0') {
+        return OneLine(primary);
+    }
     const char* message = result != nullptr ? PQresultErrorMessage(result) : "";
     if (message == nullptr || *message == '\0') {
         message = PQerrorMessage(connection);

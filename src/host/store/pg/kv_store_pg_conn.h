@@ -32,7 +32,10 @@ using Parameters = std::vector<std::optional<std::string>>;
 Result Run(PGconn* connection, const char* sql, const Parameters& parameters);
 // True when the result is one of success (rows, or a command done).
 bool Succeeded(const PGresult* result);
-// The server's or libpq's reason, in one line.
+// The server's SQLSTATE code of a failed statement ("55P03"); empty when it gave none.
+std::string SqlState(const PGresult* result);
+// The server's reason (its primary message, without the statement it quotes) or libpq's,
+// in one line.
 std::string Reason(PGconn* connection, const PGresult* result);
 // libpq's text of a failure in one line: its lines joined with "; ".
 std::string OneLine(std::string_view message);

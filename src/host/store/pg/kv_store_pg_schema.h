@@ -33,12 +33,74 @@ CREATE TABLE tolvex.meta (
 );
 )sql";
 
-// What the schema holds: whether each table is there, and the application and version
-// its meta table names.
-inline constexpr const char* InspectSchemaSql =
-    "SELECT to_regnamespace('tolvex') IS NOT NULL,"
-    " to_regclass('tolvex.objects') IS NOT NULL AND to_regclass('tolvex.attributes') IS NOT NULL"
-    "  AND to_regclass('tolvex.meta') IS NOT NULL";
+// What the schema holds: whether it is there, whether each table is, what it holds that
+// the store did not make ("" for nothing), and whether the meta table is under row-level
+// security (whose policies would run at the read of its marks), in one catalog query. Whoever may create
+// objects in the schema or own its tables could make the server run their code in every
+// save (a trigger, a rule, a policy, a function or operator of the schema, an index or a
+// check over one), or make a save store something else than it wrote (an extra or
+// changed column): each is named, tables and columns missing too.
+inline constexpr const char* InspectSchemaSql = R"sql(
+WITH ns AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = 'tolvex'),
+ columns (tab, col, typ) AS (VALUES
+  ('objects', 'id', 'bigint'), ('objects', 'user_instance', 'bigint'),
+  ('objects', 'name', 'text'), ('objects', 'scope', 'text'),
+  ('objects', 'parent_id', 'bigint'), ('objects', 'revision', 'bigint'),
+  ('attributes', 'object_id', 'bigint'), ('attributes', 'name', 'text'),
+  ('attributes', 'kind', 'text'), ('attributes', 'number', 'double precision'),
+  ('attributes', 'units', 'text'), ('attributes', 'text', 'text'),
+  ('meta', 'key', 'text'), ('meta', 'value', 'text')),
+ made (relname, relkind) AS (VALUES ('objects', 'r'), ('attributes', 'r'), ('meta', 'r'),
+  ('objects_id_seq', 'S'), ('objects_pkey', 'i'), ('objects_user_instance_name_scope_key', 'i'),
+  ('attributes_pkey', 'i'), ('meta_pkey', 'i')),
+ constraints (conname) AS (VALUES ('objects_pkey'), ('objects_user_instance_name_scope_key'),
+  ('objects_parent_id_fkey'), ('attributes_kind_check'), ('attributes_pkey'),
+  ('attributes_object_id_fkey'), ('meta_pkey')),
+ rel AS (SELECT c.oid, c.relname::text AS relname, c.relkind::text AS relkind,
+   c.relrowsecurity OR c.relforcerowsecurity AS secured
+  FROM pg_catalog.pg_class c JOIN ns ON c.relnamespace = ns.oid),
+ col AS (SELECT r.relname AS tab, a.attname::text AS col,
+   pg_catalog.format_type(a.atttypid, a.atttypmod) AS typ
+  FROM rel r JOIN pg_catalog.pg_attribute a ON a.attrelid = r.oid
+  WHERE r.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped),
+ found (what) AS (
+  SELECT CASE r.relkind WHEN 'i' THEN 'the index ' WHEN 'S' THEN 'the sequence '
+    WHEN 'v' THEN 'the view ' ELSE 'the table ' END || r.relname
+   FROM rel r WHERE r.relkind IN ('r', 'p', 'v', 'm', 'f', 'i', 'S')
+    AND (r.relname, r.relkind) NOT IN (SELECT * FROM made)
+  UNION ALL SELECT 'no table ' || m.relname FROM made m
+   WHERE m.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM rel r WHERE r.relname = m.relname)
+  UNION ALL SELECT 'the column ' || c.tab || '.' || c.col || ' (' || c.typ || ')' FROM col c
+   WHERE c.tab IN (SELECT tab FROM columns)
+    AND (c.tab, c.col, c.typ) NOT IN (SELECT * FROM columns)
+  UNION ALL SELECT 'no column ' || e.tab || '.' || e.col FROM columns e
+   WHERE EXISTS (SELECT 1 FROM rel r WHERE r.relname = e.tab AND r.relkind = 'r')
+    AND NOT EXISTS (SELECT 1 FROM col c WHERE c.tab = e.tab AND c.col = e.col)
+  UNION ALL SELECT 'the trigger ' || t.tgname || ' on ' || r.relname
+   FROM pg_catalog.pg_trigger t JOIN rel r ON t.tgrelid = r.oid WHERE NOT t.tgisinternal
+  UNION ALL SELECT 'the rule ' || w.rulename || ' on ' || r.relname
+   FROM pg_catalog.pg_rewrite w JOIN rel r ON w.ev_class = r.oid WHERE r.relkind = 'r'
+  UNION ALL SELECT 'the policy ' || p.polname || ' on ' || r.relname
+   FROM pg_catalog.pg_policy p JOIN rel r ON p.polrelid = r.oid
+  UNION ALL SELECT 'row-level security on ' || r.relname FROM rel r WHERE r.secured
+  UNION ALL SELECT 'the constraint ' || k.conname || ' on ' || r.relname
+   FROM pg_catalog.pg_constraint k JOIN rel r ON k.conrelid = r.oid
+   WHERE k.conname::text NOT IN (SELECT * FROM constraints)
+  UNION ALL SELECT 'the function ' || p.proname FROM pg_catalog.pg_proc p JOIN ns
+   ON p.pronamespace = ns.oid
+  UNION ALL SELECT 'the operator ' || o.oprname FROM pg_catalog.pg_operator o JOIN ns
+   ON o.oprnamespace = ns.oid
+  UNION ALL SELECT 'the type ' || t.typname FROM pg_catalog.pg_type t JOIN ns
+   ON t.typnamespace = ns.oid
+   WHERE t.typrelid = 0 AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_type e
+    WHERE e.oid = t.typelem AND e.typrelid <> 0))
+SELECT EXISTS (SELECT 1 FROM ns),
+ pg_catalog.to_regclass('tolvex.objects') IS NOT NULL
+  AND pg_catalog.to_regclass('tolvex.attributes') IS NOT NULL
+  AND pg_catalog.to_regclass('tolvex.meta') IS NOT NULL,
+ (SELECT coalesce(pg_catalog.string_agg(what, ', ' ORDER BY what), '') FROM found),
+ EXISTS (SELECT 1 FROM rel WHERE relname = 'meta' AND secured)
+)sql";
 inline constexpr const char* ReadMarksSql =
     "SELECT (SELECT value FROM tolvex.meta WHERE key = 'application'),"
     " (SELECT value FROM tolvex.meta WHERE key = 'schema version')";
@@ -71,7 +133,11 @@ inline constexpr const char* ReadObjectsSql =
 // numbers, units and texts put) happen only when the object (id $1, still named $2 to
 // $4) is updated, and the update's own condition holds its expected revision, which the
 // server checks again against a save that commits meanwhile. It gives whether it stored,
-// whether the checks held, and the revisions found ("," between, -1 for an object gone).
+// whether the checks held, the revisions found ("," between, -1 for an object gone), the
+// count of rows written and whether the object is stored. The rows the writes give back
+// must be the rows sent, and as many rows deleted as the object held of the names
+// deleted: anything else (a trigger that swallowed or changed a row) divides by zero,
+// which fails the statement, and so undoes all of it.
 inline constexpr const char* CommitSql =
     "WITH expected AS ("
     "  SELECT e.ord, e.id, e.revision, o.revision AS now"
@@ -87,21 +153,33 @@ inline constexpr const char* CommitSql =
     "   AND (NOT $7::boolean OR NOT EXISTS (SELECT 1 FROM own)"
     "        OR revision = (SELECT revision FROM own))"
     "  RETURNING id),"
+    " sent AS (SELECT * FROM"
+    "  unnest($9::text[], $10::text[], $11::float8[], $12::text[], $13::text[])"
+    "   AS w (name, kind, number, units, text)),"
+    " held AS (SELECT count(*) AS n FROM tolvex.attributes a, target t"
+    "  WHERE a.object_id = t.id AND a.name = ANY ($8::text[])),"
     " removed AS ("
     "  DELETE FROM tolvex.attributes a USING target t"
     "  WHERE a.object_id = t.id AND a.name = ANY ($8::text[]) RETURNING 1),"
     " put AS ("
     "  INSERT INTO tolvex.attributes (object_id, name, kind, number, units, text)"
-    "  SELECT t.id, w.name, w.kind, w.number, w.units, w.text FROM target t,"
-    "   unnest($9::text[], $10::text[], $11::float8[], $12::text[], $13::text[])"
-    "    AS w (name, kind, number, units, text)"
+    "  SELECT t.id, w.name, w.kind, w.number, w.units, w.text FROM target t, sent w"
     "  ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
     "   number = excluded.number, units = excluded.units, text = excluded.text"
-    "  RETURNING 1)"
+    "  RETURNING name, kind, number, units, text),"
+    " whole AS (SELECT NOT EXISTS (SELECT 1 FROM target) OR ("
+    "   (SELECT count(*) FROM put) = (SELECT count(*) FROM sent)"
+    "   AND (SELECT count(*) FROM put p JOIN sent w ON p.name = w.name AND p.kind = w.kind"
+    "     AND p.number IS NOT DISTINCT FROM w.number AND p.units = w.units"
+    "     AND p.text IS NOT DISTINCT FROM w.text) = (SELECT count(*) FROM sent)"
+    "   AND (SELECT count(*) FROM removed) = (SELECT n FROM held)) AS ok)"
     " SELECT (SELECT count(*) FROM target) > 0, (SELECT ok FROM fine),"
     "  (SELECT coalesce(string_agg(coalesce(now, -1)::text, ',' ORDER BY ord), '') FROM expected),"
     "  (SELECT count(*) FROM removed) + (SELECT count(*) FROM put),"
-    "  EXISTS (SELECT 1 FROM tolvex.objects WHERE id = $1::bigint)";
+    "  EXISTS (SELECT 1 FROM tolvex.objects WHERE id = $1::bigint),"
+    "  1 / (SELECT CASE WHEN ok THEN 1 ELSE 0 END FROM whole)";
+// The SQLSTATE of the commit's division by zero: the table kept other rows than it wrote.
+inline constexpr const char* RowsNotKeptState = "22012";
 
 // Adds an object ($1 user, $2 name, $3 scope) with the parent ($4 name, $5 scope) when
 // $6; gives its id, or no row when it exists already or the parent is missing.
