@@ -3,9 +3,12 @@
 // stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
+#include "host/store/kv_store.h"
 #include "platform/window_system.h"
 
 namespace {
+
+constexpr const char* StoreUnreachableReason = "the store cannot be reached or read now";
 
 bool IsParameter(RangeColumn column) {
     return column == RangeColumn::ParamA || column == RangeColumn::ParamB;
@@ -19,6 +22,13 @@ int CriteriaBinding::SaveCriteria(SaveRefusal* refusal) {
     outcome = SaveRefusal{};
     const KindTraits& traits = KindTable(kind);
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
+    if (!object->IsValid() && KvStore_IsOpen()) {
+        // The store refused the object's read (its server gone, the file locked out): the
+        // object may well be there, and OK may be pressed again.
+        outcome.kind = SaveRefusal::Kind::StoreRefused;
+        outcome.reason = StoreUnreachableReason;
+        return 0;
+    }
     if (!object->IsValid() || !object->Exists()) {
         AfxMessageBox(ObjectErrorMessage, MB_OK);
         outcome.kind = SaveRefusal::Kind::ObjectNotObtained;

@@ -77,7 +77,12 @@ std::unique_ptr<CriteriaBinding> LoadBinding(const ObjectId& object, Kind kind, 
     // message box) for a name the store does not know.
     const std::string scope = ScopeOf(object);
     const CkvGenericObject probe(object.user, object.name.c_str(), scope.c_str(), 0, nullptr, 0);
-    if (probe.IsValid() == 0 || probe.Exists() == 0) {
+    if (probe.IsValid() == 0) {
+        // The store refused the read, and has said why on standard error.
+        *error = "cannot read the object '" + object.name + "' from the store";
+        return nullptr;
+    }
+    if (probe.Exists() == 0) {
         *error = "no object '" + object.name + "' in the scope '" + scope + "' of user " +
                  std::to_string(object.user) + " in the store";
         return nullptr;

@@ -40,8 +40,7 @@ std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, b
     *created = false;
     std::string problem;
     const auto open = LoadModuleFunction<OpenServerEngine>(
-        ModuleExport{ServerEngineModule, ServerEngineFunction, EngineName},
-        problem);
+        ModuleExport{ServerEngineModule, ServerEngineFunction, EngineName}, problem);
     if (open == nullptr) {
         *refusal = KvStoreOpenRefusal::Unusable;
         *error = "cannot open the store server " + KvStore_MaskedLocation(uri) + ": " + problem;

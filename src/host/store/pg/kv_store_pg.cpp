@@ -53,8 +53,8 @@ std::string ConnectFailure(PGconn* connection, const std::string& label,
                  "connect_timeout in the URI, or PGCONNECT_TIMEOUT; " +
                  std::string(pg::DefaultConnectTimeoutSeconds) + " seconds when neither is set)";
     } else if (PQconnectionNeedsPassword(connection) != 0 ||
-        reason.find("password") != std::string::npos ||
-        reason.find("authentication") != std::string::npos) {
+               reason.find("password") != std::string::npos ||
+               reason.find("authentication") != std::string::npos) {
         advice = "check the user and the password (in the URI, PGPASSWORD or ~/.pgpass)";
     } else if (reason.find("does not exist") != std::string::npos) {
         advice = "check the database and user names of the URI";
@@ -74,6 +74,14 @@ std::string WaitText(int milliseconds) {
 // SQLSTATE codes the engine tells users about in their words.
 constexpr std::string_view LockNotAvailable = "55P03";
 constexpr std::string_view NotValidText = "22021"; // a text not valid in the database's encoding
+
+// Why a server refused the name of an object.
+std::string NotUtf8Reason(const ObjectKey& key) {
+    const bool nameBad = !pg::IsUtf8(key.name);
+    return std::string(nameBad ? "the name '" : "the scope '") +
+           pg::EscapedText(nameBad ? key.name : key.scope) +
+           "' is not valid UTF-8, which a store on a server requires";
+}
 
 // A refused save in a user's words, from the server's code for it.
 std::string SaveRefusedInUsersWords(const std::string& state, const std::string& reason) {
@@ -272,10 +280,8 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
              pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
             true);
     if (!pg::Succeeded(result.get())) {
-        *error = pg::SqlState(result.get()) == NotValidText
-                     ? "the name '" + key.name + "' or the scope '" + key.scope +
-                           "' is not valid UTF-8, which a store on a server requires"
-                     : Reason(result.get());
+        *error =
+            pg::SqlState(result.get()) == NotValidText ? NotUtf8Reason(key) : Reason(result.get());
         return Lookup::Failed;
     }
     ChainState state;

@@ -40,6 +40,11 @@ std::string Reason(PGconn* connection, const PGresult* result);
 // libpq's text of a failure in one line: its lines joined with "; ".
 std::string OneLine(std::string_view message);
 
+// True when `text` is valid UTF-8 (what a database of encoding UTF8 takes).
+bool IsUtf8(std::string_view text);
+// `text` for a message, every byte outside printable ASCII written as \xNN.
+std::string EscapedText(std::string_view text);
+
 // A value of a result; empty for SQL's NULL.
 std::string Value(const PGresult* result, int row, int column);
 bool IsNull(const PGresult* result, int row, int column);

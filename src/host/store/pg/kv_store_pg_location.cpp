@@ -112,7 +112,8 @@ std::string LibpqLocation(std::string_view location) {
     std::string lowered(location);
     const std::size_t scheme = KvStore_ServerSchemeLength(location);
     for (std::size_t index = 0; index < scheme; ++index) {
-        lowered[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[index])));
+        lowered[index] =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(lowered[index])));
     }
     return lowered;
 }

@@ -35,11 +35,11 @@ CREATE TABLE tolvex.meta (
 
 // What the schema holds: whether it is there, whether each table is, what it holds that
 // the store did not make ("" for nothing), and whether the meta table is under row-level
-// security (whose policies would run at the read of its marks), in one catalog query. Whoever may create
-// objects in the schema or own its tables could make the server run their code in every
-// save (a trigger, a rule, a policy, a function or operator of the schema, an index or a
-// check over one), or make a save store something else than it wrote (an extra or
-// changed column): each is named, tables and columns missing too.
+// security (whose policies would run at the read of its marks), in one catalog query. Whoever may
+// create objects in the schema or own its tables could make the server run their code in every save
+// (a trigger, a rule, a policy, a function or operator of the schema, an index or a check over
+// one), or make a save store something else than it wrote (an extra or changed column): each is
+// named, tables and columns missing too.
 inline constexpr const char* InspectSchemaSql = R"sql(
 WITH ns AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = 'tolvex'),
  columns (tab, col, typ) AS (VALUES
