@@ -55,13 +55,12 @@ TEST(ServerLockHeld, OkSaysAnotherProgramKeptTheStoreBusyInTheUsersWords) {
     ASSERT_EQ(demo.exitCode, 0) << demo.err;
     ServerSession other(TestServer::Shared(), store.path().substr(store.path().rfind('/') + 1));
     std::string error;
-    ASSERT_TRUE(other.Exec("BEGIN; SELECT 1 FROM tolvex.objects WHERE name = 'V-101' FOR UPDATE",
-                           &error))
+    ASSERT_TRUE(
+        other.Exec("BEGIN; SELECT 1 FROM tolvex.objects WHERE name = 'V-101' FOR UPDATE", &error))
         << error;
-    const ProgramResult result =
-        RunHostProgram({"--store", store.path(), "open", "pressure", "--object", "V-101",
-                        "--script", "-"},
-                       {}, "edit 1 2 80\nclick OK\n");
+    const ProgramResult result = RunHostProgram(
+        {"--store", store.path(), "open", "pressure", "--object", "V-101", "--script", "-"}, {},
+        "edit 1 2 80\nclick OK\n");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("message: The design criteria were not stored: another program kept "
                               "the store busy for longer than 5 seconds. Press OK to try again"),
@@ -96,10 +95,10 @@ TEST_P(ServerNameNotUtf8, IsNamedAsSuchAndNotAsAMissingObject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ServerNameNotUtf8,
-    ::testing::Values(
-        NameCase{"designValue", {"design-value", "V\xff", "--kind", "pressure", "--value", "10"}},
-        NameCase{"criteriaShow", {"criteria", "show", "V\xff", "--kind", "pressure"}},
-        NameCase{"storeShow", {"store", "show", "V\xff"}}),
+    ::testing::Values(NameCase{"designValue",
+                               {"design-value", "V\xff", "--kind", "pressure", "--value", "10"}},
+                      NameCase{"criteriaShow", {"criteria", "show", "V\xff", "--kind", "pressure"}},
+                      NameCase{"storeShow", {"store", "show", "V\xff"}}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -41,8 +41,7 @@ std::string Filled(std::string pattern, const std::string& database) {
     return pattern;
 }
 
-class ServerPasswordNeverShown
-    : public ::testing::TestWithParam<std::tuple<CommandCase, UriForm>> {
+class ServerPasswordNeverShown : public ::testing::TestWithParam<std::tuple<CommandCase, UriForm>> {
 protected:
     // One database with the demo project for every case, and the criteria document of
     // V-101 that 'criteria set' reads.
@@ -51,8 +50,8 @@ protected:
         database_ = uri.substr(uri.rfind('/') + 1);
         const ProgramResult demo = RunHostProgram({"--store", uri, "store", "demo"});
         ASSERT_EQ(demo.exitCode, 0) << demo.err;
-        const ProgramResult shown = RunHostProgram(
-            {"--store", uri, "criteria", "show", "V-101", "--kind", "pressure", "--format", "json"});
+        const ProgramResult shown = RunHostProgram({"--store", uri, "criteria", "show", "V-101",
+                                                    "--kind", "pressure", "--format", "json"});
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
         criteria_ = shown.out;
     }

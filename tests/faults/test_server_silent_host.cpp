@@ -74,8 +74,8 @@ class SilentHostAlone : public ServerSilentHost,
 TEST_P(SilentHostAlone, FailsInOneLineNamingTheHostAndPort) {
     const std::string uri = "postgresql://tolvex:" + TestServer::Shared().password() + "@" +
                             host.Address() + "/postgres" + GetParam().parameters;
-    const ProgramResult result = RunHostProgram(
-        {"--store", uri, "store", "show", "V-101"}, {{"PGCONNECT_TIMEOUT", GetParam().environment}});
+    const ProgramResult result = RunHostProgram({"--store", uri, "store", "show", "V-101"},
+                                                {{"PGCONNECT_TIMEOUT", GetParam().environment}});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.rfind("tolvex-host: cannot connect to the store server ", 0), 0U)
@@ -109,7 +109,7 @@ TEST_F(ServerSilentHost, GivesWayToTheNextHostOfTheUri) {
         RunHostProgram({"--store", twoHosts, "store", "show", "V-101", "--format", "tsv"});
     EXPECT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.err, "");
-    EXPECT_EQ(shown.out, "");  // V-101 holds nothing, and is found
+    EXPECT_EQ(shown.out, ""); // V-101 holds nothing, and is found
 }
 
 } // namespace

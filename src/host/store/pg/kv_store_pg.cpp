@@ -4,6 +4,7 @@
 // statement that checks and writes together.
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <type_traits>
 
 #include "host/store/kv_store_engine.h"
@@ -494,6 +495,60 @@ bool ServerEngine::SetMeta(
     return true;
 }
 
+// What the catalog holds of the store's schema, against what the store made.
+struct SchemaFound {
+    bool schemaThere = false;
+    bool tablesThere = false;
+    bool metaSecured = false;
+    std::string foreign; // what others added or took away, named; empty for nothing
+};
+
+// Takes `entry` out of `entries`; false when it was not there.
+bool TakeOut(std::set<std::string, std::less<>>& entries, std::string_view entry) {
+    const auto at = entries.find(entry);
+    if (at == entries.end()) {
+        return false;
+    }
+    entries.erase(at);
+    return true;
+}
+
+SchemaFound CompareWithMade(const PGresult* rows) {
+    SchemaFound found;
+    std::set<std::string, std::less<>> entries;
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        entries.insert(pg::Value(rows, row, 0));
+    }
+    found.schemaThere = TakeOut(entries, pg::SchemaEntry);
+    found.metaSecured = entries.find(pg::MetaSecuredEntry) != entries.end();
+    found.tablesThere = true;
+    std::vector<std::string> changes;
+    for (const pg::CatalogEntry& made : pg::MadeCatalog) {
+        if (TakeOut(entries, made.found)) {
+            continue;
+        }
+        if (made.missing.rfind("no table ", 0) == 0) {
+            found.tablesThere = false;
+        }
+        // A column there with another type or default is named as it is, not as missing.
+        const std::size_t detail = made.found.find(" (");
+        const auto changed = detail == std::string_view::npos
+                                 ? entries.end()
+                                 : entries.lower_bound(made.found.substr(0, detail + 2));
+        if (changed != entries.end() && detail != std::string_view::npos &&
+            changed->rfind(made.found.substr(0, detail + 2), 0) == 0) {
+            continue;
+        }
+        changes.emplace_back(made.missing);
+    }
+    changes.insert(changes.end(), entries.begin(), entries.end());
+    std::sort(changes.begin(), changes.end());
+    for (const std::string& change : changes) {
+        found.foreign += (found.foreign.empty() ? "" : ", ") + change;
+    }
+    return found;
+}
+
 // Checks that the database holds a store of ours of a version we read, or (when
 // `create`) holds none and makes one. The session's settings go in the same round trip.
 bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, bool* created,
@@ -505,14 +560,15 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
                                  pg::InspectSchemaSql;
     CountServerRoundTrip();
     const Result inspect(PQexec(connection, settings.c_str()));
-    if (!pg::Succeeded(inspect.get()) || PQntuples(inspect.get()) != 1) {
+    if (!pg::Succeeded(inspect.get())) {
         *error = "cannot read " + label + ": " + pg::Reason(connection, inspect.get());
         return false;
     }
-    const bool schemaThere = pg::Value(inspect.get(), 0, 0) == "t";
-    const bool tablesThere = pg::Value(inspect.get(), 0, 1) == "t";
-    const std::string foreign = pg::Value(inspect.get(), 0, 2);
-    const bool metaSecured = pg::Value(inspect.get(), 0, 3) == "t";
+    const SchemaFound found = CompareWithMade(inspect.get());
+    const bool schemaThere = found.schemaThere;
+    const bool tablesThere = found.tablesThere;
+    const std::string& foreign = found.foreign;
+    const bool metaSecured = found.metaSecured;
     const bool create = mode == OpenMode::New || (mode == OpenMode::ExistingOrNew && !schemaThere);
     *created = create;
     if (create) {

@@ -23,11 +23,13 @@ using ParsedOptions = std::unique_ptr<PQconninfoOption, OptionsFreer>;
 // (connect_timeout) nor the environment (PGCONNECT_TIMEOUT) says: a host that takes TCP
 // but never answers then gives way to the next host, or to a one-line failure.
 inline constexpr const char* DefaultConnectTimeoutSeconds = "5";
-// The session's search path, given in the connection's startup packet: the server's own
-// catalog first, so that no function or operator of another schema (put there by whoever
-// may create one, and set on the database or the role) runs in a save; temporary objects
-// last, so that none stands in for a table of the store.
-inline constexpr const char* PinnedSearchPath = "-csearch_path=pg_catalog,tolvex,pg_temp";
+// The session's search path, given in the connection's startup packet (no round trip),
+// over any set on the database or the role: the server's own catalog, and temporary
+// objects after it, so that none stands in for one of the catalog. No other schema is
+// searched, the store's own included (every statement names its tables with their
+// schema): a function or operator that whoever may create one put in a schema, even one
+// that fits the arguments better than the catalog's, never runs in a load or a save.
+inline constexpr const char* PinnedSearchPath = "-csearch_path=pg_catalog,pg_temp";
 
 // `location` as libpq must be given it: a URI's scheme in lower case (libpq matches it
 // case-sensitively, and reads any other text as key=value pairs); other text unchanged.

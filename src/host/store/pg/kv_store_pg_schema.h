@@ -2,6 +2,9 @@
 // it shares a database with others' tables without touching them.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace kvstore::pg {
 
 // Marks the schema as ours, in its meta table.
@@ -33,74 +36,84 @@ CREATE TABLE tolvex.meta (
 );
 )sql";
 
-// What the schema holds: whether it is there, whether each table is, what it holds that
-// the store did not make ("" for nothing), and whether the meta table is under row-level
-// security (whose policies would run at the read of its marks), in one catalog query. Whoever may
-// create objects in the schema or own its tables could make the server run their code in every save
-// (a trigger, a rule, a policy, a function or operator of the schema, an index or a check over
-// one), or make a save store something else than it wrote (an extra or changed column): each is
-// named, tables and columns missing too.
+// What the schema holds, one catalog entry a row, as the messages name it: "schema" when
+// it is there, then each table, index, sequence or view, each column with its type and
+// default, each constraint, trigger, rule and policy of its tables, and each table under
+// row-level security. Whoever may create objects in the schema or own its tables could
+// make the server run their code in every save (a trigger, a rule, a policy, an index or
+// a check over a function of theirs, a default) or keep a save from storing what it
+// wrote: the open compares the entries with those the store made (MadeCatalog).
 inline constexpr const char* InspectSchemaSql = R"sql(
-WITH ns AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = 'tolvex'),
- columns (tab, col, typ) AS (VALUES
-  ('objects', 'id', 'bigint'), ('objects', 'user_instance', 'bigint'),
-  ('objects', 'name', 'text'), ('objects', 'scope', 'text'),
-  ('objects', 'parent_id', 'bigint'), ('objects', 'revision', 'bigint'),
-  ('attributes', 'object_id', 'bigint'), ('attributes', 'name', 'text'),
-  ('attributes', 'kind', 'text'), ('attributes', 'number', 'double precision'),
-  ('attributes', 'units', 'text'), ('attributes', 'text', 'text'),
-  ('meta', 'key', 'text'), ('meta', 'value', 'text')),
- made (relname, relkind) AS (VALUES ('objects', 'r'), ('attributes', 'r'), ('meta', 'r'),
-  ('objects_id_seq', 'S'), ('objects_pkey', 'i'), ('objects_user_instance_name_scope_key', 'i'),
-  ('attributes_pkey', 'i'), ('meta_pkey', 'i')),
- constraints (conname) AS (VALUES ('objects_pkey'), ('objects_user_instance_name_scope_key'),
-  ('objects_parent_id_fkey'), ('attributes_kind_check'), ('attributes_pkey'),
-  ('attributes_object_id_fkey'), ('meta_pkey')),
- rel AS (SELECT c.oid, c.relname::text AS relname, c.relkind::text AS relkind,
-   c.relrowsecurity OR c.relforcerowsecurity AS secured
-  FROM pg_catalog.pg_class c JOIN ns ON c.relnamespace = ns.oid),
- col AS (SELECT r.relname AS tab, a.attname::text AS col,
-   pg_catalog.format_type(a.atttypid, a.atttypmod) AS typ
-  FROM rel r JOIN pg_catalog.pg_attribute a ON a.attrelid = r.oid
-  WHERE r.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped),
- found (what) AS (
-  SELECT CASE r.relkind WHEN 'i' THEN 'the index ' WHEN 'S' THEN 'the sequence '
-    WHEN 'v' THEN 'the view ' ELSE 'the table ' END || r.relname
-   FROM rel r WHERE r.relkind IN ('r', 'p', 'v', 'm', 'f', 'i', 'S')
-    AND (r.relname, r.relkind) NOT IN (SELECT * FROM made)
-  UNION ALL SELECT 'no table ' || m.relname FROM made m
-   WHERE m.relkind = 'r' AND NOT EXISTS (SELECT 1 FROM rel r WHERE r.relname = m.relname)
-  UNION ALL SELECT 'the column ' || c.tab || '.' || c.col || ' (' || c.typ || ')' FROM col c
-   WHERE c.tab IN (SELECT tab FROM columns)
-    AND (c.tab, c.col, c.typ) NOT IN (SELECT * FROM columns)
-  UNION ALL SELECT 'no column ' || e.tab || '.' || e.col FROM columns e
-   WHERE EXISTS (SELECT 1 FROM rel r WHERE r.relname = e.tab AND r.relkind = 'r')
-    AND NOT EXISTS (SELECT 1 FROM col c WHERE c.tab = e.tab AND c.col = e.col)
-  UNION ALL SELECT 'the trigger ' || t.tgname || ' on ' || r.relname
-   FROM pg_catalog.pg_trigger t JOIN rel r ON t.tgrelid = r.oid WHERE NOT t.tgisinternal
-  UNION ALL SELECT 'the rule ' || w.rulename || ' on ' || r.relname
-   FROM pg_catalog.pg_rewrite w JOIN rel r ON w.ev_class = r.oid WHERE r.relkind = 'r'
-  UNION ALL SELECT 'the policy ' || p.polname || ' on ' || r.relname
-   FROM pg_catalog.pg_policy p JOIN rel r ON p.polrelid = r.oid
-  UNION ALL SELECT 'row-level security on ' || r.relname FROM rel r WHERE r.secured
-  UNION ALL SELECT 'the constraint ' || k.conname || ' on ' || r.relname
-   FROM pg_catalog.pg_constraint k JOIN rel r ON k.conrelid = r.oid
-   WHERE k.conname::text NOT IN (SELECT * FROM constraints)
-  UNION ALL SELECT 'the function ' || p.proname FROM pg_catalog.pg_proc p JOIN ns
-   ON p.pronamespace = ns.oid
-  UNION ALL SELECT 'the operator ' || o.oprname FROM pg_catalog.pg_operator o JOIN ns
-   ON o.oprnamespace = ns.oid
-  UNION ALL SELECT 'the type ' || t.typname FROM pg_catalog.pg_type t JOIN ns
-   ON t.typnamespace = ns.oid
-   WHERE t.typrelid = 0 AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_type e
-    WHERE e.oid = t.typelem AND e.typrelid <> 0))
-SELECT EXISTS (SELECT 1 FROM ns),
- pg_catalog.to_regclass('tolvex.objects') IS NOT NULL
-  AND pg_catalog.to_regclass('tolvex.attributes') IS NOT NULL
-  AND pg_catalog.to_regclass('tolvex.meta') IS NOT NULL,
- (SELECT coalesce(pg_catalog.string_agg(what, ', ' ORDER BY what), '') FROM found),
- EXISTS (SELECT 1 FROM rel WHERE relname = 'meta' AND secured)
+WITH rel AS MATERIALIZED (SELECT c.oid, c.relname::text AS relname, c.relkind, c.relrowsecurity OR c.relforcerowsecurity AS secured
+  FROM pg_catalog.pg_class c WHERE c.relnamespace = pg_catalog.to_regnamespace('tolvex'))
+SELECT 'schema' WHERE pg_catalog.to_regnamespace('tolvex') IS NOT NULL
+UNION ALL SELECT 'the ' || CASE r.relkind WHEN 'r' THEN 'table' WHEN 'p' THEN 'table' WHEN 'i' THEN 'index'
+  WHEN 'I' THEN 'index' WHEN 'S' THEN 'sequence' WHEN 'v' THEN 'view' WHEN 'm' THEN 'materialized view'
+  WHEN 'f' THEN 'foreign table' ELSE 'type' END || ' ' || r.relname FROM rel r
+UNION ALL SELECT 'row-level security on ' || r.relname FROM rel r WHERE r.secured
+UNION ALL SELECT 'the column ' || r.relname || '.' || a.attname || ' ('
+  || pg_catalog.format_type(a.atttypid, a.atttypmod)
+  || CASE a.attidentity WHEN 'd' THEN ' GENERATED BY DEFAULT AS IDENTITY'
+     WHEN 'a' THEN ' GENERATED ALWAYS AS IDENTITY' ELSE '' END
+  || coalesce(' DEFAULT ' || pg_catalog.pg_get_expr(d.adbin, d.adrelid), '') || ')'
+ FROM rel r JOIN pg_catalog.pg_attribute a ON a.attrelid = r.oid
+ LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+ WHERE r.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped
+UNION ALL SELECT 'the constraint ' || k.conname || ' on ' || r.relname
+ FROM rel r JOIN pg_catalog.pg_constraint k ON k.conrelid = r.oid
+UNION ALL SELECT 'the trigger ' || t.tgname || ' on ' || r.relname
+ FROM rel r JOIN pg_catalog.pg_trigger t ON t.tgrelid = r.oid WHERE NOT t.tgisinternal
+UNION ALL SELECT 'the rule ' || w.rulename || ' on ' || r.relname
+ FROM rel r JOIN pg_catalog.pg_rewrite w ON w.ev_class = r.oid WHERE r.relkind IN ('r', 'p')
+UNION ALL SELECT 'the policy ' || p.polname || ' on ' || r.relname
+ FROM rel r JOIN pg_catalog.pg_policy p ON p.polrelid = r.oid
 )sql";
+
+// The entries InspectSchemaSql gives for the schema as CreateSchemaSql makes it, and how
+// a message names each one when it is missing.
+struct CatalogEntry {
+    std::string_view found;
+    std::string_view missing;
+};
+inline constexpr std::array<CatalogEntry, 29> MadeCatalog{{
+    {"the table objects", "no table objects"},
+    {"the table attributes", "no table attributes"},
+    {"the table meta", "no table meta"},
+    {"the sequence objects_id_seq", "no sequence objects_id_seq"},
+    {"the index objects_pkey", "no index objects_pkey"},
+    {"the index objects_user_instance_name_scope_key",
+     "no index objects_user_instance_name_scope_key"},
+    {"the index attributes_pkey", "no index attributes_pkey"},
+    {"the index meta_pkey", "no index meta_pkey"},
+    {"the column objects.id (bigint GENERATED BY DEFAULT AS IDENTITY)", "no column objects.id"},
+    {"the column objects.user_instance (bigint)", "no column objects.user_instance"},
+    {"the column objects.name (text)", "no column objects.name"},
+    {"the column objects.scope (text)", "no column objects.scope"},
+    {"the column objects.parent_id (bigint)", "no column objects.parent_id"},
+    {"the column objects.revision (bigint DEFAULT 0)", "no column objects.revision"},
+    {"the column attributes.object_id (bigint)", "no column attributes.object_id"},
+    {"the column attributes.name (text)", "no column attributes.name"},
+    {"the column attributes.kind (text)", "no column attributes.kind"},
+    {"the column attributes.number (double precision)", "no column attributes.number"},
+    {"the column attributes.units (text DEFAULT ''::text)", "no column attributes.units"},
+    {"the column attributes.text (text)", "no column attributes.text"},
+    {"the column meta.key (text)", "no column meta.key"},
+    {"the column meta.value (text)", "no column meta.value"},
+    {"the constraint objects_pkey on objects", "no constraint objects_pkey"},
+    {"the constraint objects_user_instance_name_scope_key on objects",
+     "no constraint objects_user_instance_name_scope_key"},
+    {"the constraint objects_parent_id_fkey on objects", "no constraint objects_parent_id_fkey"},
+    {"the constraint attributes_kind_check on attributes", "no constraint attributes_kind_check"},
+    {"the constraint attributes_pkey on attributes", "no constraint attributes_pkey"},
+    {"the constraint attributes_object_id_fkey on attributes",
+     "no constraint attributes_object_id_fkey"},
+    {"the constraint meta_pkey on meta", "no constraint meta_pkey"},
+}};
+// The entry of the schema itself, and that of the meta table under row-level security
+// (whose policies would run at the read of its marks).
+inline constexpr std::string_view SchemaEntry = "schema";
+inline constexpr std::string_view MetaSecuredEntry = "row-level security on meta";
+
 inline constexpr const char* ReadMarksSql =
     "SELECT (SELECT value FROM tolvex.meta WHERE key = 'application'),"
     " (SELECT value FROM tolvex.meta WHERE key = 'schema version')";
