@@ -266,6 +266,7 @@ TEST_P(ServerSaveKept, IsNeverReportedStoredWhenTheTableKeptOtherRows) {
         EXPECT_FALSE(vessel.Commit());
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(said.find("division"), std::string::npos) << said;
         EXPECT_FALSE(vessel.CommitFoundChanges());
         EXPECT_NE(vessel.CommitRefusal().find("the store's server"), std::string::npos)
             << vessel.CommitRefusal();
@@ -438,6 +439,7 @@ TEST(ServerConnection, LostBeforeASaveRefusesItWithOneLineAndTheNextObjectWorks)
         EXPECT_EQ(said.rfind("tolvex store: could not save to " + KvStore_Path() + ": ", 0), 0U)
             << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(said.find("division"), std::string::npos) << said;
         EXPECT_EQ(said.find(TestServer::Shared().password()), std::string::npos) << said;
     }
     const std::vector<KvSeenAttribute> seen = store.SeenAll("V-101");

@@ -395,6 +395,9 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         *userReason = PQstatus(connection_.get()) != CONNECTION_OK
                           ? "the connection to the store's server was lost"
                           : SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
+        if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
+            *error = *userReason; // the server's own words would be of the check's division
+        }
         return CommitOutcome::Refused;
     }
     const PGresult* row = result.get();
