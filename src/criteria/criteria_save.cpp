@@ -3,8 +3,11 @@
 // stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
+#include "host/store/kv_store.h"
 
 namespace {
+
+constexpr const char* StoreUnreachableReason = "the store cannot be reached or read now";
 
 bool IsParameter(RangeColumn column) {
     return column == RangeColumn::ParamA || column == RangeColumn::ParamB;
@@ -20,6 +23,13 @@ CriteriaOutcome CriteriaBinding::Save() {
     CriteriaOutcome outcome;
     const KindTraits& traits = KindTable(kind);
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
+    if (!object->IsValid() && KvStore_IsOpen()) {
+        // The store refused the object's read (its server gone, the file locked out): the
+        // object may well be there, and OK may be pressed again.
+        outcome.kind = CriteriaOutcome::Kind::StoreRefused;
+        outcome.reason = StoreUnreachableReason;
+        return outcome;
+    }
     if (!object->IsValid() || !object->Exists()) {
         outcome.kind = CriteriaOutcome::Kind::ObjectNotObtained;
         return outcome;

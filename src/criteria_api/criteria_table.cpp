@@ -81,7 +81,13 @@ std::unique_ptr<CriteriaBinding> LoadBinding(const ObjectId& object, Kind kind, 
     // The object must be stored: the load itself makes the default ranges for a name the
     // store does not know, and its outcome says which it found.
     CriteriaOutcome loaded;
-    if (binding->LoadCriteria(&loaded) == 0 || !loaded.objectStored) {
+    binding->LoadCriteria(&loaded);
+    if (loaded.kind == CriteriaOutcome::Kind::ObjectNotObtained) {
+        // The store refused the read, and has said why on standard error.
+        *error = "cannot read the object '" + object.name + "' from the store";
+        return nullptr;
+    }
+    if (!loaded.objectStored) {
         *error = "no object '" + object.name + "' in the scope '" + ScopeOf(object) + "' of user " +
                  std::to_string(object.user) + " in the store";
         return nullptr;

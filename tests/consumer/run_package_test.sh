@@ -65,14 +65,14 @@ installed)
     grep -q '^message: The printout was not made: the PDF writer cannot be loaded (.*/lib/libtolvex_report_pdf.so: ' \
         "$scratch/no-writer.txt" && grep -q '^end: IDCANCEL' "$scratch/no-writer.txt" ||
         { cat "$scratch/no-writer.txt" >&2; echo "no message without the PDF writer" >&2; exit 1; }
-    # Without the store engine's module a server store is refused in one line, its
-    # password masked.
+    # Without the store engine's module a server store is refused in one line; with no
+    # libpq to read the URI, nothing of it after the scheme is shown.
     mv "$prefix/lib/libtolvex_store_pg.so" "$scratch/"
     ! "$prefix/bin/tolvex-host" --store "postgresql://tolvex:secret@localhost:1/none" \
         store show V-101 >/dev/null 2>"$scratch/no-engine.txt"
     mv "$scratch/libtolvex_store_pg.so" "$prefix/lib/"
     [ "$(wc -l <"$scratch/no-engine.txt")" -eq 1 ] && ! grep -q secret "$scratch/no-engine.txt" &&
-        grep -q '^tolvex-host: cannot open the store server postgresql://tolvex:\*\*\*@localhost:1/none: the PostgreSQL store engine cannot be loaded (.*/lib/libtolvex_store_pg.so: ' \
+        grep -q '^tolvex-host: cannot open the store server postgresql://\*\*\*: the PostgreSQL store engine cannot be loaded (.*/lib/libtolvex_store_pg.so: ' \
             "$scratch/no-engine.txt" ||
         { cat "$scratch/no-engine.txt" >&2; echo "no one-line refusal without the store engine" >&2; exit 1; }
     ;;

@@ -211,17 +211,15 @@ Connection Superuser(const std::string& dir, int port, const std::string& databa
     return Connection(PQconnectdb(where.c_str()));
 }
 
-} // namespace
-
-bool TestServer::Exec(const std::string& database, const std::string& sql, std::string* error) {
-    const Connection connection = Superuser(dir_, port_, database);
-    if (PQstatus(connection.get()) != CONNECTION_OK) {
+// Runs SQL on a connection; false with the reason when refused.
+bool ExecOn(PGconn* connection, const std::string& sql, std::string* error) {
+    if (PQstatus(connection) != CONNECTION_OK) {
         if (error != nullptr) {
-            *error = PQerrorMessage(connection.get());
+            *error = PQerrorMessage(connection);
         }
         return false;
     }
-    PGresult* result = PQexec(connection.get(), sql.c_str());
+    PGresult* result = PQexec(connection, sql.c_str());
     const ExecStatusType status = PQresultStatus(result);
     const bool done = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     if (!done && error != nullptr) {
@@ -229,6 +227,23 @@ bool TestServer::Exec(const std::string& database, const std::string& sql, std::
     }
     PQclear(result);
     return done;
+}
+
+} // namespace
+
+bool TestServer::Exec(const std::string& database, const std::string& sql, std::string* error) {
+    return ExecOn(Superuser(dir_, port_, database).get(), sql, error);
+}
+
+ServerSession::ServerSession(const TestServer& server, const std::string& database)
+    : connection_(Superuser(server.dir(), server.port(), database).release()) {}
+
+ServerSession::~ServerSession() {
+    PQfinish(connection_);
+}
+
+bool ServerSession::Exec(const std::string& sql, std::string* error) {
+    return ExecOn(connection_, sql, error);
 }
 
 std::optional<std::string> TestServer::QueryText(const std::string& database,

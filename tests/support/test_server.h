@@ -6,8 +6,11 @@
 // their own.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+
+struct pg_conn;
 
 class TestServer {
 public:
@@ -60,4 +63,20 @@ private:
     bool owned_ = true;
     int databases_ = 0;
     std::string password_;
+};
+
+// A connection of its own to a database of a test server, as its superuser, open while
+// it lives: another client that holds a transaction (and its locks) across a test.
+class ServerSession {
+public:
+    ServerSession(const TestServer& server, const std::string& database);
+    ~ServerSession();
+    ServerSession(const ServerSession&) = delete;
+    ServerSession& operator=(const ServerSession&) = delete;
+
+    // Runs SQL on the session; false with the reason when refused.
+    bool Exec(const std::string& sql, std::string* error = nullptr);
+
+private:
+    pg_conn* connection_ = nullptr;
 };

@@ -4,12 +4,14 @@
 // statement that checks and writes together.
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <type_traits>
 
 #include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_location.h"
 #include "host/store/kv_store_server.h"
 #include "host/store/pg/kv_store_pg_conn.h"
+#include "host/store/pg/kv_store_pg_location.h"
 #include "host/store/pg/kv_store_pg_schema.h"
 
 namespace kvstore {
@@ -32,7 +34,7 @@ std::string BoolText(bool value) {
 std::string ServerAddress(PGconn* connection) {
     const char* host = PQhost(connection);
     const char* port = PQport(connection);
-    std::string address = host != nullptr && *host != '\0' ? host : "localhost";
+    std::string address = host != nullptr && *host != '\0' ? pg::ShownHost(host) : "localhost";
     if (port != nullptr && *port != '\0') {
         address += ":";
         address += port;
@@ -41,12 +43,19 @@ std::string ServerAddress(PGconn* connection) {
 }
 
 // Why a connection failed, in one line: where it went, libpq's reason, and what to check.
-std::string ConnectFailure(PGconn* connection, const std::string& label) {
-    const std::string reason = pg::OneLine(PQerrorMessage(connection));
+std::string ConnectFailure(PGconn* connection, const std::string& label,
+                           const PQconninfoOption* parsed) {
+    const std::string reason =
+        pg::FilteredLibpqText(pg::OneLine(PQerrorMessage(connection)), parsed);
     std::string advice;
-    if (PQconnectionNeedsPassword(connection) != 0 ||
-        reason.find("password") != std::string::npos ||
-        reason.find("authentication") != std::string::npos) {
+    if (reason.find("timeout expired") != std::string::npos) {
+        advice = "the host took the connection but did not answer in time; check that the host "
+                 "and port are those of a running PostgreSQL server (the wait is "
+                 "connect_timeout in the URI, or PGCONNECT_TIMEOUT; " +
+                 std::string(pg::DefaultConnectTimeoutSeconds) + " seconds when neither is set)";
+    } else if (PQconnectionNeedsPassword(connection) != 0 ||
+               reason.find("password") != std::string::npos ||
+               reason.find("authentication") != std::string::npos) {
         advice = "check the user and the password (in the URI, PGPASSWORD or ~/.pgpass)";
     } else if (reason.find("does not exist") != std::string::npos) {
         advice = "check the database and user names of the URI";
@@ -55,6 +64,40 @@ std::string ConnectFailure(PGconn* connection, const std::string& label) {
     }
     return "cannot connect to the store server " + label + " (tried " + ServerAddress(connection) +
            "): " + reason + "; " + advice;
+}
+
+// "5 seconds", or "1500 ms", for a wait in milliseconds.
+std::string WaitText(int milliseconds) {
+    return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + " seconds"
+                                    : std::to_string(milliseconds) + " ms";
+}
+
+// SQLSTATE codes the engine tells users about in their words.
+constexpr std::string_view LockNotAvailable = "55P03";
+constexpr std::string_view NotValidText = "22021"; // a text not valid in the database's encoding
+
+// Why a server refused the name of an object.
+std::string NotUtf8Reason(const ObjectKey& key) {
+    const bool nameBad = !pg::IsUtf8(key.name);
+    return std::string(nameBad ? "the name '" : "the scope '") +
+           pg::EscapedText(nameBad ? key.name : key.scope) +
+           "' is not valid UTF-8, which a store on a server requires";
+}
+
+// A refused save in a user's words, from the server's code for it.
+std::string SaveRefusedInUsersWords(const std::string& state, const std::string& reason) {
+    if (state == LockNotAvailable) {
+        return "another program kept the store busy for longer than " + WaitText(BusyTimeout());
+    }
+    if (state == NotValidText) {
+        return "a name or text of the criteria is not valid UTF-8, which a store on a server "
+               "requires";
+    }
+    if (state == pg::RowsNotKeptState) {
+        return "the store's server kept other rows than the save wrote (something added to the "
+               "store's tables, such as a trigger, changed them), so nothing was stored";
+    }
+    return "the store's server refused the save (" + reason + ")";
 }
 
 // A value of a row laid out as kind, number, units, text from `column` on.
@@ -111,8 +154,9 @@ void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* r
 
 class ServerEngine final : public Engine {
 public:
-    ServerEngine(pg::Connection connection, std::string label)
-        : connection_(std::move(connection)), label_(std::move(label)) {}
+    ServerEngine(pg::Connection connection, std::string label, pg::ParsedOptions location)
+        : connection_(std::move(connection)), label_(std::move(label)),
+          location_(std::move(location)) {}
 
     std::string Label() const override { return label_; }
     // How long a save waits for another one's lock on the same object.
@@ -207,10 +251,12 @@ private:
 
     std::string Reason(const PGresult* result) const {
         if (PQstatus(connection_.get()) != CONNECTION_OK && result == nullptr) {
-            return "the connection to the server is lost and could not be reopened (" +
-                   pg::OneLine(PQerrorMessage(connection_.get())) + ")";
+            return pg::FilteredLibpqText(
+                "the connection to the server is lost and could not be reopened (" +
+                    pg::OneLine(PQerrorMessage(connection_.get())) + ")",
+                location_.get());
         }
-        return pg::Reason(connection_.get(), result);
+        return pg::FilteredLibpqText(pg::Reason(connection_.get(), result), location_.get());
     }
 
     // Reads what the chain holds, and its revisions (-1 for an object gone), in one
@@ -222,6 +268,8 @@ private:
 
     pg::Connection connection_;
     std::string label_;
+    // libpq's parse of the store's location, by which its texts are filtered.
+    pg::ParsedOptions location_;
 };
 
 Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
@@ -233,7 +281,8 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
              pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
             true);
     if (!pg::Succeeded(result.get())) {
-        *error = Reason(result.get());
+        *error =
+            pg::SqlState(result.get()) == NotValidText ? NotUtf8Reason(key) : Reason(result.get());
         return Lookup::Failed;
     }
     ChainState state;
@@ -345,17 +394,29 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         *error = Reason(result.get());
         *userReason = PQstatus(connection_.get()) != CONNECTION_OK
                           ? "the connection to the store's server was lost"
-                          : "the store's server refused the save (" + *error + ")";
+                          : SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
+        if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
+            *error = *userReason; // the server's own words would be of the check's division
+        }
         return CommitOutcome::Refused;
     }
     const PGresult* row = result.get();
     if (pg::Value(row, 0, 0) == "t") {
         return CommitOutcome::Stored;
     }
-    if (pg::Value(row, 0, 4) != "t" || request.expected == nullptr) {
+    if (pg::Value(row, 0, 4) != "t") {
         *error =
             "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
         *userReason = *error;
+        return CommitOutcome::Refused;
+    }
+    // The object is stored and nothing was expected of it: something on the server kept
+    // its update from happening.
+    const std::string notWritten = "the store's server did not write the save (something added "
+                                   "to the store's tables, such as a trigger, kept it out)";
+    if (request.expected == nullptr) {
+        *error = notWritten;
+        *userReason = notWritten;
         return CommitOutcome::Refused;
     }
     // An expected revision had moved, before this save's snapshot or while it waited for
@@ -367,6 +428,17 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
             current->push_back(RevisionMark{(*request.expected)[index].id,
                                             index < found.size() ? found[index] : -1});
         }
+    }
+    // Every revision as expected, and yet the object was not updated: not a save of
+    // someone else, but something on the server that kept the update out.
+    bool moved = current->size() != request.expected->size();
+    for (std::size_t index = 0; !moved && index < current->size(); ++index) {
+        moved = (*current)[index].revision != (*request.expected)[index].revision;
+    }
+    if (!moved) {
+        *error = notWritten;
+        *userReason = notWritten;
+        return CommitOutcome::Refused;
     }
     return CommitOutcome::Moved;
 }
@@ -426,6 +498,60 @@ bool ServerEngine::SetMeta(
     return true;
 }
 
+// What the catalog holds of the store's schema, against what the store made.
+struct SchemaFound {
+    bool schemaThere = false;
+    bool tablesThere = false;
+    bool metaSecured = false;
+    std::string foreign; // what others added or took away, named; empty for nothing
+};
+
+// Takes `entry` out of `entries`; false when it was not there.
+bool TakeOut(std::set<std::string, std::less<>>& entries, std::string_view entry) {
+    const auto at = entries.find(entry);
+    if (at == entries.end()) {
+        return false;
+    }
+    entries.erase(at);
+    return true;
+}
+
+SchemaFound CompareWithMade(const PGresult* rows) {
+    SchemaFound found;
+    std::set<std::string, std::less<>> entries;
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        entries.insert(pg::Value(rows, row, 0));
+    }
+    found.schemaThere = TakeOut(entries, pg::SchemaEntry);
+    found.metaSecured = entries.find(pg::MetaSecuredEntry) != entries.end();
+    found.tablesThere = true;
+    std::vector<std::string> changes;
+    for (const pg::CatalogEntry& made : pg::MadeCatalog) {
+        if (TakeOut(entries, made.found)) {
+            continue;
+        }
+        if (made.missing.rfind("no table ", 0) == 0) {
+            found.tablesThere = false;
+        }
+        // A column there with another type or default is named as it is, not as missing.
+        const std::size_t detail = made.found.find(" (");
+        const auto changed = detail == std::string_view::npos
+                                 ? entries.end()
+                                 : entries.lower_bound(made.found.substr(0, detail + 2));
+        if (changed != entries.end() && detail != std::string_view::npos &&
+            changed->rfind(made.found.substr(0, detail + 2), 0) == 0) {
+            continue;
+        }
+        changes.emplace_back(made.missing);
+    }
+    changes.insert(changes.end(), entries.begin(), entries.end());
+    std::sort(changes.begin(), changes.end());
+    for (const std::string& change : changes) {
+        found.foreign += (found.foreign.empty() ? "" : ", ") + change;
+    }
+    return found;
+}
+
 // Checks that the database holds a store of ours of a version we read, or (when
 // `create`) holds none and makes one. The session's settings go in the same round trip.
 bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, bool* created,
@@ -437,12 +563,15 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
                                  pg::InspectSchemaSql;
     CountServerRoundTrip();
     const Result inspect(PQexec(connection, settings.c_str()));
-    if (!pg::Succeeded(inspect.get()) || PQntuples(inspect.get()) != 1) {
+    if (!pg::Succeeded(inspect.get())) {
         *error = "cannot read " + label + ": " + pg::Reason(connection, inspect.get());
         return false;
     }
-    const bool schemaThere = pg::Value(inspect.get(), 0, 0) == "t";
-    const bool tablesThere = pg::Value(inspect.get(), 0, 1) == "t";
+    const SchemaFound found = CompareWithMade(inspect.get());
+    const bool schemaThere = found.schemaThere;
+    const bool tablesThere = found.tablesThere;
+    const std::string& foreign = found.foreign;
+    const bool metaSecured = found.metaSecured;
     const bool create = mode == OpenMode::New || (mode == OpenMode::ExistingOrNew && !schemaThere);
     *created = create;
     if (create) {
@@ -477,14 +606,32 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
         *error = label + " is not a Tolvex store (its schema tolvex lacks the store's tables)";
         return false;
     }
-    CountServerRoundTrip();
-    const Result marks(PQexec(connection, pg::ReadMarksSql));
-    if (!pg::Succeeded(marks.get()) || PQntuples(marks.get()) != 1) {
-        *error = "cannot read " + label + ": " + pg::Reason(connection, marks.get());
+    // What others added to the store is refused before its marks are read, unless the
+    // marks can be read safely (no policy of theirs runs then) and name another kind.
+    const std::string changedByOthers =
+        label + " holds a Tolvex store that others have changed (its schema tolvex holds " +
+        foreign +
+        "), which could run their code in every save or keep what a save writes; remove "
+        "what was added, or give each Tolvex store a database of its own";
+    if (!foreign.empty() && metaSecured) {
+        *error = changedByOthers;
+        *refusal = KvStoreOpenRefusal::Unusable;
         return false;
     }
-    if (pg::Value(marks.get(), 0, 0) != pg::ApplicationName) {
+    CountServerRoundTrip();
+    const Result marks(PQexec(connection, pg::ReadMarksSql));
+    const bool marksRead = pg::Succeeded(marks.get()) && PQntuples(marks.get()) == 1;
+    if (marksRead && pg::Value(marks.get(), 0, 0) != pg::ApplicationName) {
         *error = label + " is not a Tolvex store (its schema tolvex is of another kind)";
+        return false;
+    }
+    if (!foreign.empty()) {
+        *error = changedByOthers;
+        *refusal = KvStoreOpenRefusal::Unusable;
+        return false;
+    }
+    if (!marksRead) {
+        *error = "cannot read " + label + ": " + pg::Reason(connection, marks.get());
         return false;
     }
     const std::string versionText = pg::Value(marks.get(), 0, 1);
@@ -503,62 +650,53 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
     return true;
 }
 
-// `text` with the password that `uri` holds, if any, masked: libpq may quote a part of
-// a malformed URI in its reason.
-std::string WithoutPassword(std::string text, const std::string& uri) {
-    char* parseError = nullptr;
-    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &parseError);
-    PQfreemem(parseError);
-    if (options == nullptr) {
-        return text;
-    }
-    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
-        if (std::string_view(option->keyword) != "password" || option->val == nullptr ||
-            *option->val == '\0') {
-            continue;
-        }
-        const std::string password = option->val;
-        for (std::size_t at = text.find(password); at != std::string::npos;
-             at = text.find(password, at)) {
-            text.replace(at, password.size(), "***");
-        }
-    }
-    PQconninfoFree(options);
-    return text;
-}
-
 std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* created,
                                    std::string* error, KvStoreOpenRefusal* refusal) {
     *refusal = KvStoreOpenRefusal::Unusable;
-    const std::string label = KvStore_MaskedLocation(uri);
-    pg::Connection connection(PQconnectdb(uri.c_str()));
+    const std::string label = pg::ShownServerLocation(uri);
+    std::string unreadable;
+    pg::ParsedOptions location = pg::ParseLocation(uri, &unreadable);
+    if (!location) {
+        *error = "cannot read the store's URI " + label + ": " + unreadable +
+                 "; write it as postgresql://USER@HOST:PORT/DATABASE?PARAMETER=VALUE";
+        return nullptr;
+    }
+    const pg::ConnectOptions options(location.get());
+    pg::Connection connection(PQconnectdbParams(options.keywords(), options.values(), 0));
     if (!connection) {
         *error = "cannot connect to the store server " + label + ": out of memory";
         return nullptr;
     }
     if (PQstatus(connection.get()) != CONNECTION_OK) {
-        *error = ConnectFailure(connection.get(), label);
+        *error = ConnectFailure(connection.get(), label, location.get());
         return nullptr;
     }
     if (!PrepareSchema(connection.get(), label, mode, created, error, refusal)) {
+        *error = pg::FilteredLibpqText(*error, location.get());
         return nullptr;
     }
     *refusal = KvStoreOpenRefusal::None;
-    return std::make_shared<ServerEngine>(std::move(connection), label);
+    return std::make_shared<ServerEngine>(std::move(connection), label, std::move(location));
 }
 
 } // namespace
 
 } // namespace kvstore
 
-// The module's one export: opens a store on a PostgreSQL server into `engine`, any
-// password left out of the reason of a failed open.
+// The module's export that opens a store on a PostgreSQL server into `engine`; no
+// password is ever in the reason of a failed open.
 extern "C" __attribute__((visibility("default"))) void
 tolvex_open_server_store(const std::string& uri, kvstore::OpenMode mode,
                          std::shared_ptr<kvstore::Engine>* engine, bool* created,
                          std::string* error, KvStoreOpenRefusal* refusal) {
     *created = false;
     *engine = kvstore::OpenServer(uri, mode, created, error, refusal);
-    *error = kvstore::WithoutPassword(*error, uri);
 }
 static_assert(std::is_same_v<decltype(&tolvex_open_server_store), kvstore::OpenServerEngine>);
+
+// The module's export that shows a server location without its password.
+extern "C" __attribute__((visibility("default"))) void
+tolvex_show_server_location(const std::string& location, std::string* shown) {
+    *shown = kvstore::pg::ShownServerLocation(location);
+}
+static_assert(std::is_same_v<decltype(&tolvex_show_server_location), kvstore::ShowServerLocation>);

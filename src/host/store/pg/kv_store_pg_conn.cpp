@@ -47,7 +47,19 @@ std::string OneLine(std::string_view message) {
     return line;
 }
 
+std::string SqlState(const PGresult* result) {
+    const char* state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state != nullptr ? state : "";
+}
+
 std::string Reason(PGconn* connection, const PGresult* result) {
+    // The server's own message alone: its full text adds the statement's line and a caret
+    // under it, which say nothing to a user.
+    const char* primary =
+        result != nullptr ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (primary != nullptr && *primary != '\0') {
+        return OneLine(primary);
+    }
     const char* message = result != nullptr ? PQresultErrorMessage(result) : "";
     if (message == nullptr || *message == '\0') {
         message = PQerrorMessage(connection);
@@ -57,6 +69,53 @@ std::string Reason(PGconn* connection, const PGresult* result) {
         reason.erase(0, 8);
     }
     return reason.empty() ? std::string("the server gave no reason") : reason;
+}
+
+bool IsUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        // The length of the sequence a lead byte starts, and the least code point it may
+        // hold (no overlong forms); surrogates and values past U+10FFFF are refused too.
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || at + length > text.size()) {
+            return false;
+        }
+        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t next = 1; next < length; ++next) {
+            const auto byte = static_cast<unsigned char>(text[at + next]);
+            if ((byte & 0xC0) != 0x80) {
+                return false;
+            }
+            point = (point << 6) | (byte & 0x3F);
+        }
+        const char32_t least = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+std::string EscapedText(std::string_view text) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            escaped += c;
+            continue;
+        }
+        escaped += "\\x";
+        escaped += Digits[byte >> 4];
+        escaped += Digits[byte & 0xF];
+    }
+    return escaped;
 }
 
 std::string Value(const PGresult* result, int row, int column) {

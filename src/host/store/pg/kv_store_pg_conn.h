@@ -32,10 +32,18 @@ using Parameters = std::vector<std::optional<std::string>>;
 Result Run(PGconn* connection, const char* sql, const Parameters& parameters);
 // True when the result is one of success (rows, or a command done).
 bool Succeeded(const PGresult* result);
-// The server's or libpq's reason, in one line.
+// The server's SQLSTATE code of a failed statement ("55P03"); empty when it gave none.
+std::string SqlState(const PGresult* result);
+// The server's reason (its primary message, without the statement it quotes) or libpq's,
+// in one line.
 std::string Reason(PGconn* connection, const PGresult* result);
 // libpq's text of a failure in one line: its lines joined with "; ".
 std::string OneLine(std::string_view message);
+
+// True when `text` is valid UTF-8 (what a database of encoding UTF8 takes).
+bool IsUtf8(std::string_view text);
+// `text` for a message, every byte outside printable ASCII written as \xNN.
+std::string EscapedText(std::string_view text);
 
 // A value of a result; empty for SQL's NULL.
 std::string Value(const PGresult* result, int row, int column);
