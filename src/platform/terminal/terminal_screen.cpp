@@ -228,21 +228,37 @@ struct CTerminalScreen::Impl {
             }
             return 0;
         }
-        const CTerminalColorPair mapped = MapColorPair(look.foreground, look.background, colors);
-        if (mapped.dim) {
-            attributes |= A_DIM;
-        }
         if (look.reverse) {
             attributes |= A_REVERSE;
         }
+        // Each cell of each frame asks: the nearest colours are found once per pair of
+        // colours the looks use, not once per cell.
+        const auto looked = std::make_pair(look.foreground, look.background);
+        auto found = shownPairs.find(looked);
+        if (found == shownPairs.end()) {
+            found = shownPairs.emplace(looked, ShownPairOf(look)).first;
+        }
+        if (found->second.dim) {
+            attributes |= A_DIM;
+        }
+        return found->second.number;
+    }
+
+    struct ShownPair {
+        short number = 0;
+        bool dim = false;
+    };
+
+    ShownPair ShownPairOf(const CCellLook& look) {
+        const CTerminalColorPair mapped = MapColorPair(look.foreground, look.background, colors);
         const auto key = std::make_pair(mapped.foreground, mapped.background);
         if (const auto found = pairs.find(key); found != pairs.end()) {
-            return found->second;
+            return ShownPair{found->second, mapped.dim};
         }
         const int pair = alloc_pair(mapped.foreground, mapped.background);
         const short number = pair > 0 && pair <= 0x7FFF ? static_cast<short>(pair) : 0;
         pairs.emplace(key, number);
-        return number;
+        return ShownPair{number, mapped.dim};
     }
 
     int inputFd;
@@ -254,6 +270,7 @@ struct CTerminalScreen::Impl {
     int colors = 0;
     bool mouse = false;
     std::map<std::pair<int, int>, short> pairs;
+    std::map<std::pair<COLORREF, COLORREF>, ShownPair> shownPairs;
 };
 
 bool TerminalIsInteractive(int inputFd, int outputFd) {
@@ -301,6 +318,13 @@ void CTerminalScreen::Present(const CCellBuffer& buffer) {
     }
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+bool CTerminalScreen::InputPending() const {
+    struct pollfd poll_fd {
+        impl_->inputFd, POLLIN, 0
+    };
+    return poll(&poll_fd, 1, 0) > 0;
 }
 
 void CTerminalScreen::Beep() {
@@ -385,7 +409,7 @@ CTerminalEvent CTerminalScreen::ReadEvent() {
             if (impl_->InputEnded()) {
                 return CTerminalEvent::Of(TerminalEventKind::EndOfInput);
             }
-            continue;
+            return CTerminalEvent::Of(TerminalEventKind::Idle);
         }
         if (kind == KEY_CODE_YES && key == KEY_MOUSE) {
             MEVENT mouse{};

@@ -351,6 +351,8 @@ std::string Describe(const CTerminalEvent& event) {
         return "redraw";
     case TerminalEventKind::EndOfInput:
         return "end";
+    case TerminalEventKind::Idle:
+        return "idle";
     case TerminalEventKind::Key:
         break;
     }
@@ -398,13 +400,16 @@ std::string Describe(const CTerminalEvent& event) {
 }
 
 // Reads events and writes what each was to `report`, one a line, until "q" is typed or
-// the input ends; a size change is written with the new size.
+// the input ends; a size change is written with the new size; pauses are left out.
 std::function<int()> ReportEvents(int report) {
     return [report] {
         CTerminalScreen screen;
         ShowSomething(screen);
         for (;;) {
             const CTerminalEvent event = screen.ReadEvent();
+            if (event.kind == TerminalEventKind::Idle) {
+                continue; // a tenth of a second without input
+            }
             std::string line = Describe(event);
             if (event.kind == TerminalEventKind::Resize) {
                 line += " " + std::to_string(screen.GetSize().width) + "x" +
