@@ -193,6 +193,7 @@ struct CTerminalScreen::Impl {
             restore += MouseReportsOff;
         }
         guard.SetRestoreSequence(restore);
+        guard.HoldStandardError();
     }
 
     // Takes the screen back after the program was stopped: ncurses goes back to its own
@@ -203,6 +204,7 @@ struct CTerminalScreen::Impl {
         keypad(stdscr, TRUE);
         mousemask(MouseEvents, nullptr);
         clearok(curscr, TRUE);
+        guard.HoldStandardError();
     }
 
     // Whether the input has ended: hung up, or readable with nothing to read.

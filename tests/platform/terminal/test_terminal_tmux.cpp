@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "host/store/kv_store.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 
@@ -229,6 +230,58 @@ TEST(TerminalLongPaste, ArrivesWholeAndIsStored) {
               std::string::npos)
         << "the stored entry is not the pasted one";
 }
+
+// What is written to standard error while the dialog shows (here the store's reason why
+// V-101, whose part of the file is damaged, cannot be obtained) does not land across the
+// dialog; it is written out, whole and in order, once the terminal is put back, whichever
+// way the program ends.
+struct HeldErrorCase {
+    const char* name;
+    friend void PrintTo(const HeldErrorCase& c, std::ostream* out) { *out << c.name; }
+    std::vector<std::string> keys; // pressed while the message box shows
+    std::string exitCode;
+};
+
+class TerminalHeldError : public ::testing::TestWithParam<HeldErrorCase> {};
+
+TEST_P(TerminalHeldError, ShowsAfterTheScreenIsLeft) {
+    if (!HaveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const HeldErrorCase& c = GetParam();
+    TempStore scratch;
+    scratch.AddObject("V-101");
+    scratch.SetNumber("V-101", "Number of Design Pressure Ranges", 5);
+    scratch.SetText("V-101", "DESIGN PRESSURE LOWER LIMIT RANGE 1", "0.000000");
+    KvStore_Close();
+    ASSERT_NO_FATAL_FAILURE(DamageStorePages(scratch.path(), "attributes", false));
+    const std::string dir = scratch.dir();
+    // The pane clears its screen first, so that only what the run leaves shows after it.
+    TmuxPane pane(dir, "trap : INT; clear; env -u TOLVEX_STORE " + Quoted(TOLVEX_HOST_PROGRAM) +
+                           " --store " + Quoted(scratch.path()) +
+                           " open pressure --object V-101; echo $? > " + Quoted(dir + "/code") +
+                           "; echo run-ended; sleep 60");
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.WaitFor("Error obtaining object name")) << pane.Screen();
+    // The message box is drawn after the load that wrote the reason.
+    const std::string whileShown = pane.Screen();
+    EXPECT_EQ(whileShown.find("tolvex store"), std::string::npos) << whileShown;
+    EXPECT_EQ(whileShown.find("malformed"), std::string::npos) << whileShown;
+    pane.Keys(c.keys);
+    ASSERT_TRUE(pane.WaitFor("run-ended")) << pane.Screen();
+    EXPECT_EQ(ReadFileBytes(dir + "/code"), c.exitCode + "\n");
+    const std::string after = pane.Screen();
+    const std::size_t said = after.find("tolvex store: could not read " + scratch.path());
+    EXPECT_NE(said, std::string::npos) << after;
+    EXPECT_NE(after.find("database disk image is malformed", said), std::string::npos) << after;
+    EXPECT_LT(said, after.find("run-ended")) << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tmux, TerminalHeldError,
+                         ::testing::Values(HeldErrorCase{"OkThenEscape", {"Enter", "Escape"}, "0"},
+                                           HeldErrorCase{"Interrupted", {"C-c"}, "130"},
+                                           HeldErrorCase{"Quit", {"C-\\"}, "131"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whether a screen's escape sequences set a foreground or background colour (SGR 30-38,
 // 40-48, 90-97, 100-107).
