@@ -37,9 +37,8 @@ const std::vector<MonkeyDialog> Dialogs = {
 };
 
 const std::vector<std::string> UnitsChoices = {"english", "metric", "0", "1", "7"};
-const std::vector<std::string> Buttons = {"OK",    "Cancel", "Reset", "Print", "Add",
-                                          "Delete", "1",     "2",     "3",     "1003",
-                                          "999999"};
+const std::vector<std::string> Buttons = {"OK", "Cancel", "Reset", "Print", "Add",   "Delete",
+                                          "1",  "2",      "3",     "1003",  "999999"};
 
 // Lines that no script may hold: each stops the run with exit code 2.
 const std::vector<std::string> BadLines = {
@@ -66,12 +65,11 @@ const std::vector<std::string> BadLines = {
 // A text argument as a script writes it: quoted (with \" and \\) when it must be, or
 // now and then for no reason; else the rest of the line.
 std::string TextArgument(MonkeyRun& monkey, const std::string& text) {
-    const bool plain = !text.empty() && text.front() != '"' && text.front() != '#' &&
-                       text.front() != ' ' && text.back() != '\r' &&
-                       text.front() != '\t' && text.back() != ' ' && text.back() != '\t' &&
-                       text.find(" #") == std::string::npos &&
-                       text.find("\t#") == std::string::npos &&
-                       text.find('\n') == std::string::npos;
+    const bool plain =
+        !text.empty() && text.front() != '"' && text.front() != '#' && text.front() != ' ' &&
+        text.back() != '\r' && text.front() != '\t' && text.back() != ' ' && text.back() != '\t' &&
+        text.find(" #") == std::string::npos && text.find("\t#") == std::string::npos &&
+        text.find('\n') == std::string::npos;
     if (plain && monkey.Chance(0.7)) {
         return text;
     }
@@ -138,8 +136,9 @@ Script RandomScript(MonkeyRun& monkey) {
 }
 
 std::string Shortened(const std::string& text) {
-    return text.size() <= 3000 ? text : text.substr(0, 3000) + "... (" +
-                                            std::to_string(text.size()) + " bytes)";
+    return text.size() <= 3000
+               ? text
+               : text.substr(0, 3000) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 TEST(ScriptedMonkey, ScriptsEndWellAndTheStoreStaysSound) {
@@ -157,7 +156,8 @@ TEST(ScriptedMonkey, ScriptsEndWellAndTheStoreStaysSound) {
         std::vector<std::string> args = {"--store", store, "--print-dir", scratch.dir(), "open"};
         const MonkeyDialog& dialog = monkey.Pick(Dialogs);
         args.insert(args.end(), dialog.args.begin(), dialog.args.end());
-        const bool takesUnits = dialog.args.front() != "test" && dialog.args.front() != "test-delete";
+        const bool takesUnits =
+            dialog.args.front() != "test" && dialog.args.front() != "test-delete";
         if (takesUnits && monkey.Chance(0.5)) {
             args.insert(args.end(), {"--units", monkey.Pick(UnitsChoices)});
         }
@@ -166,15 +166,15 @@ TEST(ScriptedMonkey, ScriptsEndWellAndTheStoreStaysSound) {
         const ProgramResult run = RunHostProgram(args, {}, script.text);
         ++scripts;
         monkey.Count();
-        const std::string what = "script " + std::to_string(scripts) + " on '" + dialog.args.front() +
-                                 "' (seed " + std::to_string(monkey.Seed()) + ")";
+        const std::string what = "script " + std::to_string(scripts) + " on '" +
+                                 dialog.args.front() + "' (seed " + std::to_string(monkey.Seed()) +
+                                 ")";
         EXPECT_EQ(run.exitCode, script.bad ? 2 : 0)
             << what << "\n"
             << Shortened(script.text) << "\nstandard error: " << Shortened(run.err);
         if (script.bad) {
-            EXPECT_TRUE(beforeScript.Unchanged())
-                << what << " ended with exit code 2 but stored\n"
-                << Shortened(script.text);
+            EXPECT_TRUE(beforeScript.Unchanged()) << what << " ended with exit code 2 but stored\n"
+                                                  << Shortened(script.text);
         } else {
             stored += beforeScript.Check("after " + what);
         }

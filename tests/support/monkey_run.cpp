@@ -34,12 +34,12 @@ std::chrono::seconds DurationFromEnvironment() {
 
 // Pieces of texts: what users type, what they paste, and what nobody would.
 const std::vector<std::string> TextPieces = {
-    "0",      "1",       "7",        "42",      "150",     "-3",     "+2",       "0.5",
-    "1e3",    "1e-300",  "1e309",    "-0",      ".",       ",",      "1,5",      "1.000,5",
-    " ",      "  ",      "\t",       "abc",     "x",       "NaN",    "inf",      "-inf",
-    "\"",     "\\",      "\\\"",     "#",       " # ",     "'",      "%s%n",     "\u00E9",
-    "e\u0301", "\u4E2D", "\u6587",   "\u202F",  "\u00A0",  "\u200B", "\u202E",   "\U0001F600",
-    "\x1b[2J", "\x07",   "\r",       "\x7f",    "\xC3",    "\xFF",   "\xE2\x82", "\u0085",
+    "0",       "1",      "7",      "42",     "150",    "-3",     "+2",       "0.5",
+    "1e3",     "1e-300", "1e309",  "-0",     ".",      ",",      "1,5",      "1.000,5",
+    " ",       "  ",     "\t",     "abc",    "x",      "NaN",    "inf",      "-inf",
+    "\"",      "\\",     "\\\"",   "#",      " # ",    "'",      "%s%n",     "\u00E9",
+    "e\u0301", "\u4E2D", "\u6587", "\u202F", "\u00A0", "\u200B", "\u202E",   "\U0001F600",
+    "\x1b[2J", "\x07",   "\r",     "\x7f",   "\xC3",   "\xFF",   "\xE2\x82", "\u0085",
 };
 
 // The store tool's own attributes of an object, one a line: NAME TAB VALUE TAB UNITS TAB
@@ -190,9 +190,8 @@ std::size_t MonkeyStoreOutcome::Check(const std::string& when) const {
                 continue;
             }
             // The table as the dialog loads it must pass the dialog's own checks.
-            std::vector<std::string> show = {"--store", store_,    "criteria", "show",
-                                             object.name, "--kind", kind.kind, "--format",
-                                             "json"};
+            std::vector<std::string> show = {"--store", store_,    "criteria", "show", object.name,
+                                             "--kind",  kind.kind, "--format", "json"};
             for (std::string& arg : ObjectArgs(object)) {
                 show.push_back(std::move(arg));
             }
@@ -202,10 +201,9 @@ std::size_t MonkeyStoreOutcome::Check(const std::string& when) const {
                               << " cannot be read: " << shown.err;
                 continue;
             }
-            const ProgramResult checked =
-                RunHostProgram({"criteria", "set", object.name, "--kind", kind.kind, "--from", "-",
-                                "--check"},
-                               {}, shown.out);
+            const ProgramResult checked = RunHostProgram(
+                {"criteria", "set", object.name, "--kind", kind.kind, "--from", "-", "--check"}, {},
+                shown.out);
             EXPECT_EQ(checked.exitCode, 0)
                 << when << ": the stored " << kind.kind << " table of " << Describe(object)
                 << " does not pass the dialog's checks: " << checked.out << checked.err;
