@@ -6,8 +6,8 @@
 // ends (by a button, the close box or Escape) another one starts; a dialog the storm left
 // open is ended with Escape. The run passes when every dialog ended with exit code 0 (it
 // ran, however it ended; never a crash, an abort or a failure), each answered the Escapes
-// after its storm (no hang), and the store is sound, each object as it was, or as a
-// stored OK or Reset left it.
+// after its storm, each within a second (no hang), and the store is sound, each object as it was,
+// or as a stored OK or Reset left it.
 //
 // Ctrl+C, Ctrl+\ and Ctrl+Z, which end or stop the program by its signals, and Ctrl+S and
 // Ctrl+Q, the terminal's own flow control, are not pressed.
@@ -142,6 +142,13 @@ public:
             RunProgram("tmux", {"-S", socket_, "capture-pane", "-p", "-t", "monkey"});
         return shown.out;
     }
+    // The screen with the escape sequences of its looks, so that a change of a look alone
+    // (a cell's edit underline going away) shows too.
+    std::string ScreenWithLooks() {
+        const ProgramResult shown =
+            RunProgram("tmux", {"-S", socket_, "capture-pane", "-p", "-e", "-t", "monkey"});
+        return shown.out;
+    }
 
 private:
     bool Tmux(std::vector<std::string> args) {
@@ -199,7 +206,7 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
 
     int dialogs = 0;
     std::size_t stored = 0;
-    auto longestEnding = Clock::duration::zero();
+    auto longestAnswer = Clock::duration::zero();
     while (monkey.TimeLeft() && !HasFailure()) {
         const TerminalDialog& dialog = monkey.Pick(Dialogs);
         const MonkeyStoreOutcome before(store, dialog.stores);
@@ -229,17 +236,24 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
         while (!Exists(code) && Clock::now() < turnEnd && monkey.TimeLeft()) {
             monkey.Count(SendRandomInput(monkey, pane));
         }
-        // Then Escape until it ends: a cell's edit, a message box, the dialogs.
+        // Then Escape until it ends: a cell's edit, a message box, the dialogs. Each
+        // Escape must be answered within a second: the screen changes, or the run ends.
         const auto stormEnd = Clock::now();
-        const auto deadline = stormEnd + std::chrono::seconds(20);
-        while (!Exists(code) && Clock::now() < deadline) {
+        while (!Exists(code) && Clock::now() < stormEnd + std::chrono::seconds(30)) {
+            const std::string before = pane.ScreenWithLooks();
+            const auto sent = Clock::now();
             pane.Keys({"Escape"});
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        ASSERT_TRUE(Exists(code)) << what << " does not answer: it did not end in 20 s of Escapes\n"
+            bool answered = false;
+            while (!answered && Clock::now() < sent + std::chrono::seconds(1)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                answered = Exists(code) || pane.ScreenWithLooks() != before;
+            }
+            ASSERT_TRUE(answered) << what << " did not answer Escape within a second\n"
                                   << pane.Screen();
+            longestAnswer = std::max(longestAnswer, Clock::now() - sent);
+        }
+        ASSERT_TRUE(Exists(code)) << what << " did not end in 30 s of Escapes\n" << pane.Screen();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        longestEnding = std::max(longestEnding, Clock::now() - stormEnd);
         EXPECT_EQ(ReadFileBytes(code), "0\n") << what << " did not end well\n" << pane.Screen();
         stored += before.Check("after " + what);
     }
@@ -247,8 +261,8 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
     EXPECT_EQ(check.exitCode, 0) << "at the end: the store is not sound: " << check.err;
     std::cout << "terminal monkey: " << monkey.Events() << " events into " << dialogs
               << " dialogs in " << monkey.Duration().count() << " s, " << stored
-              << " tables stored; the longest ending took "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(longestEnding).count()
+              << " tables stored; the slowest answer to an Escape took "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(longestAnswer).count()
               << " ms" << std::endl;
 }
 

@@ -207,6 +207,22 @@ struct CTerminalScreen::Impl {
         guard.HoldStandardError();
     }
 
+    // After an Escape: whether a character followed it at once, as a terminal sends Alt
+    // with a key (Alt+X as Escape and "x", Alt+Delete as Escape and Delete); that key is
+    // then taken with it, so that a chord nobody asked for neither cancels the dialog nor
+    // edits. A click or a size change that followed is put back: it is no key.
+    bool TakeChordAfterEscape() {
+        wtimeout(stdscr, 0);
+        wint_t next = 0;
+        const int kind = wget_wch(stdscr, &next);
+        wtimeout(stdscr, PollMilliseconds);
+        if (kind == KEY_CODE_YES && (next == KEY_MOUSE || next == KEY_RESIZE)) {
+            ungetch(static_cast<int>(next));
+            return false;
+        }
+        return kind != ERR;
+    }
+
     // Whether the input has ended: hung up, or readable with nothing to read.
     bool InputEnded() const {
         struct pollfd poll_fd {
@@ -419,6 +435,9 @@ CTerminalEvent CTerminalScreen::ReadEvent() {
                 (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) {
                 return CTerminalEvent::Click(mouse.x, mouse.y);
             }
+            continue;
+        }
+        if (kind == OK && key == 27 && impl_->TakeChordAfterEscape()) {
             continue;
         }
         const std::optional<CTerminalEvent> event =
