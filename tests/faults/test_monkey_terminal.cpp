@@ -193,6 +193,27 @@ std::size_t SendRandomInput(MonkeyRun& monkey, MonkeyPane& pane) {
     return 1;
 }
 
+// Waits until the run has ended or its screen has not changed for half a second; false
+// when neither came by the deadline.
+bool SettlesOrEnds(MonkeyPane& pane, const std::string& code, Clock::time_point deadline) {
+    std::string last = pane.ScreenWithLooks();
+    auto since = Clock::now();
+    while (Clock::now() < deadline) {
+        if (Exists(code)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string now = pane.ScreenWithLooks();
+        if (now != last) {
+            last = std::move(now);
+            since = Clock::now();
+        } else if (Clock::now() - since >= std::chrono::milliseconds(500)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
     if (RunProgram("tmux", {"-V"}).exitCode != 0) {
         GTEST_SKIP() << "tmux is not installed";
@@ -236,9 +257,16 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
         while (!Exists(code) && Clock::now() < turnEnd && monkey.TimeLeft()) {
             monkey.Count(SendRandomInput(monkey, pane));
         }
-        // Then Escape until it ends: a cell's edit, a message box, the dialogs. Each
-        // Escape must be answered within a second: the screen changes, or the run ends.
+        // Then the pane takes its first size again (so that no Escape goes unseen on a
+        // screen too small to show the dialog), the program works off the input the storm
+        // left (the screen settles), and Escape is pressed until the run ends: a cell's
+        // edit, a message box, the dialogs. Each Escape must be answered within a second:
+        // the screen changes, or the run ends.
+        pane.Resize(110, 30);
         const auto stormEnd = Clock::now();
+        ASSERT_TRUE(SettlesOrEnds(pane, code, stormEnd + std::chrono::seconds(30)))
+            << what << " did not settle in 30 s after its storm\n"
+            << pane.Screen();
         while (!Exists(code) && Clock::now() < stormEnd + std::chrono::seconds(30)) {
             const std::string before = pane.ScreenWithLooks();
             const auto sent = Clock::now();
