@@ -76,10 +76,10 @@ int CCellBuffer::PutText(int x, int y, std::string_view text, const CCellLook& l
     }
     const int limit = std::min(x + maxWidth, width_);
     int at = x;
-    for (const CTerminalGrapheme& grapheme : SplitGraphemes(text)) {
-        if (at >= limit) {
-            break;
-        }
+    for (std::size_t next = 0; next < text.size() && at < limit;) {
+        const CTerminalGraphemeAt found = GraphemeAt(text, next);
+        const CTerminalGrapheme& grapheme = found.grapheme;
+        next = found.end;
         if (at + grapheme.width > limit) {
             // A wide grapheme that would stand half outside: a blank in its place.
             if (at >= 0) {

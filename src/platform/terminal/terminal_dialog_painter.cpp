@@ -114,35 +114,20 @@ void PaintEditBox(const DialogPaint& paint, const CWnd& edit) {
                    CTerminalHit{TerminalTarget::EditBox, edit.GetDlgCtrlID()});
 
     const std::string text = edit.GetWindowText().str();
-    const std::vector<CTerminalGrapheme> graphemes = SplitGraphemes(text);
-    const std::size_t caret = paint.view.EditCaret(edit.GetDlgCtrlID()).Place(text);
     // The part of the text shown: the end of it, or up to the caret when it stands
     // further left, so that the caret is always inside the box.
-    std::size_t first = 0;
-    auto widthBetween = [&](std::size_t from, std::size_t to) {
-        int width = 0;
-        for (std::size_t i = from; i < to; ++i) {
-            width += graphemes[i].width;
-        }
-        return width;
-    };
     const int room = std::max(rect.width - 1, 1);
-    while (first < caret && widthBetween(first, caret) > room) {
-        ++first;
-    }
+    const CTerminalFieldText field = FieldTextAroundCaret(
+        text, paint.view.EditCaret(edit.GetDlgCtrlID()).Offset(text), room, room);
     std::string shown;
-    for (std::size_t i = first; i < graphemes.size(); ++i) {
-        if (TerminalTextWidth(shown) + graphemes[i].width > room) {
-            break;
-        }
-        shown += graphemes[i].text;
+    for (const CTerminalGrapheme& grapheme : field.shown) {
+        shown += grapheme.text;
     }
-    const int shownWidth = TerminalTextWidth(shown);
     const bool alignRight = (edit.GetExStyle() & WS_EX_RIGHT) != 0;
-    const int textLeft = alignRight ? rect.left + room - shownWidth : rect.left;
+    const int textLeft = alignRight ? rect.left + room - field.shownWidth : rect.left;
     paint.buffer.PutText(textLeft, line, shown, look, room);
     if (focused) {
-        paint.buffer.SetCursor(textLeft + widthBetween(first, caret), line);
+        paint.buffer.SetCursor(textLeft + field.caretColumn, line);
     }
 }
 

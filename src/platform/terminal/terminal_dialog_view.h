@@ -13,18 +13,23 @@ class CDialog;
 class CWnd;
 class CGXGridCore;
 
-// The caret in a text being edited, as a place between graphemes. It belongs to the
-// text it was last placed in: when the text changed by other means (a spin arrow, a
-// cell pre-filled when its editing started), the caret stands at its end.
+// The caret in a text being edited, as a place between graphemes, kept as the offset of
+// the byte it stands before, so that a key finds it without walking the text. It
+// belongs to the text it was last placed in: when the text changed by other means (a
+// spin arrow, a cell pre-filled when its editing started), the caret stands at its end.
 class CTerminalCaret {
 public:
+    // The caret as a count of graphemes before it.
     std::size_t Place(const std::string& text) const;
     void Set(const std::string& text, std::size_t place);
+    // The caret as the offset of the byte it stands before.
+    std::size_t Offset(const std::string& text) const;
+    void SetOffset(const std::string& text, std::size_t offset);
     void SetAtEnd(const std::string& text);
 
 private:
     std::string text_;
-    std::size_t place_ = 0;
+    std::size_t offset_ = 0;
     bool placed_ = false;
 };
 

@@ -34,6 +34,7 @@ enum class TerminalEventKind {
     Resize,     // the terminal changed its size
     Redraw,     // the screen must be drawn anew (after a suspension, or Ctrl+L)
     EndOfInput, // the terminal went away: no more input will come
+    Idle,       // no input came for a while
 };
 
 struct CTerminalEvent {

@@ -76,27 +76,15 @@ CCellLook CellLook(const CGXStyle& style, bool dataCell) {
 void PaintEditText(CCellBuffer& buffer, int left, int line, int width, const CellPaint& paint,
                    const CCellLook& look) {
     const std::string text = paint.grid.GetEditText().str();
-    const std::vector<CTerminalGrapheme> graphemes = SplitGraphemes(text);
-    const std::size_t caret = paint.caret.Place(text);
-    int caretColumn = 0;
-    for (std::size_t i = 0; i < caret; ++i) {
-        caretColumn += graphemes[i].width;
-    }
-    std::size_t first = 0;
-    int skipped = 0;
-    while (first < caret && caretColumn - skipped >= width) {
-        skipped += graphemes[first++].width;
-    }
+    const CTerminalFieldText field =
+        FieldTextAroundCaret(text, paint.caret.Offset(text), width - 1, width);
     int x = left;
-    for (std::size_t i = first; i < graphemes.size(); ++i) {
-        if (x + graphemes[i].width > left + width) {
-            break;
-        }
-        buffer.PutGrapheme(x, line, graphemes[i], look);
-        x += graphemes[i].width;
+    for (const CTerminalGrapheme& grapheme : field.shown) {
+        buffer.PutGrapheme(x, line, grapheme, look);
+        x += grapheme.width;
     }
     if (paint.focused) {
-        buffer.SetCursor(left + caretColumn - skipped, line);
+        buffer.SetCursor(left + field.caretColumn, line);
     }
 }
 

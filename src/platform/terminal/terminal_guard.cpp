@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -28,6 +32,10 @@ struct sigaction previousActions[NSIG];
 bool installed[NSIG];
 std::terminate_handler previousTerminate = nullptr;
 bool guardExists = false;
+// Standard error while it is held: the file that holds it and the descriptor of the
+// real one; -1 when it is not held.
+volatile std::sig_atomic_t heldErrorFd = -1;
+volatile std::sig_atomic_t realErrorFd = -1;
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
     while (length > 0) {
@@ -41,6 +49,33 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+}
+
+// Puts the real standard error back and writes out what was held, in order.
+void ReleaseStandardError() {
+    const int held = heldErrorFd;
+    const int real = realErrorFd;
+    if (held < 0 || real < 0) {
+        return;
+    }
+    heldErrorFd = -1;
+    realErrorFd = -1;
+    dup2(real, STDERR_FILENO);
+    close(real);
+    if (lseek(held, 0, SEEK_SET) == 0) {
+        char bytes[4096];
+        for (;;) {
+            const ssize_t got = read(held, bytes, sizeof bytes);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            WriteAll(STDERR_FILENO, bytes, static_cast<std::size_t>(got));
+        }
+    }
+    close(held);
 }
 
 void InstallHandler(int signal, void (*handler)(int)) {
@@ -135,6 +170,7 @@ CTerminalGuard::CTerminalGuard(int fd) {
 }
 
 CTerminalGuard::~CTerminalGuard() {
+    ReleaseStandardError();
     armed = 0;
     for (const int signal : GuardedSignals) {
         if (installed[signal]) {
@@ -156,6 +192,41 @@ void CTerminalGuard::SetRestoreSequence(const std::string& bytes) {
     restoreLength = length;
 }
 
+namespace {
+
+// Whether standard error leads to the terminal the screen is on.
+bool StandardErrorIsTheTerminal() {
+    struct stat error {};
+    struct stat terminal {};
+    return fstat(STDERR_FILENO, &error) == 0 && fstat(terminalFd, &terminal) == 0 &&
+           S_ISCHR(error.st_mode) && S_ISCHR(terminal.st_mode) && error.st_rdev == terminal.st_rdev;
+}
+
+} // namespace
+
+void CTerminalGuard::HoldStandardError() {
+    if (heldErrorFd >= 0 || !StandardErrorIsTheTerminal()) {
+        return;
+    }
+    const int held = memfd_create("tolvex-held-stderr", MFD_CLOEXEC);
+    if (held < 0) {
+        return;
+    }
+    const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (real < 0) {
+        close(held);
+        return;
+    }
+    std::fflush(stderr);
+    if (dup2(held, STDERR_FILENO) < 0) {
+        close(held);
+        close(real);
+        return;
+    }
+    realErrorFd = real;
+    heldErrorFd = held;
+}
+
 bool CTerminalGuard::TakeResumed() {
     if (resumed == 0) {
         return false;
@@ -170,4 +241,5 @@ void CTerminalGuard::RestoreNow() {
     }
     WriteAll(terminalFd, restoreBytes, restoreLength);
     tcsetattr(terminalFd, TCSANOW, &savedSettings);
+    ReleaseStandardError();
 }

@@ -3,6 +3,11 @@
 // SIGHUP, SIGQUIT), whose handler restores the terminal and then raises the signal
 // again with the disposition it had before. SIGTSTP restores the terminal and stops; on
 // SIGCONT the program is told to take the screen back and redraw.
+//
+// While the screen is up, what the program writes to standard error (the store's reasons,
+// a server's notices) would land raw across the dialog; when standard error is the
+// terminal, it is held in a file of its own instead, and written out, in order, when the
+// terminal is put back, on each of those ways out.
 #pragma once
 
 #include <string>
@@ -22,10 +27,15 @@ public:
     // Longer sequences are cut to 255 bytes.
     void SetRestoreSequence(const std::string& bytes);
 
+    // Holds what is written to standard error from now until the terminal is put back,
+    // when standard error is the guarded terminal; nothing happens when it is not, or
+    // when it is held already.
+    void HoldStandardError();
+
     // True once after the program was continued from a stop.
     bool TakeResumed();
 
-    // Writes the restore sequence and restores the settings now; safe in a signal
-    // handler. Nothing happens when no guard is armed.
+    // Writes the restore sequence, restores the settings and writes out what standard
+    // error held, now; safe in a signal handler. Nothing happens when no guard is armed.
     static void RestoreNow();
 };

@@ -60,9 +60,8 @@ CActionResult EditCellText(CGXGridCore& grid, CTerminalCaret& caret, const CTerm
     if (!ApplyEditingKey(edited, event)) {
         return CActionResult::Done();
     }
-    const std::string text = edited.Text();
-    grid.SetEditText(text.c_str());
-    caret.Set(grid.GetEditText().str(), edited.caret);
+    grid.SetEditText(edited.Text().c_str());
+    caret.SetOffset(grid.GetEditText().str(), edited.caret);
     return CActionResult::Done();
 }
 
@@ -143,13 +142,13 @@ CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
     if (!ApplyEditingKey(edited, event)) {
         return CActionResult::Done();
     }
-    const std::string after = edited.Text();
+    const std::string& after = edited.Text();
     if (after != before) {
         if (const CActionResult typed = dialog.TypeText(id, after); !typed) {
             return typed;
         }
     }
-    caret.Set(edit.GetWindowText().str(), edited.caret);
+    caret.SetOffset(edit.GetWindowText().str(), edited.caret);
     return CActionResult::Done();
 }
 

@@ -19,8 +19,11 @@ public:
     virtual CCellSize GetSize() const = 0;
     // Shows the buffer, which has the screen's size, with its cursor.
     virtual void Present(const CCellBuffer& buffer) = 0;
-    // Waits for the user's next input.
+    // Waits for the user's next input; Idle when none came for a while.
     virtual CTerminalEvent ReadEvent() = 0;
+    // Whether more input is waiting to be read (the rest of a paste, keys typed ahead):
+    // the screen is then drawn once they are in, not after each. None by default.
+    virtual bool InputPending() const { return false; }
     // Tells the user an action was not possible (a bell). Nothing by default.
     virtual void Beep() {}
 };

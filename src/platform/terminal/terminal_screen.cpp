@@ -193,6 +193,7 @@ struct CTerminalScreen::Impl {
             restore += MouseReportsOff;
         }
         guard.SetRestoreSequence(restore);
+        guard.HoldStandardError();
     }
 
     // Takes the screen back after the program was stopped: ncurses goes back to its own
@@ -203,6 +204,23 @@ struct CTerminalScreen::Impl {
         keypad(stdscr, TRUE);
         mousemask(MouseEvents, nullptr);
         clearok(curscr, TRUE);
+        guard.HoldStandardError();
+    }
+
+    // After an Escape: whether a character followed it at once, as a terminal sends Alt
+    // with a key (Alt+X as Escape and "x", Alt+Delete as Escape and Delete); that key is
+    // then taken with it, so that a chord nobody asked for neither cancels the dialog nor
+    // edits. A click or a size change that followed is put back: it is no key.
+    bool TakeChordAfterEscape() {
+        wtimeout(stdscr, 0);
+        wint_t next = 0;
+        const int kind = wget_wch(stdscr, &next);
+        wtimeout(stdscr, PollMilliseconds);
+        if (kind == KEY_CODE_YES && (next == KEY_MOUSE || next == KEY_RESIZE)) {
+            ungetch(static_cast<int>(next));
+            return false;
+        }
+        return kind != ERR;
     }
 
     // Whether the input has ended: hung up, or readable with nothing to read.
@@ -228,21 +246,37 @@ struct CTerminalScreen::Impl {
             }
             return 0;
         }
-        const CTerminalColorPair mapped = MapColorPair(look.foreground, look.background, colors);
-        if (mapped.dim) {
-            attributes |= A_DIM;
-        }
         if (look.reverse) {
             attributes |= A_REVERSE;
         }
+        // Each cell of each frame asks: the nearest colours are found once per pair of
+        // colours the looks use, not once per cell.
+        const auto looked = std::make_pair(look.foreground, look.background);
+        auto found = shownPairs.find(looked);
+        if (found == shownPairs.end()) {
+            found = shownPairs.emplace(looked, ShownPairOf(look)).first;
+        }
+        if (found->second.dim) {
+            attributes |= A_DIM;
+        }
+        return found->second.number;
+    }
+
+    struct ShownPair {
+        short number = 0;
+        bool dim = false;
+    };
+
+    ShownPair ShownPairOf(const CCellLook& look) {
+        const CTerminalColorPair mapped = MapColorPair(look.foreground, look.background, colors);
         const auto key = std::make_pair(mapped.foreground, mapped.background);
         if (const auto found = pairs.find(key); found != pairs.end()) {
-            return found->second;
+            return ShownPair{found->second, mapped.dim};
         }
         const int pair = alloc_pair(mapped.foreground, mapped.background);
         const short number = pair > 0 && pair <= 0x7FFF ? static_cast<short>(pair) : 0;
         pairs.emplace(key, number);
-        return number;
+        return ShownPair{number, mapped.dim};
     }
 
     int inputFd;
@@ -254,6 +288,7 @@ struct CTerminalScreen::Impl {
     int colors = 0;
     bool mouse = false;
     std::map<std::pair<int, int>, short> pairs;
+    std::map<std::pair<COLORREF, COLORREF>, ShownPair> shownPairs;
 };
 
 bool TerminalIsInteractive(int inputFd, int outputFd) {
@@ -301,6 +336,13 @@ void CTerminalScreen::Present(const CCellBuffer& buffer) {
     }
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+bool CTerminalScreen::InputPending() const {
+    struct pollfd poll_fd {
+        impl_->inputFd, POLLIN, 0
+    };
+    return poll(&poll_fd, 1, 0) > 0;
 }
 
 void CTerminalScreen::Beep() {
@@ -385,7 +427,7 @@ CTerminalEvent CTerminalScreen::ReadEvent() {
             if (impl_->InputEnded()) {
                 return CTerminalEvent::Of(TerminalEventKind::EndOfInput);
             }
-            continue;
+            return CTerminalEvent::Of(TerminalEventKind::Idle);
         }
         if (kind == KEY_CODE_YES && key == KEY_MOUSE) {
             MEVENT mouse{};
@@ -393,6 +435,9 @@ CTerminalEvent CTerminalScreen::ReadEvent() {
                 (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) {
                 return CTerminalEvent::Click(mouse.x, mouse.y);
             }
+            continue;
+        }
+        if (kind == OK && key == 27 && impl_->TakeChordAfterEscape()) {
             continue;
         }
         const std::optional<CTerminalEvent> event =

@@ -27,8 +27,9 @@ public:
     void Present(const CCellBuffer& buffer) override;
     // Waits for a key, a click or a size change. After the program was stopped and
     // continued, takes the screen back and reports Redraw; EndOfInput when the
-    // terminal's input has ended or hung up.
+    // terminal's input has ended or hung up; Idle after a tenth of a second without input.
     CTerminalEvent ReadEvent() override;
+    bool InputPending() const override;
     void Beep() override;
 
     struct Impl;

@@ -2,10 +2,12 @@
 // current for the calling thread only, so that the process's own locale stays as it is.
 #include "platform/terminal/terminal_text.h"
 
+#include <atomic>
 #include <clocale>
 #include <cwchar>
 #include <locale.h>
 #include <unicode/uchar.h>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,20 @@ locale_t Utf8CharacterLocale() {
         return locale_t{};
     }();
     return locale;
+}
+
+std::atomic<std::uint64_t> graphemesMeasured{0};
+
+// Where the character that ends at byte `at` starts: the nearest well-formed sequence
+// that ends there, else the byte before, which then reads as U+FFFD on its own.
+std::size_t CharacterStartBefore(std::string_view text, std::size_t at) {
+    for (std::size_t length = 1; length <= 4 && length <= at; ++length) {
+        const Utf8Character character = DecodeUtf8At(text, at - length);
+        if (character.wellFormed && character.length == length) {
+            return at - length;
+        }
+    }
+    return at - 1;
 }
 
 } // namespace
@@ -50,22 +66,51 @@ int TerminalCodePointWidth(char32_t codePoint) {
     return width;
 }
 
+CTerminalGraphemeAt GraphemeAt(std::string_view text, std::size_t at) {
+    graphemesMeasured.fetch_add(1, std::memory_order_relaxed);
+    const Utf8Character first = DecodeUtf8At(text, at);
+    const int width = TerminalCodePointWidth(first.codePoint);
+    CTerminalGraphemeAt found;
+    if (width < 0) {
+        found.grapheme = {EncodeUtf8(ReplacementCharacter), 1};
+    } else if (width == 0) {
+        // A mark with nothing before it stands on a blank of its own.
+        found.grapheme = {" " + EncodeUtf8(first.codePoint), 1};
+    } else {
+        found.grapheme = {EncodeUtf8(first.codePoint), width};
+    }
+    found.end = at + first.length;
+    while (found.end < text.size()) {
+        const Utf8Character next = DecodeUtf8At(text, found.end);
+        if (TerminalCodePointWidth(next.codePoint) != 0) {
+            break;
+        }
+        found.grapheme.text += EncodeUtf8(next.codePoint);
+        found.end += next.length;
+    }
+    return found;
+}
+
+std::size_t GraphemeStartBefore(std::string_view text, std::size_t at) {
+    std::size_t start = at;
+    for (;;) {
+        start = CharacterStartBefore(text, start);
+        if (start == 0 || TerminalCodePointWidth(DecodeUtf8At(text, start).codePoint) != 0) {
+            return start;
+        }
+    }
+}
+
+std::uint64_t TerminalGraphemesMeasured() {
+    return graphemesMeasured.load(std::memory_order_relaxed);
+}
+
 std::vector<CTerminalGrapheme> SplitGraphemes(std::string_view text) {
     std::vector<CTerminalGrapheme> graphemes;
-    for (const char32_t c : DecodeUtf8(text)) {
-        const int width = TerminalCodePointWidth(c);
-        if (width < 0) {
-            graphemes.push_back({EncodeUtf8(ReplacementCharacter), 1});
-            continue;
-        }
-        if (width == 0) {
-            if (graphemes.empty()) {
-                graphemes.push_back({" ", 1});
-            }
-            graphemes.back().text += EncodeUtf8(c);
-            continue;
-        }
-        graphemes.push_back({EncodeUtf8(c), width});
+    for (std::size_t at = 0; at < text.size();) {
+        CTerminalGraphemeAt found = GraphemeAt(text, at);
+        graphemes.push_back(std::move(found.grapheme));
+        at = found.end;
     }
     return graphemes;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,25 @@ int TerminalCodePointWidth(char32_t codePoint);
 // gives where the system has no UTF-8 locale: -1 for a control character, 0 for a
 // combining mark or a format character, 2 for an East Asian wide or full-width one, else 1.
 int TerminalPropertyWidth(char32_t codePoint);
+
+// A grapheme as it stands in a text: how it shows, and the byte after its last one.
+struct CTerminalGraphemeAt {
+    CTerminalGrapheme grapheme;
+    std::size_t end = 0;
+};
+
+// The grapheme whose bytes start at byte `at` of the text (at < text.size()), as
+// SplitGraphemes gives it: so that a text can be walked a grapheme at a time from any
+// place the walk has reached, and only as far as it needs.
+CTerminalGraphemeAt GraphemeAt(std::string_view text, std::size_t at);
+// Where the grapheme that ends at byte `at` starts (0 < at <= text.size()): the walk
+// backwards, a character with its combining marks at a time.
+std::size_t GraphemeStartBefore(std::string_view text, std::size_t at);
+
+// How many graphemes the terminal has measured since the process started: the work of
+// every layout and every editing key, which must grow with what a screen shows, never
+// with the length of a text it shows only part of.
+std::uint64_t TerminalGraphemesMeasured();
 
 // The graphemes of a text. A control character (a line break included) and an invalid
 // byte show as U+FFFD; a mark with nothing before it stands on a blank of its own.

@@ -1,53 +1,63 @@
-// Editing keys applied to a text of graphemes.
+// Editing keys applied at the caret of a text.
 #include "platform/terminal/terminal_text_editing.h"
 
-CTerminalEditedText CTerminalEditedText::Of(const std::string& text, const CTerminalCaret& caret) {
-    return CTerminalEditedText{SplitGraphemes(text), caret.Place(text)};
+#include "platform/terminal/terminal_text.h"
+
+namespace {
+
+// The typed text as its graphemes show: what the key puts into the text.
+std::string ShownText(const std::string& typed) {
+    std::string shown;
+    for (std::size_t at = 0; at < typed.size();) {
+        const CTerminalGraphemeAt found = GraphemeAt(typed, at);
+        shown += found.grapheme.text;
+        at = found.end;
+    }
+    return shown;
 }
 
-std::string CTerminalEditedText::Text() const {
-    std::string text;
-    for (const CTerminalGrapheme& grapheme : graphemes) {
-        text += grapheme.text;
-    }
-    return text;
+} // namespace
+
+CTerminalEditedText CTerminalEditedText::Of(const std::string& text, const CTerminalCaret& caret) {
+    return CTerminalEditedText{text, caret.Offset(text)};
 }
 
 bool ApplyEditingKey(CTerminalEditedText& edited, const CTerminalEvent& event) {
     if (event.kind != TerminalEventKind::Key) {
         return false;
     }
-    const auto at = [&edited](std::size_t place) {
-        return edited.graphemes.begin() + static_cast<std::ptrdiff_t>(place);
-    };
+    std::string& text = edited.text;
+    std::size_t& caret = edited.caret;
     switch (event.key) {
     case TerminalKey::Character: {
-        const std::vector<CTerminalGrapheme> typed = SplitGraphemes(event.text);
-        edited.graphemes.insert(at(edited.caret), typed.begin(), typed.end());
-        edited.caret += typed.size();
+        const std::string typed = ShownText(event.text);
+        text.insert(caret, typed);
+        caret += typed.size();
         return true;
     }
     case TerminalKey::Backspace:
-        if (edited.caret > 0) {
-            edited.graphemes.erase(at(--edited.caret));
+        if (caret > 0) {
+            const std::size_t start = GraphemeStartBefore(text, caret);
+            text.erase(start, caret - start);
+            caret = start;
         }
         return true;
     case TerminalKey::Delete:
-        if (edited.caret < edited.graphemes.size()) {
-            edited.graphemes.erase(at(edited.caret));
+        if (caret < text.size()) {
+            text.erase(caret, GraphemeAt(text, caret).end - caret);
         }
         return true;
     case TerminalKey::Left:
-        edited.caret -= edited.caret > 0 ? 1 : 0;
+        caret = caret > 0 ? GraphemeStartBefore(text, caret) : 0;
         return true;
     case TerminalKey::Right:
-        edited.caret += edited.caret < edited.graphemes.size() ? 1 : 0;
+        caret = caret < text.size() ? GraphemeAt(text, caret).end : caret;
         return true;
     case TerminalKey::Home:
-        edited.caret = 0;
+        caret = 0;
         return true;
     case TerminalKey::End:
-        edited.caret = edited.graphemes.size();
+        caret = text.size();
         return true;
     default:
         return false;

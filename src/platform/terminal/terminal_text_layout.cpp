@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/terminal/terminal_text.h"
-
 namespace {
 
 std::vector<std::string> SplitAt(std::string_view text, char separator) {
@@ -37,12 +35,14 @@ std::string Join(const std::vector<std::string>& words, std::size_t from, std::s
 std::string CutBeforeMark(std::string_view text, int width) {
     std::string kept;
     int used = 0;
-    for (const CTerminalGrapheme& grapheme : SplitGraphemes(text)) {
-        if (used + grapheme.width > width - 1) {
+    for (std::size_t at = 0; at < text.size();) {
+        const CTerminalGraphemeAt found = GraphemeAt(text, at);
+        if (used + found.grapheme.width > width - 1) {
             break;
         }
-        kept += grapheme.text;
-        used += grapheme.width;
+        kept += found.grapheme.text;
+        used += found.grapheme.width;
+        at = found.end;
     }
     kept.append(static_cast<std::size_t>(std::max(width - 1 - used, 0)), ' ');
     return kept + TerminalCutMark;
@@ -50,7 +50,7 @@ std::string CutBeforeMark(std::string_view text, int width) {
 
 // The text with the cut mark after it, to show that more follows.
 std::string MarkContinued(std::string_view text, int width) {
-    if (TerminalTextWidth(text) + 1 <= width) {
+    if (FitsInWidth(text, width - 1)) {
         return std::string(text) + TerminalCutMark;
     }
     return CutBeforeMark(text, width);
@@ -149,11 +149,50 @@ std::vector<std::string> SplitWord(const std::string& word, int width) {
 
 } // namespace
 
+bool FitsInWidth(std::string_view text, int width) {
+    int used = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const CTerminalGraphemeAt found = GraphemeAt(text, at);
+        used += found.grapheme.width;
+        if (used > width) {
+            return false;
+        }
+        at = found.end;
+    }
+    return true;
+}
+
+CTerminalFieldText FieldTextAroundCaret(std::string_view text, std::size_t caret, int caretRoom,
+                                        int width) {
+    CTerminalFieldText field;
+    caret = std::min(caret, text.size());
+    std::size_t first = caret;
+    while (first > 0) {
+        const std::size_t before = GraphemeStartBefore(text, first);
+        const int graphemeWidth = GraphemeAt(text, before).grapheme.width;
+        if (field.caretColumn + graphemeWidth > caretRoom) {
+            break;
+        }
+        field.caretColumn += graphemeWidth;
+        first = before;
+    }
+    for (std::size_t at = first; at < text.size();) {
+        CTerminalGraphemeAt found = GraphemeAt(text, at);
+        if (field.shownWidth + found.grapheme.width > width) {
+            break;
+        }
+        field.shownWidth += found.grapheme.width;
+        field.shown.push_back(std::move(found.grapheme));
+        at = found.end;
+    }
+    return field;
+}
+
 std::string CutToWidth(std::string_view text, int width) {
     if (width <= 0) {
         return {};
     }
-    if (TerminalTextWidth(text) <= width) {
+    if (FitsInWidth(text, width)) {
         return std::string(text);
     }
     return CutBeforeMark(text, width);
@@ -169,7 +208,7 @@ std::vector<std::string> LayOutCellText(std::string_view text, int width, int li
     }
     std::vector<std::string> laidOut;
     for (const std::string& paragraph : paragraphs) {
-        if (TerminalTextWidth(paragraph) <= width) {
+        if (FitsInWidth(paragraph, width)) {
             laidOut.push_back(paragraph);
             continue;
         }

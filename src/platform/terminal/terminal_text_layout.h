@@ -2,12 +2,32 @@
 // breaking a text into lines at its blanks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/terminal_text.h"
+
 // The mark that ends a text cut short.
 inline constexpr const char* TerminalCutMark = "\u2026";
+
+// Whether the text takes at most `width` cells; looks no further than that.
+bool FitsInWidth(std::string_view text, int width);
+
+// The part of a text being edited that a field shows, with the caret inside it.
+struct CTerminalFieldText {
+    std::vector<CTerminalGrapheme> shown;
+    int shownWidth = 0;
+    int caretColumn = 0; // from the first cell shown
+};
+
+// The graphemes of `text` a field of `width` cells shows around the caret (a byte
+// offset): they start as far left as they can while the part before the caret takes at
+// most `caretRoom` cells, and run on while they fit. Only the graphemes within reach of
+// the field are measured, however long the text.
+CTerminalFieldText FieldTextAroundCaret(std::string_view text, std::size_t caret, int caretRoom,
+                                        int width);
 
 // The text as it fits into `width` cells: unchanged when it fits, else its first cells
 // followed by the cut mark, which takes the last cell.

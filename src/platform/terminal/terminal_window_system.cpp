@@ -1,6 +1,8 @@
 // The terminal window system's modal loops: paint, show, wait for input, carry it out.
 #include "platform/terminal/terminal_window_system.h"
 
+#include <chrono>
+
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_dialog_input.h"
 #include "platform/terminal/terminal_key_mapping.h"
@@ -32,7 +34,32 @@ bool ConfirmsBox(const CTerminalEvent& event, const CTerminalHitMap& hits) {
            (event.key == TerminalKey::Character && event.text == " ");
 }
 
+// A screen is drawn after the input that changed it, once no more input waits, so that a
+// paste of any length is drawn once, not after each of its characters; while input keeps
+// coming it is drawn this often, to show that it is being taken.
+constexpr auto DrawWhileInputWaits = std::chrono::milliseconds(200);
+
 } // namespace
+
+// Whether the screen is drawn as the last input left it, and when it was last drawn.
+struct CTerminalWindowSystem::Drawing {
+    bool drawn = false;
+    bool fits = true;
+    std::chrono::steady_clock::time_point at{};
+};
+
+void CTerminalWindowSystem::ShowWhenInputIsIn(Drawing& drawing) {
+    if (drawing.drawn) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (terminal_.InputPending() && now - drawing.at < DrawWhileInputWaits) {
+        return;
+    }
+    drawing.fits = Show();
+    drawing.drawn = true;
+    drawing.at = now;
+}
 
 CTerminalWindowSystem::CTerminalWindowSystem(CTerminalPort& terminal) : terminal_(terminal) {}
 
@@ -56,17 +83,23 @@ void CTerminalWindowSystem::RunModalLoop(CDialog& dialog) {
     dialogs_.push_back(std::make_unique<CTerminalDialogView>(dialog));
     const PopOnExit pop(dialogs_);
     CTerminalDialogView& view = *dialogs_.back();
+    Drawing drawing;
     while (!dialog.HasEnded()) {
         if (inputEnded_) {
             GxInputEnded(dialog);
             break;
         }
-        const bool fits = Show();
+        ShowWhenInputIsIn(drawing);
+        const bool fits = drawing.fits;
         const CTerminalEvent event = terminal_.ReadEvent();
         if (event.kind == TerminalEventKind::EndOfInput) {
             inputEnded_ = true;
             continue;
         }
+        if (event.kind == TerminalEventKind::Idle) {
+            continue;
+        }
+        drawing.drawn = false;
         if (event.kind != TerminalEventKind::Key && event.kind != TerminalEventKind::Click) {
             continue; // a resize or a redraw: the next turn paints anew
         }
@@ -88,9 +121,13 @@ void CTerminalWindowSystem::WaitForOk(const std::string& text) {
     }
     boxes_.push_back(text);
     const PopOnExit pop(boxes_);
+    Drawing drawing;
     for (;;) {
-        Show();
+        ShowWhenInputIsIn(drawing);
         const CTerminalEvent event = terminal_.ReadEvent();
+        if (event.kind != TerminalEventKind::Idle) {
+            drawing.drawn = false;
+        }
         if (event.kind == TerminalEventKind::EndOfInput) {
             inputEnded_ = true;
             return;

@@ -35,8 +35,11 @@ public:
     bool InputEnded() const { return inputEnded_; }
 
 private:
+    struct Drawing;
     // Paints everything and shows it; false when the screen is too small.
     bool Show();
+    // Shows the screen unless it is drawn already or more input waits.
+    void ShowWhenInputIsIn(Drawing& drawing);
     void WaitForOk(const std::string& text);
 
     CTerminalPort& terminal_;

@@ -351,6 +351,8 @@ std::string Describe(const CTerminalEvent& event) {
         return "redraw";
     case TerminalEventKind::EndOfInput:
         return "end";
+    case TerminalEventKind::Idle:
+        return "idle";
     case TerminalEventKind::Key:
         break;
     }
@@ -398,13 +400,16 @@ std::string Describe(const CTerminalEvent& event) {
 }
 
 // Reads events and writes what each was to `report`, one a line, until "q" is typed or
-// the input ends; a size change is written with the new size.
+// the input ends; a size change is written with the new size; pauses are left out.
 std::function<int()> ReportEvents(int report) {
     return [report] {
         CTerminalScreen screen;
         ShowSomething(screen);
         for (;;) {
             const CTerminalEvent event = screen.ReadEvent();
+            if (event.kind == TerminalEventKind::Idle) {
+                continue; // a tenth of a second without input
+            }
             std::string line = Describe(event);
             if (event.kind == TerminalEventKind::Resize) {
                 line += " " + std::to_string(screen.GetSize().width) + "x" +
@@ -429,6 +434,47 @@ std::string ReadAll(int fd) {
     }
     return text;
 }
+
+// Alt with a key comes as Escape and the key at once; it is no Escape (which would cancel
+// the dialog) and types or edits nothing. Escape alone, or before a click, stays Escape;
+// Alt with an arrow is the spin key it is.
+struct ChordCase {
+    const char* name;
+    friend void PrintTo(const ChordCase& c, std::ostream* out) { *out << c.name; }
+    std::string bytes;
+    std::string events;
+};
+
+class TerminalChords : public ::testing::TestWithParam<ChordCase> {};
+
+TEST_P(TerminalChords, AltWithAKeyIsNoEscape) {
+    const ChordCase& c = GetParam();
+    PseudoTerminal terminal(100, 30);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const int status = RunOnTerminal(terminal, ReportEvents(report[1]), [&c](PseudoTerminal& t) {
+        ASSERT_TRUE(t.WaitFor(EnterAlternateScreen));
+        t.Write(c.bytes);
+        t.Write("q");
+    });
+    close(report[1]);
+    const std::string events = ReadAll(report[0]);
+    close(report[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(events, c.events + "typed q\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TerminalChords,
+    ::testing::Values(ChordCase{"AltX", "\033x", ""}, ChordCase{"AltEnter", "\033\r", ""},
+                      ChordCase{"AltTab", "\033\t", ""}, ChordCase{"AltBackspace", "\033\177", ""},
+                      ChordCase{"AltAccented", "\033\u00E9", ""},
+                      ChordCase{"EscapeAlone", "\033", "escape\n"},
+                      ChordCase{"EscapeThenUp", "\033\033OA", "alt-up\n"},
+                      ChordCase{"AltDelete", "\033\033[3~", ""},
+                      ChordCase{"EscapeBeforeAClick", "\033\033[<0;4;3M\033[<0;4;3m",
+                                "escape\nclick 3 2\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalScreen, ReadsKeysClicksAndSizeChanges) {
     PseudoTerminal terminal(100, 30);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "host/store/kv_store.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 
@@ -47,7 +49,8 @@ std::string Quoted(const std::string& text) {
 // A tmux server of the test's own with one pane of 110 by 30 cells running a command.
 class TmuxPane {
 public:
-    TmuxPane(const std::string& dir, const std::string& command) : socket_(dir + "/tmux.socket") {
+    TmuxPane(const std::string& dir, const std::string& command)
+        : dir_(dir), socket_(dir + "/tmux.socket") {
         started_ = RunTool({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
                             "110", "-y", "30", "-s", "tolvex", command})
                        .has_value();
@@ -65,6 +68,14 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(80));
         }
     }
+    // Pastes the text as a terminal pastes it: all of it at once, as fast as the program
+    // reads it.
+    void Paste(const std::string& text) {
+        const std::string file = dir_ + "/paste";
+        WriteFileBytes(file, text);
+        RunTool({"tmux", "-S", socket_, "load-buffer", file});
+        RunTool({"tmux", "-S", socket_, "paste-buffer", "-t", "tolvex"});
+    }
     std::string Screen() {
         return RunTool({"tmux", "-S", socket_, "capture-pane", "-p", "-t", "tolvex"}).value_or("");
     }
@@ -74,8 +85,9 @@ public:
             .value_or("");
     }
     // Waits until the pane shows the text (`shown`) or no longer shows it.
-    bool WaitFor(const std::string& text, bool shown = true) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool WaitFor(const std::string& text, bool shown = true,
+                 std::chrono::seconds timeout = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < end) {
             if ((Screen().find(text) != std::string::npos) == shown) {
                 return true;
@@ -86,6 +98,7 @@ public:
     }
 
 private:
+    std::string dir_;
     std::string socket_;
     bool started_ = false;
 };
@@ -184,6 +197,91 @@ INSTANTIATE_TEST_SUITE_P(
                     "130",
                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A paste of 100 000 characters into a cell: all of it arrives, in a time that grows with
+// its length (it took minutes when each key's work grew with the entry), and OK stores it
+// as it was pasted. The entry is a number only when every one of its zeros is there.
+TEST(TerminalLongPaste, ArrivesWholeAndIsStored) {
+    if (!HaveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    TempStore scratch;
+    const std::string store = scratch.dir() + "/plant.db";
+    ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
+    const std::string dir = scratch.dir();
+    TmuxPane pane(dir, "env -u TOLVEX_STORE " + Quoted(TOLVEX_HOST_PROGRAM) + " --store " +
+                           Quoted(store) + " open pressure --object V-101; echo $? > " +
+                           Quoted(dir + "/code") + "; echo run-ended; sleep 60");
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.WaitFor("Range 5")) << pane.Screen();
+    // From range 1's upper limit, where Shift+Tab enters the grid, to its parameter B.
+    pane.Keys({"BTab", "Right", "Right"});
+    const std::string entry = "1" + std::string(99990, '0') + "e-99990";
+    pane.Paste(entry);
+    // The end of the entry shows at the caret once all of it is in.
+    ASSERT_TRUE(pane.WaitFor("0e-99990", true, std::chrono::seconds(60))) << pane.Screen();
+    pane.Keys({"Enter", "Tab", "Enter"});
+    ASSERT_TRUE(pane.WaitFor("run-ended")) << pane.Screen();
+    EXPECT_EQ(ReadFileBytes(dir + "/code"), "0\n");
+    const std::optional<std::string> stored = RunTool(
+        {TOLVEX_HOST_PROGRAM, "--store", store, "store", "show", "V-101", "--format", "tsv"});
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NE(stored->find("DESIGN PRESSURE PARAMETER B RANGE 1\t" + entry + "\t"),
+              std::string::npos)
+        << "the stored entry is not the pasted one";
+}
+
+// What is written to standard error while the dialog shows (here the store's reason why
+// V-101, whose part of the file is damaged, cannot be obtained) does not land across the
+// dialog; it is written out, whole and in order, once the terminal is put back, whichever
+// way the program ends.
+struct HeldErrorCase {
+    const char* name;
+    friend void PrintTo(const HeldErrorCase& c, std::ostream* out) { *out << c.name; }
+    std::vector<std::string> keys; // pressed while the message box shows
+    std::string exitCode;
+};
+
+class TerminalHeldError : public ::testing::TestWithParam<HeldErrorCase> {};
+
+TEST_P(TerminalHeldError, ShowsAfterTheScreenIsLeft) {
+    if (!HaveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    const HeldErrorCase& c = GetParam();
+    TempStore scratch;
+    scratch.AddObject("V-101");
+    scratch.SetNumber("V-101", "Number of Design Pressure Ranges", 5);
+    scratch.SetText("V-101", "DESIGN PRESSURE LOWER LIMIT RANGE 1", "0.000000");
+    KvStore_Close();
+    ASSERT_NO_FATAL_FAILURE(DamageStorePages(scratch.path(), "attributes", false));
+    const std::string dir = scratch.dir();
+    // The pane clears its screen first, so that only what the run leaves shows after it.
+    TmuxPane pane(dir, "trap : INT; clear; env -u TOLVEX_STORE " + Quoted(TOLVEX_HOST_PROGRAM) +
+                           " --store " + Quoted(scratch.path()) +
+                           " open pressure --object V-101; echo $? > " + Quoted(dir + "/code") +
+                           "; echo run-ended; sleep 60");
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.WaitFor("Error obtaining object name")) << pane.Screen();
+    // The message box is drawn after the load that wrote the reason.
+    const std::string whileShown = pane.Screen();
+    EXPECT_EQ(whileShown.find("tolvex store"), std::string::npos) << whileShown;
+    EXPECT_EQ(whileShown.find("malformed"), std::string::npos) << whileShown;
+    pane.Keys(c.keys);
+    ASSERT_TRUE(pane.WaitFor("run-ended")) << pane.Screen();
+    EXPECT_EQ(ReadFileBytes(dir + "/code"), c.exitCode + "\n");
+    const std::string after = pane.Screen();
+    const std::size_t said = after.find("tolvex store: could not read " + scratch.path());
+    EXPECT_NE(said, std::string::npos) << after;
+    EXPECT_NE(after.find("database disk image is malformed", said), std::string::npos) << after;
+    EXPECT_LT(said, after.find("run-ended")) << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tmux, TerminalHeldError,
+                         ::testing::Values(HeldErrorCase{"OkThenEscape", {"Enter", "Escape"}, "0"},
+                                           HeldErrorCase{"Interrupted", {"C-c"}, "130"},
+                                           HeldErrorCase{"Quit", {"C-\\"}, "131"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whether a screen's escape sequences set a foreground or background colour (SGR 30-38,
 // 40-48, 90-97, 100-107).
