@@ -98,6 +98,11 @@ const CommandCase Commands[] = {
      ""},
     {"criteriaSet", {"criteria", "set", "V-101", "--kind", "pressure", "--from", "-"}, "criteria"},
     {"designValue", {"design-value", "V-101", "--kind", "pressure", "--value", "10"}, ""},
+    {"criteriaShowMissing", {"criteria", "show", "NOPE", "--kind", "pressure"}, ""},
+    {"criteriaSetMissing",
+     {"criteria", "set", "NOPE", "--kind", "pressure", "--from", "-"},
+     "criteria"},
+    {"designValueMissing", {"design-value", "NOPE", "--kind", "pressure", "--value", "10"}, ""},
 };
 
 const UriForm Forms[] = {
