@@ -165,14 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::optional<std::string>
 WithOwnFileSystem(const std::string& mountPoint,
                   const std::function<std::string(const std::function<bool(bool)>&)>& steps) {
-    int report[2];
-    if (::pipe(report) != 0) {
-        ADD_FAILURE() << "cannot make a pipe";
-        return std::nullopt;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
+    const ChildText handed = InForkedChild([&mountPoint, &steps] {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tolvex-test", mountPoint.c_str(), "tmpfs", 0, "size=8m") != 0) {
@@ -183,25 +176,13 @@ WithOwnFileSystem(const std::string& mountPoint,
                 readOnly ? MS_REMOUNT | MS_RDONLY : static_cast<unsigned long>(MS_REMOUNT);
             return ::mount(nullptr, mountPoint.c_str(), nullptr, flags, "size=8m") == 0;
         };
-        const std::string text = steps(remount);
-        const bool written =
-            ::write(report[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ::_exit(written ? 0 : 4);
-    }
-    ::close(report[1]);
-    std::string text;
-    char buffer[1024];
-    for (ssize_t got = 0; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(report[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 5) {
+        return steps(remount);
+    });
+    if (WIFEXITED(handed.status) && WEXITSTATUS(handed.status) == 5) {
         return std::nullopt;
     }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
-    return text;
+    EXPECT_TRUE(WIFEXITED(handed.status) && WEXITSTATUS(handed.status) == 0) << "the child failed";
+    return handed.text;
 }
 
 struct MountedCase {
