@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Monkey runs: the seed, the time, random texts, and the check of the store afterwards.
+// Monkey runs: the seed, the time, random texts and lines, and the check of the store afterwards.
 #include "support/monkey_run.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +139,20 @@ std::string MonkeyRun::Text(std::size_t longest) {
     std::string text;
     while (text.size() < longest && pieces-- > 0) {
         text += Pick(TextPieces);
+    }
+    return text.size() > longest ? text.substr(0, longest) : text;
+}
+
+std::string MonkeyRun::Lines(std::size_t longest) {
+    const std::size_t lines = 2 + Below(5);
+    std::string text;
+    for (std::size_t line = 0; line < lines && text.size() < longest; ++line) {
+        if (line > 0) {
+            text += Chance(0.2) ? "\r\n" : "\n";
+        }
+        if (text.size() < longest) {
+            text += Text(longest - text.size());
+        }
     }
     return text.size() > longest ? text.substr(0, longest) : text;
 }

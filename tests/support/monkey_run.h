@@ -41,6 +41,10 @@ public:
     // quotes and backslashes, control characters; mostly short, now and then thousands of
     // characters long, rarely `longest`.
     std::string Text(std::size_t longest = 100000);
+    // Such texts on a few lines, as a paste from another program brings them: parted by
+    // line breaks, now and then a carriage return and a line break; at most `longest`
+    // bytes in all.
+    std::string Lines(std::size_t longest = 100000);
 
     // The run's events (keys, clicks, scripts...), counted for its report.
     void Count(std::size_t events = 1) { events_ += events; }

@@ -1,25 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The desktop monkey: for a fixed time, random input into the design pressure dialog of
+// The desktop monkey: for the run's time, random input into the design pressure dialog of
 // a running tolvex-host in an X server of its own (Xvfb, no window manager), by xdotool:
 // characters, modifiers alone and in chords, function keys, arrows, Tab, Enter, Escape,
-// Delete, pastes of long texts from a clipboard of its own, clicks and wheel turns
-// anywhere in the topmost window (the dialog, Delete Range, a message box, a warning),
-// and now and then its close box. Whenever the dialog ends, the program must have ended
-// well (exit 0: a button, Escape or the close box ended it) and the store must be sound,
-// with V-101 as it was or holding a table that validates; then the dialog opens anew.
-// When the time is up, every window left is closed and must go at once.
-//
-// TOLVEX_MONKEY_SECONDS sets the time (30 s); TOLVEX_MONKEY_SEED repeats a run, whose
-// seed is printed first.
+// Delete, pastes of long texts and of lines from a clipboard of its own, clicks and wheel
+// turns anywhere in the topmost window (the dialog, Delete Range, a message box, a
+// warning), and now and then its close box. Whenever the dialog ends, the program must
+// have ended well (exit 0: a button, Escape or the close box ended it, and no sanitizer
+// spoke) and the store must be sound, with V-101 as it was, without criteria of its own,
+// or holding a table that passes the dialog's checks; then the dialog opens anew. When the
+// time is up, every window left is closed and must go at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <iomanip>
+#include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -27,6 +26,7 @@
 
 #include "platform/desktop/monkey/monkey_x.h"
 #include "platform/desktop/support/x_session.h"
+#include "support/monkey_run.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 
@@ -38,19 +38,8 @@ constexpr const char* Object = "V-101";
 // How long a window may take to go once it was closed, and the dialog to show at all.
 constexpr double CloseSeconds = 3.0;
 constexpr double OpenSeconds = 30.0;
-
-double MonkeySeconds() {
-    const char* given = std::getenv("TOLVEX_MONKEY_SECONDS");
-    const double seconds = given != nullptr ? std::atof(given) : 0.0;
-    return seconds > 0 ? seconds : 30.0;
-}
-
-std::uint64_t MonkeySeed() {
-    if (const char* given = std::getenv("TOLVEX_MONKEY_SEED"); given != nullptr && *given) {
-        return std::strtoull(given, nullptr, 0);
-    }
-    return std::random_device{}();
-}
+// The longest text a paste brings.
+constexpr std::size_t LongestPaste = 20000;
 
 // Keys by their X names: what a person types, and what a person presses.
 const std::vector<std::string> TypedKeys{
@@ -76,93 +65,73 @@ const std::vector<std::string> MovingKeys{"Up",   "Down",   "Left",      "Right"
                                           "Tab",  "Delete", "BackSpace", "Insert"};
 const std::vector<std::string> EndingKeys{"Return", "KP_Enter", "Escape"};
 
-// The random input, from one seed: each batch is one xdotool run.
-class Storm {
-public:
-    explicit Storm(std::uint64_t seed) : random_(seed) {}
-
-    // Whether the next step closes the topmost window by its close box.
-    bool ClosesAWindow() { return Chance(0.02); }
-
-    // xdotool's words for a batch of events into `window`, the topmost; `events` counts
-    // them. A paste's text is put on `clipboard` first.
-    std::vector<std::string> Batch(const ShownWindow& window, ClipboardOwner& clipboard,
-                                   long& events) {
-        std::vector<std::string> words{"windowfocus", std::to_string(window.id)};
-        const int count = Between(5, 25);
-        bool pasteText = false;
-        for (int i = 0; i < count; ++i) {
-            ++events;
-            const int kind = Between(0, 99);
-            if (kind < 35) {
-                Key(words, Pick(TypedKeys));
-            } else if (kind < 45) {
-                Key(words, Pick(ModifierKeys));
-            } else if (kind < 55) {
-                Key(words, Pick(ChordKeys));
-            } else if (kind < 60) {
-                Key(words, Pick(FunctionKeys));
-            } else if (kind < 72) {
-                Key(words, Pick(MovingKeys));
-            } else if (kind < 75) {
-                Key(words, Pick(EndingKeys));
-            } else if (kind < 79) {
-                pasteText = true;
-                Key(words, Chance(0.7) ? "ctrl+v" : "shift+Insert");
-            } else {
-                Click(words, window);
-            }
-        }
-        if (pasteText) {
-            clipboard.SetText(LongText());
-        }
-        return words;
-    }
-
-private:
-    int Between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
-    bool Chance(double p) { return std::bernoulli_distribution(p)(random_); }
-    const std::string& Pick(const std::vector<std::string>& from) {
-        return from[static_cast<std::size_t>(Between(0, static_cast<int>(from.size()) - 1))];
-    }
-
-    void Key(std::vector<std::string>& words, const std::string& key) {
-        words.insert(words.end(), {"key", "--delay", "5", key});
-    }
-
-    void Click(std::vector<std::string>& words, const ShownWindow& window) {
-        const int x = window.x + Between(0, std::max(0, window.width - 1));
-        const int y = window.y + Between(0, std::max(0, window.height - 1));
-        words.insert(words.end(), {"mousemove", std::to_string(x), std::to_string(y)});
-        const int button = Between(0, 99);
-        if (button < 70) {
-            words.insert(words.end(), {"click", "--delay", "10", "1"});
-        } else if (button < 82) {
-            words.insert(words.end(), {"click", "--repeat", "2", "--delay", "40", "1"});
-        } else if (button < 90) {
-            // The editor's context menu, or nothing elsewhere.
-            words.insert(words.end(), {"click", "--delay", "10", "3"});
-        } else {
-            words.insert(words.end(), {"click", "--delay", "10", Chance(0.5) ? "4" : "5"});
-        }
-    }
-
-    // A long text to paste: numbers, words, line breaks, tabs, other scripts.
-    std::string LongText() {
-        static const std::vector<std::string> pieces{
-            "1",   "23",  ".5", "-",  "+",  "e", "E9",   "1e308",
-            "NaN", "inf", " ",  "\t", "\n", "x", "Grad", "°C",
-            "µ",   "Ω",   "数", "ا",  "😀",  ",", "0x1F", "999999999999999"};
-        std::string text;
-        const int length = Between(1, 4) == 1 ? Between(1000, 20000) : Between(1, 60);
-        while (static_cast<int>(text.size()) < length) {
-            text += Pick(pieces);
-        }
-        return text;
-    }
-
-    std::mt19937_64 random_;
+// The keys a batch presses, each set with its share of a hundred events; of the rest, 4 are
+// pastes and 21 clicks.
+struct KeyShare {
+    int share;
+    const std::vector<std::string>* keys;
 };
+const KeyShare KeyShares[] = {{35, &TypedKeys},   {10, &ModifierKeys}, {10, &ChordKeys},
+                              {5, &FunctionKeys}, {12, &MovingKeys},   {3, &EndingKeys}};
+
+// The keys of event kind `kind` (0 to 99), or none when the kind is not a key.
+const std::vector<std::string>* KeysAt(int kind) {
+    for (const KeyShare& share : KeyShares) {
+        if (kind < share.share) {
+            return share.keys;
+        }
+        kind -= share.share;
+    }
+    return nullptr;
+}
+
+void Key(std::vector<std::string>& words, const std::string& key) {
+    words.insert(words.end(), {"key", "--delay", "5", key});
+}
+
+// A click, a double click, a right click or a wheel turn anywhere in `window`.
+void Click(MonkeyRun& monkey, std::vector<std::string>& words, const ShownWindow& window) {
+    const int x = window.x + monkey.Between(0, std::max(0, window.width - 1));
+    const int y = window.y + monkey.Between(0, std::max(0, window.height - 1));
+    words.insert(words.end(), {"mousemove", std::to_string(x), std::to_string(y)});
+    const int button = monkey.Between(0, 99);
+    if (button < 70) {
+        words.insert(words.end(), {"click", "--delay", "10", "1"});
+    } else if (button < 82) {
+        words.insert(words.end(), {"click", "--repeat", "2", "--delay", "40", "1"});
+    } else if (button < 90) {
+        // The editor's context menu, or nothing elsewhere.
+        words.insert(words.end(), {"click", "--delay", "10", "3"});
+    } else {
+        words.insert(words.end(), {"click", "--delay", "10", monkey.Chance(0.5) ? "4" : "5"});
+    }
+}
+
+// xdotool's words for a batch of random events into `window`, the topmost, each counted
+// by the run. A paste's text is put on `clipboard` first.
+std::vector<std::string> RandomBatch(MonkeyRun& monkey, const ShownWindow& window,
+                                     ClipboardOwner& clipboard) {
+    std::vector<std::string> words{"windowfocus", std::to_string(window.id)};
+    const int count = monkey.Between(5, 25);
+    bool pasteText = false;
+    for (int i = 0; i < count; ++i) {
+        monkey.Count();
+        const int kind = monkey.Between(0, 99);
+        if (const std::vector<std::string>* keys = KeysAt(kind); keys != nullptr) {
+            Key(words, monkey.Pick(*keys));
+        } else if (kind < 79) {
+            pasteText = true;
+            Key(words, monkey.Chance(0.7) ? "ctrl+v" : "shift+Insert");
+        } else {
+            Click(monkey, words, window);
+        }
+    }
+    if (pasteText) {
+        clipboard.SetText(monkey.Chance(0.7) ? monkey.Text(LongestPaste)
+                                             : monkey.Lines(LongestPaste));
+    }
+    return words;
+}
 
 class DesktopMonkey : public testing::Test {
 protected:
@@ -182,14 +151,6 @@ protected:
     }
 
     std::string Store() const { return store.dir() + "/plant.db"; }
-
-    ProgramResult Host(const std::vector<std::string>& args) const {
-        std::vector<std::string> all{"--store", Store()};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunHostProgram(all);
-    }
-
-    std::string Shown() const { return Host({"store", "show", Object, "--format", "tsv"}).out; }
 
     std::unique_ptr<Background> OpenDialog(const std::string& log) const {
         return std::make_unique<Background>(
@@ -231,25 +192,6 @@ protected:
         return gone();
     }
 
-    // The store after a run of the dialog: sound, and V-101 as it was or valid.
-    void CheckStore(const std::string& before, int session) const {
-        const ProgramResult check = Host({"store", "check"});
-        EXPECT_EQ(check.exitCode, 0) << "session " << session << ": " << check.err;
-        if (Shown() == before) {
-            return;
-        }
-        const ProgramResult table =
-            Host({"criteria", "show", Object, "--kind", "pressure", "--format", "json"});
-        ASSERT_EQ(table.exitCode, 0) << table.err;
-        const ProgramResult valid = RunHostProgram({"--store", Store(), "criteria", "set", Object,
-                                                    "--kind", "pressure", "--from", "-", "--check"},
-                                                   {}, table.out);
-        EXPECT_EQ(valid.exitCode, 0)
-            << "session " << session
-            << ": V-101 holds a table that does not validate: " << valid.err << "\n"
-            << table.out;
-    }
-
     XServer x;
     TempStore store;
     std::string path;
@@ -271,24 +213,19 @@ bool SanitizerSpoke(const std::string& log) {
 }
 
 TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
-    const double seconds = MonkeySeconds();
-    const std::uint64_t seed = MonkeySeed();
-    std::printf("desktop monkey: seed %llu for %.0f s (repeat with TOLVEX_MONKEY_SEED=%llu)\n",
-                static_cast<unsigned long long>(seed), seconds,
-                static_cast<unsigned long long>(seed));
-    std::fflush(stdout);
+    MonkeyRun monkey;
     const XConnection screen;
     ASSERT_TRUE(screen.IsOpen());
     ClipboardOwner clipboard;
     ASSERT_TRUE(clipboard.IsReady());
-    Storm storm(seed);
-    long events = 0;
     long overTheDialog = 0; // batches into a window over the dialog: a box, Delete Range
     int session = 0;
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end && !HasFailure()) {
+    std::size_t stored = 0;
+    while (monkey.TimeLeft() && !HasFailure()) {
         ++session;
-        const std::string before = Shown();
+        const std::string what =
+            "session " + std::to_string(session) + " (seed " + std::to_string(monkey.Seed()) + ")";
+        const MonkeyStoreOutcome before(Store(), {{Object}});
         const std::string log = store.dir() + "/host-" + std::to_string(session) + ".log";
         std::unique_ptr<Background> host = OpenDialog(log);
         const auto started = Clock::now();
@@ -297,21 +234,21 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ASSERT_FALSE(screen.WindowsOf(host->Pid()).empty() && !host->Wait(0))
-            << "session " << session << ": the dialog did not show\n"
+            << what << ": the dialog did not show\n"
             << Tail(log);
-        while (!host->Wait(0) && Clock::now() < end) {
+        while (!host->Wait(0) && monkey.TimeLeft()) {
             const std::vector<ShownWindow> shown = screen.WindowsOf(host->Pid());
             if (shown.empty()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
-            if (storm.ClosesAWindow()) {
-                ++events;
+            if (monkey.Chance(0.02)) {
+                monkey.Count();
                 RunProgram(TOLVEX_X_CLOSE_WINDOW, {std::to_string(shown.back().id)});
                 continue;
             }
             overTheDialog += shown.size() > 1 ? 1 : 0;
-            std::vector<std::string> words = storm.Batch(shown.back(), clipboard, events);
+            std::vector<std::string> words = RandomBatch(monkey, shown.back(), clipboard);
             words.insert(words.begin(), {"10", "xdotool"});
             RunProgram("timeout", words);
         }
@@ -320,31 +257,30 @@ TEST_F(DesktopMonkey, RandomInputNeverBreaksTheProgramOrTheStore) {
         // The time is up: whatever is still open must close at once, topmost first.
         while (!host->Wait(0)) {
             ASSERT_TRUE(CloseTopmost(*host, screen))
-                << "session " << session << " (seed " << seed
-                << "): the program did not answer the close box or Escape within " << CloseSeconds
-                << " s\n"
+                << what << ": the program did not answer the close box or Escape within "
+                << CloseSeconds << " s\n"
                 << Tail(log);
             if (screen.WindowsOf(host->Pid()).empty()) {
                 ASSERT_TRUE(host->Wait(CloseSeconds))
-                    << "session " << session << " (seed " << seed
-                    << "): the program did not end when its last window went\n"
+                    << what << ": the program did not end when its last window went\n"
                     << Tail(log);
             }
         }
         const int exitCode = *host->Wait(0);
         const std::string said = Tail(log);
-        EXPECT_EQ(exitCode, 0) << "session " << session << " (seed " << seed << ")\n" << said;
-        EXPECT_FALSE(SanitizerSpoke(said)) << "session " << session << " (seed " << seed << ")\n"
-                                           << said;
-        CheckStore(before, session);
-        std::printf("desktop monkey: run %d ended %s after %.1f s (exit %d); %s %s\n", session,
-                    endedByInput ? "by the input" : "by closing its windows", lasted, exitCode,
-                    Object, Shown() == before ? "unchanged" : "changed");
-        std::fflush(stdout);
+        EXPECT_EQ(exitCode, 0) << what << "\n" << said;
+        EXPECT_FALSE(SanitizerSpoke(said)) << what << "\n" << said;
+        const std::size_t changed = before.Check("after " + what);
+        stored += changed;
+        std::cout << "desktop monkey: run " << session << " ended "
+                  << (endedByInput ? "by the input" : "by closing its windows") << " after "
+                  << std::fixed << std::setprecision(1) << lasted << " s (exit " << exitCode
+                  << "); " << Object << (changed == 0 ? " unchanged" : " changed") << std::endl;
     }
-    std::printf("desktop monkey: %ld events in %d runs of the dialog over %.0f s, %ld batches "
-                "of them into a window over the dialog (seed %llu)\n",
-                events, session, seconds, overTheDialog, static_cast<unsigned long long>(seed));
+    std::cout << "desktop monkey: " << monkey.Events() << " events in " << session
+              << " runs of the dialog over " << monkey.Duration().count() << " s, " << overTheDialog
+              << " batches of them into a window over the dialog, " << stored
+              << " tables stored (seed " << monkey.Seed() << ")" << std::endl;
 }
 
 } // namespace
