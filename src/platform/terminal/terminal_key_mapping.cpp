@@ -8,6 +8,7 @@
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_cell_input.h"
 #include "platform/gridkit/gx_dialog_input.h"
+#include "platform/gridkit/gx_editing_keys.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/terminal/terminal_text_editing.h"
 
@@ -52,10 +53,6 @@ std::optional<GxGridKey> GridKeyOf(TerminalKey key) {
 
 // A key on the text of the cell being edited: the caret's keys and the typing.
 CActionResult EditCellText(CGXGridCore& grid, CTerminalCaret& caret, const CTerminalEvent& event) {
-    if (event.key == TerminalKey::F2) {
-        caret.SetAtEnd(grid.GetEditText().str());
-        return CActionResult::Done();
-    }
     CTerminalEditedText edited = CTerminalEditedText::Of(grid.GetEditText().str(), caret);
     if (!ApplyEditingKey(edited, event)) {
         return CActionResult::Done();
@@ -63,22 +60,6 @@ CActionResult EditCellText(CGXGridCore& grid, CTerminalCaret& caret, const CTerm
     grid.SetEditText(edited.Text().c_str());
     caret.SetOffset(grid.GetEditText().str(), edited.caret);
     return CActionResult::Done();
-}
-
-// Whether the key, while a cell is edited, belongs to the text being edited.
-bool IsTextKey(TerminalKey key) {
-    switch (key) {
-    case TerminalKey::Enter:
-    case TerminalKey::Up:
-    case TerminalKey::Down:
-    case TerminalKey::AltUp:
-    case TerminalKey::AltDown:
-    case TerminalKey::PageUp:
-    case TerminalKey::PageDown:
-        return false;
-    default:
-        return true;
-    }
 }
 
 // Puts the caret at the end of the text when the action started an edit.
@@ -96,10 +77,18 @@ CActionResult GridKey(CDialog& dialog, CGXGridHandleWnd& host, CTerminalDialogVi
     CTerminalCaret& caret = view.GridView(host.GetDlgCtrlID()).caret;
     GxEnsureCurrentCell(grid);
     const bool wasEditing = grid.IsEditing();
-    if (wasEditing && IsTextKey(event.key)) {
-        return EditCellText(grid, caret, event);
-    }
     const std::optional<GxGridKey> key = GridKeyOf(event.key);
+    if (wasEditing) {
+        switch (GxOwnerOfKeyWhileEditing(key)) {
+        case GxEditingKeyOwner::Editor:
+            return EditCellText(grid, caret, event);
+        case GxEditingKeyOwner::CaretToEnd:
+            caret.SetAtEnd(grid.GetEditText().str());
+            return CActionResult::Done();
+        case GxEditingKeyOwner::Grid:
+            break;
+        }
+    }
     if (!key) {
         return CActionResult::Done();
     }
