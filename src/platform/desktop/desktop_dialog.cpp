@@ -15,6 +15,7 @@
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/framework/afx_module_state.h"
+#include "platform/framework/afx_up_down_keys.h"
 #include "platform/gridkit/gx_dialog_input.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 
@@ -104,23 +105,19 @@ QWidget* CDesktopDialog::CreateWidget(CWnd& control) {
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
             Act([this, id, text] { return bool(dialog_.TypeText(id, text.toStdString())); });
         });
+        if (const CSpinButtonCtrl* upDown = AfxArrowKeysUpDown(dialog_, control)) {
+            edit->SetArrowKeys([this, spinId = upDown->GetDlgCtrlID()](bool up) {
+                Act([this, spinId, up] { return bool(dialog_.ClickSpinArrow(spinId, up)); });
+            });
+        }
         return edit;
     }
-    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(&control)) {
-        auto* arrows = new CDesktopSpinArrows(
+    if (dynamic_cast<CSpinButtonCtrl*>(&control) != nullptr) {
+        return new CDesktopSpinArrows(
             [this, id](bool up) {
                 Act([this, id, up] { return bool(dialog_.ClickSpinArrow(id, up)); });
             },
             this);
-        if ((spin->GetStyle() & UDS_ARROWKEYS) != 0 && spin->GetBuddy() != nullptr) {
-            if (auto* buddy = qobject_cast<CDesktopEditBox*>(
-                    ControlWidget(spin->GetBuddy()->GetDlgCtrlID()))) {
-                buddy->SetArrowKeys([this, id](bool up) {
-                    Act([this, id, up] { return bool(dialog_.ClickSpinArrow(id, up)); });
-                });
-            }
-        }
-        return arrows;
     }
     if (auto* picture = dynamic_cast<CStatic*>(&control); picture && picture->IsPicture()) {
         const CBitmapResource* bitmap = AfxFindBitmap(picture->GetBitmapId());

@@ -6,6 +6,7 @@
 
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
+#include "platform/framework/afx_up_down_keys.h"
 #include "platform/gridkit/gx_cell_input.h"
 #include "platform/gridkit/gx_dialog_input.h"
 #include "platform/gridkit/gx_editing_keys.h"
@@ -98,17 +99,6 @@ CActionResult GridKey(CDialog& dialog, CGXGridHandleWnd& host, CTerminalDialogVi
 
 // ---- edit boxes and buttons ----
 
-// The up-down control whose buddy is the edit box, or null.
-CSpinButtonCtrl* UpDownOf(const CDialog& dialog, const CWnd& edit) {
-    for (CWnd* child : dialog.Children()) {
-        auto* spin = dynamic_cast<CSpinButtonCtrl*>(child);
-        if (spin != nullptr && spin->GetBuddy() == &edit) {
-            return spin;
-        }
-    }
-    return nullptr;
-}
-
 CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
                          const CTerminalEvent& event) {
     const int id = edit.GetDlgCtrlID();
@@ -117,7 +107,7 @@ CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
         return dialog.PressEnter();
     }
     if (event.key == TerminalKey::Up || event.key == TerminalKey::Down) {
-        CSpinButtonCtrl* spin = UpDownOf(dialog, edit);
+        CSpinButtonCtrl* spin = AfxArrowKeysUpDown(dialog, edit);
         if (spin == nullptr) {
             return CActionResult::Done();
         }

@@ -38,10 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessKeyCase{"LoneMarkIsShown", "&", "&", ""},
                     AccessKeyCase{"AmpersandThenKey", "&&&Fold", "&Fold", "F"},
                     AccessKeyCase{"FirstOfTwoMarksNamesTheKey", "&Add &Range", "Add Range", "A"},
-                    AccessKeyCase{"KeyAfterADoubledMark", "Salt && &Pepper", "Salt & Pepper",
-                                  "P"},
-                    AccessKeyCase{"KeyOfTwoBytes", "&\xC3\x9C" "bersicht",
-                                  "\xC3\x9C" "bersicht", "\xC3\x9C"},
+                    AccessKeyCase{"KeyAfterADoubledMark", "Salt && &Pepper", "Salt & Pepper", "P"},
+                    AccessKeyCase{"KeyOfTwoBytes",
+                                  "&\xC3\x9C"
+                                  "bersicht",
+                                  "\xC3\x9C"
+                                  "bersicht",
+                                  "\xC3\x9C"},
                     AccessKeyCase{"KeyOfThreeBytes", "Preis in &\xE2\x82\xAC",
                                   "Preis in \xE2\x82\xAC", "\xE2\x82\xAC"}),
     [](const auto& info) { return std::string(info.param.name); });
