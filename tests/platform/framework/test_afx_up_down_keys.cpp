@@ -15,12 +15,7 @@
 
 namespace {
 
-using afx_test::Control;
-using afx_test::DefaultButton;
-using afx_test::Dialog;
 using afx_test::EditBox;
-using afx_test::Reachable;
-using afx_test::TestModule;
 using afx_test::UpDown;
 
 constexpr int FormId = 710;
@@ -46,8 +41,8 @@ class UpDownOfArrowKeys : public testing::TestWithParam<UpDownKeysCase> {};
 TEST_P(UpDownOfArrowKeys, IsTheUpDownWhoseBuddyTheBoxIsWhenItTakesArrowKeys) {
     const UpDownKeysCase& c = GetParam();
     std::vector<CDialogControlTemplate> controls = c.controls;
-    controls.push_back(DefaultButton(IDOK, "OK"));
-    TestModule module({Dialog(FormId, "Form", controls)});
+    controls.push_back(afx_test::DefaultButton(IDOK, "OK"));
+    const afx_test::TestModule module({afx_test::Dialog(FormId, "Form", controls)});
     RecordingWindowSystem screen;
     int found = -1;
     screen.onModalLoop = [&](CDialog& open) {
@@ -65,8 +60,8 @@ TEST_P(UpDownOfArrowKeys, IsTheUpDownWhoseBuddyTheBoxIsWhenItTakesArrowKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, UpDownOfArrowKeys,
     testing::Values(
-        UpDownKeysCase{"BuddyWithArrowKeys", {EditBox(RangeEdit), UpDown(RangeSpin)}, RangeEdit,
-                       RangeSpin},
+        UpDownKeysCase{
+            "BuddyWithArrowKeys", {EditBox(RangeEdit), UpDown(RangeSpin)}, RangeEdit, RangeSpin},
         UpDownKeysCase{"BuddyWithoutArrowKeys",
                        {EditBox(RangeEdit), UpDown(RangeSpin, BuddyWithoutArrowKeys)},
                        RangeEdit,
@@ -79,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {EditBox(OtherEdit), EditBox(RangeEdit), UpDown(RangeSpin)},
                        OtherEdit,
                        NoUpDown},
-        UpDownKeysCase{"EachBoxItsOwn",
-                       {EditBox(OtherEdit), UpDown(OtherSpin), EditBox(RangeEdit),
-                        UpDown(RangeSpin)},
-                       RangeEdit,
-                       RangeSpin},
+        UpDownKeysCase{
+            "EachBoxItsOwn",
+            {EditBox(OtherEdit), UpDown(OtherSpin), EditBox(RangeEdit), UpDown(RangeSpin)},
+            RangeEdit,
+            RangeSpin},
         UpDownKeysCase{"NoUpDownAtAll",
-                       {EditBox(RangeEdit),
-                        Control(DialogControlKind::StaticText, 1004, "Range:", WS_VISIBLE)},
+                       {EditBox(RangeEdit), afx_test::Control(DialogControlKind::StaticText, 1004,
+                                                              "Range:", WS_VISIBLE)},
                        RangeEdit,
                        NoUpDown}),
     [](const auto& info) { return std::string(info.param.name); });
