@@ -11,9 +11,11 @@
 
 #include "platform/desktop/desktop_controls.h"
 #include "platform/desktop/desktop_grid_widget.h"
+#include "platform/framework/afx_access_key.h"
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/framework/afx_module_state.h"
+#include "platform/framework/afx_up_down_keys.h"
 #include "platform/gridkit/gx_dialog_input.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 
@@ -26,6 +28,11 @@ QString ToQt(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A control's text as a person reads it: without the marks of its access key.
+QString ShownText(const std::string& text) {
+    return ToQt(AfxAccessKeyText(text).shown);
+}
+
 // The text of the static text that labels an edit box: the one on its line, left of it.
 QString LabelOf(const CDialog& dialog, const CWnd& edit) {
     const CRect& place = edit.GetWindowRect();
@@ -33,24 +40,13 @@ QString LabelOf(const CDialog& dialog, const CWnd& edit) {
         const CRect& other = child->GetWindowRect();
         const bool onItsLine = other.top < place.bottom && other.bottom > place.top;
         if (child->GetClassName() == AfxStaticClass && onItsLine && other.right <= place.left) {
-            return DesktopShownText(child->GetWindowText().str());
+            return ShownText(child->GetWindowText().str());
         }
     }
     return {};
 }
 
 } // namespace
-
-QString DesktopShownText(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-        }
-        shown += text[i];
-    }
-    return ToQt(shown);
-}
 
 CDesktopDialog::CDesktopDialog(CDialog& dialog, QWidget* owner, std::function<void()> ended)
     : QDialog(owner), dialog_(dialog), units_(QApplication::font()), ended_(std::move(ended)) {
@@ -109,23 +105,19 @@ QWidget* CDesktopDialog::CreateWidget(CWnd& control) {
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
             Act([this, id, text] { return bool(dialog_.TypeText(id, text.toStdString())); });
         });
+        if (const CSpinButtonCtrl* upDown = AfxArrowKeysUpDown(dialog_, control)) {
+            edit->SetArrowKeys([this, spinId = upDown->GetDlgCtrlID()](bool up) {
+                Act([this, spinId, up] { return bool(dialog_.ClickSpinArrow(spinId, up)); });
+            });
+        }
         return edit;
     }
-    if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(&control)) {
-        auto* arrows = new CDesktopSpinArrows(
+    if (dynamic_cast<CSpinButtonCtrl*>(&control) != nullptr) {
+        return new CDesktopSpinArrows(
             [this, id](bool up) {
                 Act([this, id, up] { return bool(dialog_.ClickSpinArrow(id, up)); });
             },
             this);
-        if ((spin->GetStyle() & UDS_ARROWKEYS) != 0 && spin->GetBuddy() != nullptr) {
-            if (auto* buddy = qobject_cast<CDesktopEditBox*>(
-                    ControlWidget(spin->GetBuddy()->GetDlgCtrlID()))) {
-                buddy->SetArrowKeys([this, id](bool up) {
-                    Act([this, id, up] { return bool(dialog_.ClickSpinArrow(id, up)); });
-                });
-            }
-        }
-        return arrows;
     }
     if (auto* picture = dynamic_cast<CStatic*>(&control); picture && picture->IsPicture()) {
         const CBitmapResource* bitmap = AfxFindBitmap(picture->GetBitmapId());
@@ -163,15 +155,15 @@ void CDesktopDialog::SyncControl(CWnd& control, QWidget& widget) {
     const std::string text = control.GetWindowText().str();
     if (auto* button = qobject_cast<QPushButton*>(&widget)) {
         button->setText(ToQt(text));
-        button->setAccessibleName(DesktopShownText(text));
+        button->setAccessibleName(ShownText(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
         if (edit->text() != ToQt(text)) {
             edit->setText(ToQt(text));
         }
         edit->setAccessibleName(LabelOf(dialog_, control));
     } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
-        label->setText(DesktopShownText(text));
-        label->setAccessibleName(DesktopShownText(text));
+        label->setText(ShownText(text));
+        label->setAccessibleName(ShownText(text));
         // The template measured its texts in another font: a text that is wider here
         // grows to the right, as far as the dialog goes, instead of being cut.
         const QRect place = units_.Rect(control.GetWindowRect());
@@ -180,7 +172,7 @@ void CDesktopDialog::SyncControl(CWnd& control, QWidget& widget) {
     } else if (auto* grid = qobject_cast<CDesktopGridWidget*>(&widget)) {
         grid->Sync();
     } else if (auto* picture = qobject_cast<CDesktopPicture*>(&widget)) {
-        picture->setAccessibleName(DesktopShownText(text));
+        picture->setAccessibleName(ShownText(text));
     }
 }
 

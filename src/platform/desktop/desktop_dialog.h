@@ -64,7 +64,3 @@ private:
     bool syncing_ = false;
     bool endedSignalled_ = false;
 };
-
-// A control's text as a person reads it: the '&' that marks an access key taken away
-// ("&&" stands for one '&').
-QString DesktopShownText(const std::string& text);

@@ -19,7 +19,9 @@
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_cell_input.h"
 #include "platform/gridkit/gx_dialog_input.h"
+#include "platform/gridkit/gx_editing_keys.h"
 #include "platform/gridkit/gx_grid_wnd.h"
+#include "platform/gridkit/gx_row_in_view.h"
 
 namespace {
 
@@ -270,18 +272,14 @@ void CDesktopGridWidget::UpdateScrollRange() {
 }
 
 void CDesktopGridWidget::ScrollToCurrentCell() {
-    ROWCOL row = 0;
-    ROWCOL col = 0;
-    if (!grid_.GetCurrentCell(&row, &col) || !scrollBar_->isVisible()) {
+    if (!grid_.GetCurrentCell(nullptr, nullptr) || !scrollBar_->isVisible()) {
         return;
     }
-    while (row < firstRow_ && firstRow_ > 1) {
-        --firstRow_;
-    }
-    while (firstRow_ < row && RowTop(row) + window_.Units().Y(grid_.GetRowHeight(row)) > height() &&
-           static_cast<int>(firstRow_) < scrollBar_->maximum()) {
-        ++firstRow_;
-    }
+    const GxShownRows shown{firstRow_, static_cast<ROWCOL>(scrollBar_->maximum()),
+                            height() - window_.Units().Y(grid_.GetRowHeight(0))};
+    firstRow_ = GxFirstRowShowingCurrentCell(grid_, shown, [this](ROWCOL shownRow) {
+        return window_.Units().Y(grid_.GetRowHeight(shownRow));
+    });
     const QSignalBlocker quiet(scrollBar_);
     scrollBar_->setValue(static_cast<int>(firstRow_));
 }
@@ -478,34 +476,20 @@ void CDesktopGridWidget::ForwardToEditor(QKeyEvent* event) {
 }
 
 bool CDesktopGridWidget::EditorKey(QKeyEvent* event) {
-    const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
-    std::optional<GxGridKey> key;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = GxGridKey::Enter;
-        break;
-    case Qt::Key_Up:
-        key = alt ? GxGridKey::SpinUp : GxGridKey::Up;
-        break;
-    case Qt::Key_Down:
-        key = alt ? GxGridKey::SpinDown : GxGridKey::Down;
-        break;
-    case Qt::Key_PageUp:
-        key = GxGridKey::SpinUp;
-        break;
-    case Qt::Key_PageDown:
-        key = GxGridKey::SpinDown;
-        break;
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         GxPressEscape(window_.Dialog());
         window_.AfterAction();
         return true;
-    case Qt::Key_F2:
+    }
+    const std::optional<GxGridKey> key = GridKeyOf(*event);
+    switch (GxOwnerOfKeyWhileEditing(key)) {
+    case GxEditingKeyOwner::Editor:
+        return false; // the caret and the typing
+    case GxEditingKeyOwner::CaretToEnd:
         editor_->setCursorPosition(static_cast<int>(editor_->text().size()));
         return true;
-    default:
-        return false; // the editor's own: the caret and the typing
+    case GxEditingKeyOwner::Grid:
+        break;
     }
     if (!GxPressGridKey(window_.Dialog(), grid_, *key)) {
         QApplication::beep();

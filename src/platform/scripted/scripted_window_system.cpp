@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/framework/afx_access_key.h"
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_dialog_input.h"
@@ -14,18 +15,9 @@
 
 namespace {
 
-// A button's text as a user reads it: without the '&' that marks its access key.
+// A button's text as a user reads it: without the marks of its access key.
 std::string ShownButtonText(const CWnd& button) {
-    std::string shown;
-    const CString caption = button.GetWindowText();
-    const std::string& text = caption.str();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-        }
-        shown += text[i];
-    }
-    return shown;
+    return AfxAccessKeyText(button.GetWindowText().str()).shown;
 }
 
 // The id of the dialog's button that shows `name`, or nothing.

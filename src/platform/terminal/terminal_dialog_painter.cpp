@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/framework/afx_access_key.h"
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_module_state.h"
 #include "platform/gridkit/gx_dialog_input.h"
@@ -239,14 +240,7 @@ void PaintGridHost(const DialogPaint& paint, const CWnd& host) {
 } // namespace
 
 std::string TerminalButtonLabel(const std::string& text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) {
-            ++i;
-        }
-        shown += text[i];
-    }
-    return shown;
+    return AfxAccessKeyText(text).shown;
 }
 
 CCellSize DialogSizeInCells(const CDialog& dialog) {

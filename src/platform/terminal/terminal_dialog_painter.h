@@ -21,5 +21,6 @@ CCellSize DialogSizeInCells(const CDialog& dialog);
 void PaintDialog(CCellBuffer& buffer, CCellPoint origin, CTerminalDialogView& view,
                  CTerminalHitMap& hits);
 
-// A button's text as a user reads it: the '&' that marks an access key left out.
+// A button's text as a user reads it: the marks of its access key left out, as
+// AfxAccessKeyText reads them.
 std::string TerminalButtonLabel(const std::string& text);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gridkit/gx_row_in_view.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_looks.h"
 #include "platform/terminal/terminal_text.h"
@@ -28,30 +29,6 @@ std::vector<int> ColumnEdges(const CGXGridCore& grid) {
 
 int RowLines(const CGXGridCore& grid, ROWCOL row) {
     return std::max(1, DialogUnitsToLine(grid.GetRowHeight(row)));
-}
-
-// Moves the first shown data row so that the current cell's row is shown.
-void KeepCurrentRowShown(const CGXGridCore& grid, CTerminalGridView& view, int dataLines) {
-    const ROWCOL rows = grid.GetRowCount();
-    view.firstRow = std::clamp<ROWCOL>(view.firstRow, 1, std::max<ROWCOL>(rows, 1));
-    ROWCOL row = 0;
-    ROWCOL col = 0;
-    if (!grid.GetCurrentCell(&row, &col) || row == 0) {
-        return;
-    }
-    if (row < view.firstRow) {
-        view.firstRow = row;
-    }
-    auto linesFromFirst = [&] {
-        int lines = 0;
-        for (ROWCOL r = view.firstRow; r <= row; ++r) {
-            lines += RowLines(grid, r);
-        }
-        return lines;
-    };
-    while (view.firstRow < row && linesFromFirst() > dataLines) {
-        ++view.firstRow;
-    }
 }
 
 // What a cell shows and how, besides its place.
@@ -163,7 +140,10 @@ void PaintGrid(CCellBuffer& buffer, const CCellRect& area, const CGXGridCore& gr
     buffer.Fill(area, terminal_looks::Look(terminal_looks::Text, terminal_looks::GridBackground));
     const std::vector<int> edges = ColumnEdges(grid);
     const int headerLines = RowLines(grid, 0);
-    KeepCurrentRowShown(grid, view, area.height - headerLines);
+    const GxShownRows shown{view.firstRow, std::max<ROWCOL>(grid.GetRowCount(), 1),
+                            area.height - headerLines};
+    view.firstRow = GxFirstRowShowingCurrentCell(
+        grid, shown, [&grid](ROWCOL row) { return RowLines(grid, row); });
 
     ROWCOL currentRow = 0;
     ROWCOL currentCol = 0;

@@ -6,8 +6,10 @@
 
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_dialog.h"
+#include "platform/framework/afx_up_down_keys.h"
 #include "platform/gridkit/gx_cell_input.h"
 #include "platform/gridkit/gx_dialog_input.h"
+#include "platform/gridkit/gx_editing_keys.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/terminal/terminal_text_editing.h"
 
@@ -52,10 +54,6 @@ std::optional<GxGridKey> GridKeyOf(TerminalKey key) {
 
 // A key on the text of the cell being edited: the caret's keys and the typing.
 CActionResult EditCellText(CGXGridCore& grid, CTerminalCaret& caret, const CTerminalEvent& event) {
-    if (event.key == TerminalKey::F2) {
-        caret.SetAtEnd(grid.GetEditText().str());
-        return CActionResult::Done();
-    }
     CTerminalEditedText edited = CTerminalEditedText::Of(grid.GetEditText().str(), caret);
     if (!ApplyEditingKey(edited, event)) {
         return CActionResult::Done();
@@ -63,22 +61,6 @@ CActionResult EditCellText(CGXGridCore& grid, CTerminalCaret& caret, const CTerm
     grid.SetEditText(edited.Text().c_str());
     caret.SetOffset(grid.GetEditText().str(), edited.caret);
     return CActionResult::Done();
-}
-
-// Whether the key, while a cell is edited, belongs to the text being edited.
-bool IsTextKey(TerminalKey key) {
-    switch (key) {
-    case TerminalKey::Enter:
-    case TerminalKey::Up:
-    case TerminalKey::Down:
-    case TerminalKey::AltUp:
-    case TerminalKey::AltDown:
-    case TerminalKey::PageUp:
-    case TerminalKey::PageDown:
-        return false;
-    default:
-        return true;
-    }
 }
 
 // Puts the caret at the end of the text when the action started an edit.
@@ -96,10 +78,18 @@ CActionResult GridKey(CDialog& dialog, CGXGridHandleWnd& host, CTerminalDialogVi
     CTerminalCaret& caret = view.GridView(host.GetDlgCtrlID()).caret;
     GxEnsureCurrentCell(grid);
     const bool wasEditing = grid.IsEditing();
-    if (wasEditing && IsTextKey(event.key)) {
-        return EditCellText(grid, caret, event);
-    }
     const std::optional<GxGridKey> key = GridKeyOf(event.key);
+    if (wasEditing) {
+        switch (GxOwnerOfKeyWhileEditing(key)) {
+        case GxEditingKeyOwner::Editor:
+            return EditCellText(grid, caret, event);
+        case GxEditingKeyOwner::CaretToEnd:
+            caret.SetAtEnd(grid.GetEditText().str());
+            return CActionResult::Done();
+        case GxEditingKeyOwner::Grid:
+            break;
+        }
+    }
     if (!key) {
         return CActionResult::Done();
     }
@@ -109,17 +99,6 @@ CActionResult GridKey(CDialog& dialog, CGXGridHandleWnd& host, CTerminalDialogVi
 
 // ---- edit boxes and buttons ----
 
-// The up-down control whose buddy is the edit box, or null.
-CSpinButtonCtrl* UpDownOf(const CDialog& dialog, const CWnd& edit) {
-    for (CWnd* child : dialog.Children()) {
-        auto* spin = dynamic_cast<CSpinButtonCtrl*>(child);
-        if (spin != nullptr && spin->GetBuddy() == &edit) {
-            return spin;
-        }
-    }
-    return nullptr;
-}
-
 CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
                          const CTerminalEvent& event) {
     const int id = edit.GetDlgCtrlID();
@@ -128,7 +107,7 @@ CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
         return dialog.PressEnter();
     }
     if (event.key == TerminalKey::Up || event.key == TerminalKey::Down) {
-        CSpinButtonCtrl* spin = UpDownOf(dialog, edit);
+        CSpinButtonCtrl* spin = AfxArrowKeysUpDown(dialog, edit);
         if (spin == nullptr) {
             return CActionResult::Done();
         }
