@@ -48,7 +48,9 @@ BOOL CDesignGrid::OnValidateCell(ROWCOL row, ROWCOL col) {
     }
 
     if (control != nullptr) {
-        CString shown = control->GetCurrentText();
+        // An entry of blanks only empties the cell: kept as blanks it would pass the
+        // checks of OK as the number 0 and be stored as a text that reads back as no number.
+        CString shown = CkvString(usForm).IsBlank() ? CString() : control->GetCurrentText();
         KvInterUtil_AddDigitGroupSymbol(shown);
         KvInterUtil_DelTrailingZeroes(shown);
         SetValueRange(CGXRange(row, col), shown, GxModifyReplace, 0, GxUpdateRedraw);

@@ -113,6 +113,33 @@ INSTANTIATE_TEST_SUITE_P(Locales, GridAcceptedEntries,
                              return CaseName(c.locale, c.typed);
                          });
 
+// An entry of blanks only (spaces, a tab) is an emptied cell, as the empty entry is: it
+// passes the entry check, but a cell kept as blanks would pass OK's checks as the number 0
+// and be stored as a text that reads back as no number.
+struct BlankEntryCase {
+    const char* label;
+    const char* typed;
+};
+
+class GridBlankEntries : public testing::TestWithParam<BlankEntryCase> {};
+
+TEST_P(GridBlankEntries, EmptyTheCellAndItsNeighbourAsTheEmptyEntryDoes) {
+    RecordingWindowSystem windows;
+    GridHarness harness;
+    harness.Fill(MakeTable(FiveRanges()));
+    ASSERT_TRUE(harness.Edit(2, 2, GetParam().typed));
+    EXPECT_EQ(harness.Text(2, 2), "");
+    EXPECT_EQ(harness.Origin(2, 2), OriginText(CellOrigin::Local));
+    EXPECT_EQ(harness.Text(3, 1), "");
+    EXPECT_TRUE(windows.Events().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, GridBlankEntries,
+                         testing::Values(BlankEntryCase{"space", " "},
+                                         BlankEntryCase{"spaces", "   "},
+                                         BlankEntryCase{"tab", "\t"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // ---- origins and the neighbouring limit ----
 
 TEST_F(GridEditing, ChangingALowerLimitCopiesItIntoThePreviousUpperLimitAsEdited) {
