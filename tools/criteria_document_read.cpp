@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/bounded_input.h"
 #include "criteria_json.h"
-#include "platform/scripted/bounded_input.h"
 
 namespace {
 

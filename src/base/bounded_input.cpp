@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reading a file, a pipe or standard input to its end, at most a given number of bytes.
-#include "platform/scripted/bounded_input.h"
+#include "base/bounded_input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -19,7 +19,7 @@
 
 #include "platform/terminal/terminal_guard.h"
 #include "platform/terminal/terminal_palette.h"
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
