@@ -274,7 +274,7 @@ struct CTerminalScreen::Impl {
             return ShownPair{found->second, mapped.dim};
         }
         const int pair = alloc_pair(mapped.foreground, mapped.background);
-        const short number = pair > 0 && pair <= 0x7FFF ? static_cast<short>(pair) : 0;
+        const short number = pair > 0 && pair <= 0x7FFF ? static_cast<short>(pair) : short{0};
         pairs.emplace(key, number);
         return ShownPair{number, mapped.dim};
     }

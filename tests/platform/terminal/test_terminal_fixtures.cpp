@@ -22,7 +22,7 @@ namespace terminal_test {
 
 // ---- ScriptedTerminal ----
 
-ScriptedTerminal& ScriptedTerminal::Then(CTerminalEvent event) {
+ScriptedTerminal& ScriptedTerminal::Then(const CTerminalEvent& event) {
     steps_.push_back(
         {[event](ScriptedTerminal& /*terminal*/) { return std::optional<CTerminalEvent>(event); }});
     return *this;

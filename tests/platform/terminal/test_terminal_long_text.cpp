@@ -33,7 +33,7 @@ constexpr int ColumnCells = 19;
 constexpr int FirstRangeLine = 10;
 constexpr int HeaderLine = 8;
 
-constexpr std::size_t HundredKB = 100 * 1024;
+constexpr std::size_t HundredKB = std::size_t{100} * 1024;
 const std::string Replacement = "\uFFFD";
 const std::string Cut = TerminalCutMark;
 
