@@ -57,6 +57,7 @@ struct ProcessRun {
 // the end while it runs, so that no output can stall it) and waits for it.
 ProcessRun RunProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -102,6 +103,7 @@ ProcessRun RunProcess(const std::vector<std::string>& args) {
 // Zero when it cannot be read.
 double PeakMegabytesOf(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -158,7 +160,7 @@ constexpr const char* EditedLimit = "20";
 
 // The script of the host program's run: a look at the table, and for OK an edit and OK.
 std::string ScriptFile(bool ok) {
-    const std::string path = BenchStoreFolder() + (ok ? "/cold-ok.script" : "/cold-dump.script");
+    std::string path = BenchStoreFolder() + (ok ? "/cold-ok.script" : "/cold-dump.script");
     std::ofstream(path) << "dump\n"
                         << (ok ? std::string("edit 2 1 ") + EditedLimit + "\nclick OK\n" : "");
     return path;

@@ -25,6 +25,7 @@ using Result = std::unique_ptr<PGresult, Clear>;
 
 Result Run(PGconn* connection, const char* sql, const std::vector<std::string>& parameters) {
     std::vector<const char*> values;
+    values.reserve(parameters.size());
     for (const std::string& parameter : parameters) {
         values.push_back(parameter.c_str());
     }
@@ -53,7 +54,7 @@ constexpr const char* SaveSql =
 
 } // namespace
 
-ServerFloor::ServerFloor(const std::string& uri, std::vector<std::string> names)
+ServerFloor::ServerFloor(const std::string& uri, const std::vector<std::string>& names)
     : names_(TextArray(names)), connection_(PQconnectdb(uri.c_str())) {
     if (PQstatus(connection_.get()) != CONNECTION_OK) {
         error_ = PQerrorMessage(connection_.get());

@@ -15,7 +15,7 @@ public:
     using Values = std::vector<std::pair<std::string, std::string>>; // name, text
 
     // Connects to `uri`; `names` are the attributes a load reads.
-    ServerFloor(const std::string& uri, std::vector<std::string> names);
+    ServerFloor(const std::string& uri, const std::vector<std::string>& names);
 
     // Empty when the connection is ready; else why not.
     const std::string& Error() const { return error_; }

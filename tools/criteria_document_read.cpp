@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "base/bounded_input.h"
 #include "criteria_json.h"
-#include "platform/scripted/bounded_input.h"
 
 namespace {
 
@@ -61,7 +61,9 @@ private:
 std::string LineAndColumn(const std::string& text, std::size_t position) {
     const std::size_t end = std::min(position == 0 ? 0 : position - 1, text.size());
     const auto first = text.begin();
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(first, first + end, '\n'));
+    const std::size_t line =
+        1 +
+        static_cast<std::size_t>(std::count(first, first + static_cast<std::ptrdiff_t>(end), '\n'));
     const std::size_t lineStart = end == 0 ? std::string::npos : text.rfind('\n', end - 1);
     const std::size_t column = end - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
     return "line " + std::to_string(line) + ", column " + std::to_string(column);

@@ -15,7 +15,7 @@
 inline constexpr int CriteriaSchemaVersion = 1;
 // The most a criteria document may hold: one is a few kilobytes; anything this long is
 // refused rather than read without end (/dev/zero, a runaway generator).
-inline constexpr std::size_t CriteriaDocumentSizeLimit = 16 * 1024 * 1024;
+inline constexpr std::size_t CriteriaDocumentSizeLimit = std::size_t{16} * 1024 * 1024;
 // The deepest nesting of arrays and objects a criteria document may have: a document is
 // five deep at most (a value's "from" inside a value inside a range inside "ranges"); a
 // deeper one is refused while it is parsed, before any of it is built.

@@ -46,7 +46,7 @@ std::string LibraryPath(const std::string& configured, std::string* error) {
     if (folder.empty()) {
         return std::string();
     }
-    const std::string beside = folder + LibraryFileName;
+    std::string beside = folder + LibraryFileName;
     if (::access(beside.c_str(), F_OK) == 0) {
         return beside;
     }

@@ -13,7 +13,7 @@ std::filesystem::path ModulePath(const char* file) {
     if (failed) {
         return std::filesystem::path(file);
     }
-    const std::filesystem::path beside = program.parent_path() / file;
+    std::filesystem::path beside = program.parent_path() / file;
     if (std::filesystem::exists(beside, failed)) {
         return beside;
     }

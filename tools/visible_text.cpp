@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/utf8.h"
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 

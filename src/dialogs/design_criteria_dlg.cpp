@@ -13,9 +13,9 @@
 #include "table/range_validation.h"
 
 template <CriteriaKind Kind>
-CDesignCriteriaDlg<Kind>::CDesignCriteriaDlg(CkvString objectName, unsigned long userInstance,
-                                             UnitsSystem unitsSystem, CkvString objectScope,
-                                             CWnd* parent)
+CDesignCriteriaDlg<Kind>::CDesignCriteriaDlg(const CkvString& objectName,
+                                             unsigned long userInstance, UnitsSystem unitsSystem,
+                                             const CkvString& objectScope, CWnd* parent)
     : CDialog(KindTable(Kind).dialogResource, parent) {
     if (objectName.IsEmpty()) {
         return;

@@ -19,8 +19,9 @@ public:
     // criteria of the object, showing the message the load's outcome calls for (an object
     // not obtained, stored units unknown); an empty objectName gives a dialog with no grid
     // that loads and stores nothing.
-    CDesignCriteriaDlg(CkvString objectName, unsigned long userInstance, UnitsSystem unitsSystem,
-                       CkvString objectScope, CWnd* parent = nullptr);
+    CDesignCriteriaDlg(const CkvString& objectName, unsigned long userInstance,
+                       UnitsSystem unitsSystem, const CkvString& objectScope,
+                       CWnd* parent = nullptr);
     // Closes the units service when this dialog opened it.
     ~CDesignCriteriaDlg() override;
 

@@ -28,9 +28,9 @@ CString UnitsHeader(std::string_view before, std::string_view units, std::string
 
 } // namespace
 
-CDesignGrid::CDesignGrid(unsigned rangeCount_, CGXGridHandleWnd* handle, CkvString unitsText_,
-                         double minimumValue_)
-    : rangeCount(rangeCount_), unitsText(std::move(unitsText_)), minimumValue(minimumValue_) {
+CDesignGrid::CDesignGrid(unsigned rangeCount_, CGXGridHandleWnd* handle,
+                         const CkvString& unitsText_, double minimumValue_)
+    : rangeCount(rangeCount_), unitsText(unitsText_), minimumValue(minimumValue_) {
     SetHandleWnd(handle);
 }
 
@@ -112,15 +112,9 @@ void CDesignGrid::SetColumnHeaders(CGXStyle headerStyle) {
     const CString texts[] = {UnitsHeader("Lower Limit (", units, ")"),
                              UnitsHeader("Upper Limit (", units, ")"), CString("Param A"),
                              UnitsHeader("Param B \n(", units, ")")};
-    // The last header takes the style itself, the others a copy.
     for (ROWCOL col = LowerColumn; col <= ParamBColumn; ++col) {
         headerStyle.SetValue(texts[col - LowerColumn]);
-        if (col == ParamBColumn) {
-            SetStyleRange(CGXRange(0, col), std::move(headerStyle), GxModifyReplace, 0,
-                          GxUpdateRedraw);
-        } else {
-            SetStyleRange(CGXRange(0, col), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
-        }
+        SetStyleRange(CGXRange(0, col), headerStyle, GxModifyReplace, 0, GxUpdateRedraw);
     }
 }
 

@@ -41,7 +41,7 @@ public:
     // rangeCount: the number of ranges (data rows); handle: the dialog's handle window
     // (may be null), kept by the grid core; unitsText: shown in the column headers;
     // minimumValue: the lowest value of the limit columns.
-    CDesignGrid(unsigned rangeCount, CGXGridHandleWnd* handle, CkvString unitsText,
+    CDesignGrid(unsigned rangeCount, CGXGridHandleWnd* handle, const CkvString& unitsText,
                 double minimumValue);
     ~CDesignGrid() override;
 

@@ -195,11 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CriteriaTools, ADocumentThroughANamedPipeIsRead) {
     WriteFileBytes(temp.dir() + "/shown.json", ShowJson().dump());
     const std::string fifo = temp.dir() + "/fifo";
-    const ProgramResult result =
-        RunProgram("/bin/sh", {"-c",
-                               "mkfifo \"$1\" || exit 9; cat \"$2\" > \"$1\" & exec \"$0\" --store "
-                               "\"$3\" criteria set V-101 --kind pressure --from \"$1\"",
-                               TOLVEX_HOST_PROGRAM, fifo, temp.dir() + "/shown.json", store_});
+    const ProgramResult result = RunProgram(
+        "/bin/sh", {"-c",
+                    ("mkfifo \"$1\" || exit 9; cat \"$2\" > \"$1\" & exec \"$0\" --store "
+                     "\"$3\" criteria set V-101 --kind pressure --from \"$1\""),
+                    TOLVEX_HOST_PROGRAM, fifo, temp.dir() + "/shown.json", store_});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("nothing to store"), std::string::npos) << result.out;
 }

@@ -62,14 +62,14 @@ long long RevisionSeenThrough(const std::string& path) {
 using NameMaker = std::string (*)(const std::string& path, const std::string& dir);
 
 std::string MakeHardLink(const std::string& path, const std::string& dir) {
-    const std::string name = dir + "/second.db";
+    std::string name = dir + "/second.db";
     EXPECT_EQ(::link(path.c_str(), name.c_str()), 0);
     return name;
 }
 
 std::string MakeSymbolicLink(const std::string& path, const std::string& dir) {
     std::filesystem::create_directories(dir + "/elsewhere");
-    const std::string name = dir + "/elsewhere/second.db";
+    std::string name = dir + "/elsewhere/second.db";
     std::filesystem::create_symlink(path, name);
     return name;
 }

@@ -24,7 +24,7 @@ std::string Repeat(const std::string& piece, std::size_t bytes) {
     return text;
 }
 
-constexpr std::size_t HundredKB = 100 * 1024;
+constexpr std::size_t HundredKB = std::size_t{100} * 1024;
 // A lead byte without its continuation, lone continuation bytes, bytes never in UTF-8, an
 // over-long slash, a sequence cut short.
 const std::string InvalidUtf8 = "a\xC3(b \x80\xBF \xFE\xFF \xC0\xAF \xE2\x82 \xF0\x9F\x94";

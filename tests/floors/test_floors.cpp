@@ -132,6 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "host/store/kv_store.h",
                     "platform/terminal → host/store (\"host/store/kv_store.h\") is not an arrow "
                     "of the floors table"},
+        PlantedCase{"StoreOnItsFileEngine", "src/host/store/kv_store.cpp",
+                    "host/store/sqlite/kv_store_db.h",
+                    "host/store → host/store/sqlite (\"host/store/sqlite/kv_store_db.h\") goes "
+                    "across to a room it may not use"},
+        PlantedCase{"ReportServiceOnItsPdfModule", "src/host/report/report_core.cpp",
+                    "host/report/pdf/print_footer.h",
+                    "host/report → host/report/pdf (\"host/report/pdf/print_footer.h\") goes "
+                    "across to a room it may not use"},
+        PlantedCase{"TerminalTextOnTheTerminal", "src/platform/terminal_text/terminal_text.cpp",
+                    "platform/terminal/terminal_screen.h",
+                    "platform/terminal_text → platform/terminal "
+                    "(\"platform/terminal/terminal_screen.h\") goes up a floor"},
         PlantedCase{"AHeaderOutsideTheTree", "src/host/units/unit32.cpp", "host/units/nowhere.h",
                     "includes \"host/units/nowhere.h\", which is not in the tree"}),
     [](const auto& info) { return std::string(info.param.name); });

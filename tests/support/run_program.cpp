@@ -87,6 +87,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         envText.push_back(name + "=" + value);
     }
     std::vector<char*> envp;
+    envp.reserve(envText.size() + 1);
     for (std::string& entry : envText) {
         envp.push_back(entry.data());
     }

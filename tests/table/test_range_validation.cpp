@@ -30,7 +30,7 @@ struct ValidationCase {
 };
 
 // Five valid pressure ranges with row `index` replaced.
-std::vector<RangeRow> Pressure(std::vector<std::pair<int, RangeRow>> changes) {
+std::vector<RangeRow> Pressure(const std::vector<std::pair<int, RangeRow>>& changes) {
     std::vector<RangeRow> rows = FiveRanges();
     for (auto& [index, row] : changes) {
         rows[static_cast<std::size_t>(index)] = row;
@@ -39,7 +39,7 @@ std::vector<RangeRow> Pressure(std::vector<std::pair<int, RangeRow>> changes) {
 }
 
 // Five valid temperature ranges from the default bottom of -460 DEG F.
-std::vector<RangeRow> Temperature(std::vector<std::pair<int, RangeRow>> changes) {
+std::vector<RangeRow> Temperature(const std::vector<std::pair<int, RangeRow>>& changes) {
     std::vector<RangeRow> rows = {{"-460", "100", "-100.0", "50"},
                                   {"100", "200", "0.0", "50"},
                                   {"200", "300", "0.0", "50"},

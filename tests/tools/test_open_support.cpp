@@ -130,7 +130,7 @@ ShownAttributes OpenProgram::Show(const std::string& name, const std::string& sc
 }
 
 std::string OpenProgram::ScriptFile(const std::string& script, const std::string& name) {
-    const std::string path = Path(name);
+    std::string path = Path(name);
     WriteFileBytes(path, script);
     return path;
 }

@@ -69,8 +69,8 @@ TEST_F(GenerateCommand, MakesChainsWithCriteriaOnEachRoot) {
     const std::vector<std::string> expected{
         "DESIGN PRESSURE UPPER LIMIT RANGE 5\t\t\tinherited:chain2-1@Design Criteria",
         "DESIGN PRESSURE PARAMETER A RANGE 1\t-100.000000\t\tinherited:chain2-1@Design Criteria",
-        "DESIGN TEMPERATURE LOWER LIMIT RANGE 1\t-460.000000\t\tinherited:chain2-1@Design "
-        "Criteria",
+        ("DESIGN TEMPERATURE LOWER LIMIT RANGE 1\t-460.000000\t\tinherited:chain2-1@Design "
+         "Criteria"),
         "DESIGN TEMPERATURE PARAMETER B RANGE 5\t50.000000\t\tinherited:chain2-1@Design Criteria",
         "Design Pressure Base Units\tPSIA\t\tinherited:chain2-1@Design Criteria",
         "Design Temperature Base Units\tDEG F\t\tinherited:chain2-1@Design Criteria",

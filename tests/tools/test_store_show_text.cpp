@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 #include "support/unprivileged_child.h"

@@ -179,7 +179,9 @@ private:
             if (titleLines.size() <= fitting) {
                 repeatedTitle_ = titleLines;
             } else if (fitting > 0) {
-                repeatedTitle_.assign(titleLines.begin(), titleLines.begin() + (fitting - 1));
+                repeatedTitle_.assign(titleLines.begin(),
+                                      titleLines.begin() +
+                                          static_cast<std::ptrdiff_t>(fitting - 1));
                 repeatedTitle_.emplace_back("\xE2\x80\xA6"); // …
             }
         }

@@ -17,7 +17,7 @@ namespace {
 // Room for the attributes of a chain of a few objects without growing: two criteria tables
 // with their names, counts and units.
 constexpr std::size_t ExpectedEntries = 64;
-constexpr std::size_t ExpectedBytes = 64 * 48;
+constexpr std::size_t ExpectedBytes = ExpectedEntries * 48;
 
 // The length of a name and its last byte in one word. The names of one table differ
 // mostly in their last character (the range number), so that few names with the key of

@@ -35,7 +35,8 @@ const QColor DisabledCellBackground(236, 236, 236);
 const QColor GridLineColor(192, 192, 192);
 
 QColor ColorOf(COLORREF color) {
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+    return QColor(static_cast<int>(GetRValue(color)), static_cast<int>(GetGValue(color)),
+                  static_cast<int>(GetBValue(color)));
 }
 
 QString ToQt(const CString& text) {

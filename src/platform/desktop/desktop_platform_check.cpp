@@ -21,7 +21,7 @@ namespace {
 // A platform that does not answer within this long is as unusable as one that fails.
 constexpr std::chrono::seconds TrialTimeLimit{10};
 // What Qt may say before it gives up; more is not read.
-constexpr std::size_t MostSaid = 16 * 1024;
+constexpr std::size_t MostSaid = std::size_t{16} * 1024;
 
 // A file descriptor, closed when it goes.
 class Descriptor {

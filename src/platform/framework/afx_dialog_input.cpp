@@ -149,7 +149,7 @@ CActionResult CDialog::TypeText(int controlId, std::string_view text) {
     if (const auto reason = UnreachableReason(*edit)) {
         return CActionResult::Refused(*reason);
     }
-    if (const CActionResult check = CEdit::CheckUserText(*edit, text); !check) {
+    if (CActionResult check = CEdit::CheckUserText(*edit, text); !check) {
         return check;
     }
     focusId_ = controlId;

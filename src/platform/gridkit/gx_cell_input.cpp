@@ -35,7 +35,7 @@ CActionResult GxEditCell(CGXGridCore& grid, ROWCOL row, ROWCOL col) {
 }
 
 CActionResult GxEnterCellText(CGXGridCore& grid, ROWCOL row, ROWCOL col, const char* text) {
-    const CActionResult started = GxEditCell(grid, row, col);
+    CActionResult started = GxEditCell(grid, row, col);
     if (!started) {
         return started;
     }

@@ -62,7 +62,7 @@ std::vector<CWnd*> GxTabStops(const CDialog& dialog) {
 }
 
 CActionResult GxSetFocusTo(CDialog& dialog, int controlId) {
-    const CActionResult focused = dialog.SetFocusTo(controlId);
+    CActionResult focused = dialog.SetFocusTo(controlId);
     if (!focused) {
         return focused;
     }
@@ -128,7 +128,7 @@ CActionResult GxClickCell(CDialog& dialog, int handleId, ROWCOL row, ROWCOL col)
 }
 
 CActionResult GxDoubleClickCell(CDialog& dialog, int handleId, ROWCOL row, ROWCOL col) {
-    const CActionResult clicked = GxClickCell(dialog, handleId, row, col);
+    CActionResult clicked = GxClickCell(dialog, handleId, row, col);
     if (!clicked) {
         return clicked;
     }

@@ -1,7 +1,7 @@
 // Reading a script from a file or from standard input, at most ScriptSizeLimit bytes.
 #include "platform/scripted/script_file.h"
 
-#include "platform/scripted/bounded_input.h"
+#include "base/bounded_input.h"
 
 std::string ReadScriptText(const std::string& path) {
     try {

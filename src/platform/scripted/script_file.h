@@ -8,7 +8,7 @@
 // The largest script that is read: a script is typed or written by a program, never this
 // long; anything longer is refused rather than read without end (/dev/zero, a runaway
 // generator).
-inline constexpr std::size_t ScriptSizeLimit = 16 * 1024 * 1024;
+inline constexpr std::size_t ScriptSizeLimit = std::size_t{16} * 1024 * 1024;
 
 // A script file that could not be read; what() names the file and the reason.
 class ScriptReadError : public std::runtime_error {

@@ -123,6 +123,7 @@ std::string CCellBuffer::TextIn(const CCellRect& rect) const {
 
 std::vector<std::string> CCellBuffer::Lines() const {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::max(height_, 0)));
     for (int y = 0; y < height_; ++y) {
         lines.push_back(RowText(y));
     }

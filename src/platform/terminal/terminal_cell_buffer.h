@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/framework/afx_types.h"
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 // How a cell looks: its colours as the framework's COLORREF and its attributes. The
 // screen shows each colour as the nearest one the terminal has.

@@ -13,8 +13,8 @@
 #include "platform/terminal/terminal_grid_painter.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_looks.h"
-#include "platform/terminal/terminal_text.h"
 #include "platform/terminal/terminal_text_layout.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 

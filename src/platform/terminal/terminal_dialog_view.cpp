@@ -1,7 +1,7 @@
 // Carets of texts being edited.
 #include "platform/terminal/terminal_dialog_view.h"
 
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 std::size_t CTerminalCaret::Place(const std::string& text) const {
     const std::size_t offset = Offset(text);

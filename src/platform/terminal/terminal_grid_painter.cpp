@@ -9,8 +9,8 @@
 #include "platform/gridkit/gx_row_in_view.h"
 #include "platform/terminal/terminal_layout.h"
 #include "platform/terminal/terminal_looks.h"
-#include "platform/terminal/terminal_text.h"
 #include "platform/terminal/terminal_text_layout.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 

@@ -188,7 +188,7 @@ CTerminalGuard::~CTerminalGuard() {
 void CTerminalGuard::SetRestoreSequence(const std::string& bytes) {
     const std::size_t length = std::min(bytes.size(), RestoreCapacity - 1);
     restoreLength = 0;
-    std::memcpy(restoreBytes, bytes.data(), length);
+    std::copy_n(bytes.data(), length, restoreBytes);
     restoreLength = length;
 }
 

@@ -111,7 +111,7 @@ CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
         if (spin == nullptr) {
             return CActionResult::Done();
         }
-        const CActionResult clicked =
+        CActionResult clicked =
             dialog.ClickSpinArrow(spin->GetDlgCtrlID(), event.key == TerminalKey::Up);
         caret.SetAtEnd(edit.GetWindowText().str());
         return clicked;
@@ -123,7 +123,7 @@ CActionResult EditBoxKey(CDialog& dialog, CWnd& edit, CTerminalDialogView& view,
     }
     const std::string& after = edited.Text();
     if (after != before) {
-        if (const CActionResult typed = dialog.TypeText(id, after); !typed) {
+        if (CActionResult typed = dialog.TypeText(id, after); !typed) {
             return typed;
         }
     }
@@ -150,7 +150,7 @@ CActionResult ClickGridCell(CDialog& dialog, CTerminalDialogView& view, const CT
     const CWnd* host = dialog.GetDlgItem(hit.controlId);
     CGXGridCore* grid = host != nullptr ? GxGridOf(*host) : nullptr;
     const bool wasEditing = grid != nullptr && grid->IsEditing();
-    const CActionResult clicked = GxClickCell(dialog, hit.controlId, hit.row, hit.col);
+    CActionResult clicked = GxClickCell(dialog, hit.controlId, hit.row, hit.col);
     if (grid == nullptr) {
         return clicked;
     }
@@ -171,7 +171,7 @@ CActionResult HandleClick(CTerminalDialogView& view, const CTerminalEvent& event
         dialog.PressEscape();
         return CActionResult::Done();
     case TerminalTarget::EditBox: {
-        const CActionResult focused = dialog.SetFocusTo(hit->controlId);
+        CActionResult focused = dialog.SetFocusTo(hit->controlId);
         if (focused) {
             view.EditCaret(hit->controlId)
                 .SetAtEnd(dialog.GetDlgItem(hit->controlId)->GetWindowText().str());

@@ -6,8 +6,8 @@
 
 #include "platform/terminal/terminal_dialog_painter.h"
 #include "platform/terminal/terminal_looks.h"
-#include "platform/terminal/terminal_text.h"
 #include "platform/terminal/terminal_text_layout.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "platform/terminal/terminal_guard.h"
 #include "platform/terminal/terminal_palette.h"
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -274,7 +274,7 @@ struct CTerminalScreen::Impl {
             return ShownPair{found->second, mapped.dim};
         }
         const int pair = alloc_pair(mapped.foreground, mapped.background);
-        const short number = pair > 0 && pair <= 0x7FFF ? static_cast<short>(pair) : 0;
+        const short number = pair > 0 && pair <= 0x7FFF ? static_cast<short>(pair) : short{0};
         pairs.emplace(key, number);
         return ShownPair{number, mapped.dim};
     }

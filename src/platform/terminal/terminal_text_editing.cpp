@@ -1,7 +1,7 @@
 // Editing keys applied at the caret of a text.
 #include "platform/terminal/terminal_text_editing.h"
 
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 

@@ -117,6 +117,7 @@ std::vector<std::size_t> BalancedStarts(const std::vector<int>& widths, std::siz
 std::vector<std::string> BreakBalanced(const std::string& paragraph, int width, int room) {
     const std::vector<std::string> words = SplitAt(paragraph, ' ');
     std::vector<int> widths;
+    widths.reserve(words.size());
     for (const std::string& word : words) {
         widths.push_back(TerminalTextWidth(word));
     }

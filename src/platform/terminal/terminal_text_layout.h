@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 // The mark that ends a text cut short.
 inline constexpr const char* TerminalCutMark = "\u2026";

@@ -251,7 +251,7 @@ TEST_P(PrintingLongGrid, GoesOverPagesWithTheHeaderRowAndTheTitleAsAsked) {
         const bool titled = pages[p].find("LongGridTitle") != std::string::npos;
         EXPECT_EQ(titled, p == 0 || GetParam().titleOnLaterPages) << "page " << p;
     }
-    const std::string last = pages.back();
+    const std::string& last = pages.back();
     EXPECT_NE(last.find("Range 150"), std::string::npos) << last;
 }
 

@@ -136,7 +136,7 @@ TEST(OpenStoreFile, UnreadableFileIsRefused) {
     KvStore_Close();
     ASSERT_EQ(::chmod(store.dir().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(store.path().c_str(), 0), 0);
-    const std::string path = store.path();
+    const std::string& path = store.path();
     const std::string said = ::InUnprivilegedChild([&path] {
         if (::access(path.c_str(), R_OK) == 0) {
             return std::string("skip");

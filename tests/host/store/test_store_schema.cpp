@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/store/kv_store_schema.h"
+#include "host/store/sqlite/kv_store_schema.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -85,7 +85,7 @@ TEST(ServerLocation, IsToldFromAFileByItsScheme) {
 
 // A database with nothing in it, on the run's server.
 std::string EmptyDatabase(std::string* name) {
-    const std::string uri = TestServer::Shared().NewDatabase();
+    std::string uri = TestServer::Shared().NewDatabase();
     *name = uri.substr(uri.rfind('/') + 1);
     return uri;
 }

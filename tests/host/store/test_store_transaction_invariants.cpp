@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/store/kv_store_db.h"
+#include "host/store/sqlite/kv_store_db.h"
 #include "support/temp_store.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "platform/terminal/terminal_grid_painter.h"
 #include "platform/terminal/terminal_looks.h"
 #include "platform/terminal/terminal_scene.h"
-#include "platform/terminal/terminal_text.h"
 #include "platform/terminal/terminal_text_layout.h"
 #include "platform/terminal/test_terminal_fixtures.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 

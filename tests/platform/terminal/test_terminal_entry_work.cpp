@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/terminal/terminal_text.h"
 #include "platform/terminal/test_terminal_fixtures.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/framework/afx_template_builder.h"
 #include "platform/framework/window_system.h"
 #include "platform/gridkit/gx_number_text.h"
-#include "platform/terminal/terminal_text.h"
+#include "platform/terminal_text/terminal_text.h"
 
 void PrintTo(const CCellPoint& point, std::ostream* out) {
     *out << "(" << point.x << ", " << point.y << ")";
@@ -22,7 +22,7 @@ namespace terminal_test {
 
 // ---- ScriptedTerminal ----
 
-ScriptedTerminal& ScriptedTerminal::Then(CTerminalEvent event) {
+ScriptedTerminal& ScriptedTerminal::Then(const CTerminalEvent& event) {
     steps_.push_back(
         {[event](ScriptedTerminal& /*terminal*/) { return std::optional<CTerminalEvent>(event); }});
     return *this;

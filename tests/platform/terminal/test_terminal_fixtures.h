@@ -30,7 +30,7 @@ class ScriptedTerminal : public CTerminalPort {
 public:
     explicit ScriptedTerminal(CCellSize size = {120, 30}) : size_(size) {}
 
-    ScriptedTerminal& Then(CTerminalEvent event);
+    ScriptedTerminal& Then(const CTerminalEvent& event);
     ScriptedTerminal& Key(TerminalKey key, int times = 1);
     // One Character event per grapheme of the text.
     ScriptedTerminal& Type(const std::string& text);

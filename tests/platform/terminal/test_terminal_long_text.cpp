@@ -15,9 +15,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/terminal/terminal_text.h"
 #include "platform/terminal/terminal_text_layout.h"
 #include "platform/terminal/test_terminal_fixtures.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int ColumnCells = 19;
 constexpr int FirstRangeLine = 10;
 constexpr int HeaderLine = 8;
 
-constexpr std::size_t HundredKB = 100 * 1024;
+constexpr std::size_t HundredKB = std::size_t{100} * 1024;
 const std::string Replacement = "\uFFFD";
 const std::string Cut = TerminalCutMark;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/terminal_text.h"
 #include "platform/terminal/terminal_text_layout.h"
+#include "platform/terminal_text/terminal_text.h"
 #include "support/case_name.h"
 
 namespace {

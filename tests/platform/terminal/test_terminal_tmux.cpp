@@ -136,7 +136,7 @@ TEST_P(TerminalEndToEnd, StoresWhatTheUserDidAndLeavesTheTerminalClean) {
     // The pane's shell records the terminal's settings before and after the run, and the
     // run's exit code, then keeps the pane open for the test to look at. It outlives a
     // Ctrl+C by a trap of its own, which the run does not inherit.
-    const std::string dir = scratch.dir();
+    const std::string& dir = scratch.dir();
     const std::string command = "trap : INT; stty -g > " + Quoted(dir + "/before") +
                                 "; env -u TOLVEX_STORE -u TOLVEX_LOCALE " + "-u TOLVEX_PRINT_DIR " +
                                 Quoted(TOLVEX_HOST_PROGRAM) + " --store " + Quoted(store) +
@@ -208,7 +208,7 @@ TEST(TerminalLongPaste, ArrivesWholeAndIsStored) {
     TempStore scratch;
     const std::string store = scratch.dir() + "/plant.db";
     ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
-    const std::string dir = scratch.dir();
+    const std::string& dir = scratch.dir();
     TmuxPane pane(dir, "env -u TOLVEX_STORE " + Quoted(TOLVEX_HOST_PROGRAM) + " --store " +
                            Quoted(store) + " open pressure --object V-101; echo $? > " +
                            Quoted(dir + "/code") + "; echo run-ended; sleep 60");

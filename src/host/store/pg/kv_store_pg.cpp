@@ -308,6 +308,7 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
 bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
                                   std::string* error) {
     std::vector<std::optional<std::string>> ids;
+    ids.reserve(chain.size());
     for (const ObjectLink& link : chain) {
         ids.push_back(pg::IntegerText(link.id));
     }
@@ -338,6 +339,7 @@ bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainSta
 bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
                                  std::vector<RevisionMark>* current, std::string* error) {
     std::vector<ObjectLink> chain;
+    chain.reserve(marks.size());
     for (const RevisionMark& mark : marks) {
         chain.push_back(ObjectLink{mark.id, "", "", 0});
     }
@@ -591,7 +593,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
         if (!pg::Succeeded(committed.get())) {
             const PGresult* failed = !pg::Succeeded(made.get()) ? made.get() : marked.get();
             *error = "cannot create the store in " + label + ": " + pg::Reason(connection, failed);
-            Result(PQexec(connection, "ROLLBACK"));
+            pg::RollBack(connection);
             return false;
         }
         return true;

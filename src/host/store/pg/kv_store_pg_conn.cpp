@@ -19,6 +19,10 @@ Result Run(PGconn* connection, const char* sql, const Parameters& parameters) {
                                values.data(), nullptr, nullptr, 0));
 }
 
+void RollBack(PGconn* connection) {
+    PQclear(PQexec(connection, "ROLLBACK"));
+}
+
 bool Succeeded(const PGresult* result) {
     if (result == nullptr) {
         return false;

@@ -30,6 +30,9 @@ using Parameters = std::vector<std::optional<std::string>>;
 // null only when libpq could not send it at all. It counts as
 // one round trip (CountServerRoundTrip).
 Result Run(PGconn* connection, const char* sql, const Parameters& parameters);
+// Ends the connection's open transaction after a statement in it failed, whose error is
+// the one reported: the rollback's own result is freed unread.
+void RollBack(PGconn* connection);
 // True when the result is one of success (rows, or a command done).
 bool Succeeded(const PGresult* result);
 // The server's SQLSTATE code of a failed statement ("55P03"); empty when it gave none.

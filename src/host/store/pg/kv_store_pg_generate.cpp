@@ -165,7 +165,7 @@ bool GenerateServerChains(PGconn* connection, const std::string& label,
     }
     Filler filler(connection, plan);
     const auto fail = [&](const std::string& reason) {
-        pg::Result(PQexec(connection, "ROLLBACK"));
+        pg::RollBack(connection);
         *error = reason;
         return false;
     };

@@ -13,6 +13,7 @@
 Background::Background(const std::vector<std::string>& args, const std::vector<std::string>& env,
                        const std::string& outputFile) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
@@ -34,6 +35,7 @@ Background::Background(const std::vector<std::string>& args, const std::vector<s
     }
     envText.insert(envText.end(), env.begin(), env.end());
     std::vector<char*> envp;
+    envp.reserve(envText.size() + 1);
     for (std::string& entry : envText) {
         envp.push_back(entry.data());
     }

@@ -111,6 +111,7 @@ bool TimeToWindow(const std::vector<std::string>& args, const std::string& capti
         ::setenv("DISPLAY", display, 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (const std::string& arg : args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
         }

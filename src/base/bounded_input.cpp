@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Reading a file, a pipe or standard input to its end, at most a given number of bytes.
-#include "platform/scripted/bounded_input.h"
+#include "base/bounded_input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,8 +45,8 @@ std::string ReadBounded(int fd, const std::string& shownName, const BoundedInput
         }
         if (text.size() + static_cast<std::size_t>(got) > kind.limit) {
             throw InputReadError(shownName + " is larger than " +
-                                 std::to_string(kind.limit / (1024 * 1024)) + " MiB, the most a " +
-                                 kind.noun + " may hold");
+                                 std::to_string(kind.limit / (std::size_t{1024} * 1024)) +
+                                 " MiB, the most a " + kind.noun + " may hold");
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }

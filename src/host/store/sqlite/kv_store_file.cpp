@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "host/store/kv_store.h"
-#include "host/store/kv_store_db.h"
-#include "host/store/kv_store_schema.h"
-#include "host/store/kv_store_side_files.h"
+#include "host/store/sqlite/kv_store_db.h"
+#include "host/store/sqlite/kv_store_schema.h"
+#include "host/store/sqlite/kv_store_side_files.h"
 
 namespace kvstore {
 namespace {

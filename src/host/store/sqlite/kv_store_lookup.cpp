@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "host/store/kv_store.h"
-#include "host/store/kv_store_db.h"
 #include "host/store/kv_store_held.h"
 #include "host/store/kv_store_text.h"
+#include "host/store/sqlite/kv_store_db.h"
 
 namespace kvstore {
 

@@ -1,5 +1,5 @@
 // The connection to a store file: its cached statements and transactions.
-#include "host/store/kv_store_db.h"
+#include "host/store/sqlite/kv_store_db.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "host/store/kv_store.h"
-#include "host/store/kv_store_side_files.h"
+#include "host/store/sqlite/kv_store_side_files.h"
 
 namespace kvstore {
 

@@ -1,5 +1,5 @@
 // The tables of a store as data, and the SQLite statements made from them.
-#include "host/store/kv_store_schema.h"
+#include "host/store/sqlite/kv_store_schema.h"
 
 #include <algorithm>
 #include <array>

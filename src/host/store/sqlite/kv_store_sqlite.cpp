@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/store/kv_store_db.h"
 #include "host/store/kv_store_engine.h"
+#include "host/store/sqlite/kv_store_db.h"
 
 namespace kvstore {
 

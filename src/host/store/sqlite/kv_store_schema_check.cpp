@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_store_schema.h"
+#include "host/store/sqlite/kv_store_schema.h"
 
 namespace kvstore {
 namespace {

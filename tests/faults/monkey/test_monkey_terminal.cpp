@@ -167,6 +167,7 @@ std::size_t SendRandomInput(MonkeyRun& monkey, MonkeyPane& pane) {
     if (choice < 55) {
         std::vector<std::string> keys;
         const int count = monkey.Between(1, 6);
+        keys.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             keys.push_back(monkey.Chance(0.04) ? monkey.Pick(EndingKeys) : monkey.Pick(Keys));
         }
@@ -220,7 +221,7 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
     }
     MonkeyRun monkey;
     TempStore scratch;
-    const std::string dir = scratch.dir();
+    const std::string& dir = scratch.dir();
     const std::string store = dir + "/plant.db";
     ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
     MonkeyPane pane(dir);

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "host/store/kv_store.h"
-#include "host/store/kv_store_db.h"
+#include "host/store/sqlite/kv_store_db.h"
 
 namespace {
 

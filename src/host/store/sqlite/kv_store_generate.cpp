@@ -12,7 +12,7 @@
 #include <string>
 
 #include "host/store/kv_store.h"
-#include "host/store/kv_store_db.h"
+#include "host/store/sqlite/kv_store_db.h"
 
 namespace {
 

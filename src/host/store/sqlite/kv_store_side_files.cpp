@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The store's side files: kept writable for the next writer, and named when they, or a
 // file system mounted read-only, are why a save cannot be written.
-#include "host/store/kv_store_side_files.h"
+#include "host/store/sqlite/kv_store_side_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Footer texts through ICU: its date and time formats and its number digits, with the
 // phrase "page N of M" from a small table of languages. Built into the PDF writer's
 // module, which the report service loads at the first printout.
-#include "host/report/print_footer.h"
+#include "host/report/pdf/print_footer.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
