@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark program: the counting file system under SQLite, the library's resources
 // in a module state of their own and the number locale en_US, as a host sets them up;
 // then the benchmarks, reported as one table.

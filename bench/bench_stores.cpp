@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' stores and objects.
 #include "bench_stores.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stores the benchmarks measure: made by "tolvex-host store generate" (bench/run does
 // it) into one folder, one per size and depth, and the objects measured in them.
 #pragma once

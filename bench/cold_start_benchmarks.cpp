@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cold starts measured as pairs of whole processes, the host program and the bare one run
 // one after the other (in turns first), each pair on the same store and object, in rounds
 // over the stores after one pair on each that is not measured; medians of the pairs. A

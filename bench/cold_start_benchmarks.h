@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cold start: a whole tolvex-host process that opens the design pressure dialog of one
 // object with a scripted user (only a look at the table, or an edit and OK), beside a bare
 // program that opens the same store with SQLite alone and makes the same reads (and

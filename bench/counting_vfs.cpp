@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counting layer over SQLite's default file system: every call goes to the real one;
 // a sync is counted, and so is each write of a log frame's header that ends a commit.
 #include "counting_vfs.h"

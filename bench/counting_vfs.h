@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts what the store costs the disk: a layer over SQLite's default file system that
 // counts the commits written to write-ahead logs and the syncs (fsync) of every file,
 // for every connection of the process. Installed once, before any store is opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria dialog measured: each iteration runs the dialog as a scripted user would
 // and then its floor, on the same object of the same store, so that both see the same
 // caches. The dialog's time is the iteration's time; the floor, the disk's work of a save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks of the criteria dialog: open, OK and Reset on the bottom object of a
 // chain, each beside its floor, for every store size and depth measured.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names come from the table of criteria kinds, so that they are the dialog's own.
 #include "pressure_save.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design pressure criteria that the benchmarks read and write: the names a load of the
 // dialog reads, and what the dialog's save writes after the benchmarks' one edit, shared
 // by the in-process benchmarks and the bare program of the cold start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria dialog measured on a server: each iteration runs the dialog as a scripted
 // user would and then its floor, on the same object; the dialog's time is the
 // iteration's, the floor and the round trips of the dialog are counters beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks of the criteria dialog on a store on a PostgreSQL server: open and OK on
 // the bottom object of a chain, each beside its floor straight through libpq, with the
 // round trips to the server per run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server floor's two statements.
 #include "server_floor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor under the criteria dialog on a server: the same values read and written
 // straight through libpq with the least work the server can do for them, one statement
 // (one round trip) each, on a connection of its own to the same database.

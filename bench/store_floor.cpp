@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor's statements: the load's reads in the ways tried (a walk by key in one read
 // transaction, one recursive query, one query over a chain resolved beforehand), and one
 // transaction for a save or a reset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor under the criteria dialogs: the same values read and written straight through
 // SQLite with the least work it can do for them, on a connection of its own to the same
 // store, set up as the store sets up its own (write-ahead log, full sync).

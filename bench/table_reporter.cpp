@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of the benchmarks and the targets it checks: open within twice its floor, OK
 // within 1.5 times its floor, the time on the largest store within 1.5 times the time on the
 // smallest, and one commit per save (on a server: one round trip for the load, one for the

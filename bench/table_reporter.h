@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one table bench/run prints: per operation, store size and depth, the dialog's time,
 // its floor and their ratio, the time against the same operation on the smallest store,
 // the commits and syncs per run and the peak memory, and which targets each row misses.

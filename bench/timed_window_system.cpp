@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stopwatch around the scripted user.
 #include "timed_window_system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted window system with a stopwatch: it notes when a dialog's modal loop
 // starts (the dialog is built, loaded, laid out and filled: OnInitDialog has run), runs
 // an optional step of the caller's there, then the script, and notes when the loop ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: convert_to_double and CkvString::IsNumeric on any text. They agree: a text
 // IsNumeric accepts converts unless its number lies outside what a double holds, a text
 // that converts is numeric, and the number is the text's value; a refused text leaves the

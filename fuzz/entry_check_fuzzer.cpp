@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the criteria grid's entry check on any typed text, in a grid set up as a
 // criteria dialog sets it up, in several locales. An entry is accepted exactly when its US
 // form is a number that converts; an accepted entry shows a text that converts to the

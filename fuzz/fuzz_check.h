@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: turning the fuzzer's bytes into texts, and stopping the
 // run with a message when a property does not hold (the fuzzer then keeps the input).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the five number-localisation functions in several locales. On any text
 // they end without harm and leave a text that is not a number in their form as it is; a
 // number formatted with "%f" and put into the locale's form comes back as the same number

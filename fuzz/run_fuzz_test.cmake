@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs one fuzz target for a short while on a copy of its seed corpus, so that the
 # inputs the fuzzer adds stay out of the repository. CTest calls it with
 #   -DFUZZER=program -DCORPUS=seed folder -DSCRATCH=scratch folder -DSECONDS=n

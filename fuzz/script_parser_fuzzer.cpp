@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the script reader on any text. It ends with the actions or with an error
 // naming a line of the script; the actions stand on the script's lines in order, and each
 // action's source, read alone, gives the same action again.

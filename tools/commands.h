@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the commands of tolvex-host join the program: each group adds its subcommands to
 // the top command and, when one of them is chosen, leaves its work to be run once the
 // whole command line has been read.

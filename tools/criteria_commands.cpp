@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "criteria show", "criteria set" and "design-value": the design criteria of an object
 // without the dialog, through the criteria library (the library's own load, validation
 // and save).

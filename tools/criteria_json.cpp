@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Criteria documents: writing and reading the JSON form of an object's criteria.
 #include "criteria_json.h"
 

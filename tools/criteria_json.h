@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria of an object as JSON, as `criteria show --format json` writes them and
 // `criteria set --from` reads them back: numbers as numbers, a blank as null, each value
 // with its units and origin, and a schema version.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo project: objects, their inheritance and their criteria.
 #include "demo_project.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo project that `store demo` puts into a store: a plant with pressure and
 // temperature criteria, an area and two vessels that inherit them, and a pump that
 // holds only the sources of the default ranges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page and the bash and zsh completions of tolvex-host, written from its own
 // command line (the commands, their help and their options), so that they cannot drift
 // from what --help says. The build writes them with --write-help.

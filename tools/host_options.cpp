@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The global options of tolvex-host and the common ways of failing.
 #include "host_options.h"
 

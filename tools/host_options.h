@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The global options of tolvex-host (store file, number locale, print folder), which
 // stand before the command word, and the helpers every command uses to report and to
 // open the store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands waiting for their fill, in the order in which they were made.
 #include "lazy_command.h"
 

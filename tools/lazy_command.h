@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Commands whose subcommands and options are added only when the command line reaches
 // them, so that a run builds the part of the command line it uses (building every
 // command's options costs more than many a command's work); the manual page and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding and loading libtolvex.so with dlopen, looking up its exports with dlsym.
 #include "library_loader.h"
 

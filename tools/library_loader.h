@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libtolvex.so as tolvex-host loads it: where it is found, and a handle that keeps it
 // loaded (its start has run) for as long as the handle lives and unloads it (its end
 // runs) when the handle goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tolvex-host: the stand-in for the host application. Global options stand before the
 // command word; each group of commands lives in its own file and registers itself here.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options that name an object in the store commands.
 #include "object_args.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options that name an object in the store commands: NAME, --scope, --user.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run of `tolvex-host open`: screen, store, library, then the export's dialog.
 #include "open_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tolvex-host open ...`: loads the design criteria library and opens one of its dialogs
 // through its exports, on the screen that open_screen.h chooses. Its command line is in
 // open_command_line.cpp.

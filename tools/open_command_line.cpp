@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of `tolvex-host open` and its forms, and the global --library option
 // and --version flag.
 #include <CLI/CLI.hpp>

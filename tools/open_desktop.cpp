@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop screen of `open` runs: the dialogs as windows on the display (Qt 6
 // Widgets), from the module libtolvex_desktop_screen.so, which is there where the desktop
 // is built. Without it the program offers no desktop screen.

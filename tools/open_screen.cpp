@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing and making the window system of an `open` run.
 #include "open_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen that an `open` run shows its dialogs on: the scripted user of --script, the
 // person at the desktop, or the person at the terminal. The choice between them is made
 // here and nowhere else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal screen of `open` runs without --script: the dialogs are shown to the
 // person at the terminal, which is given back as it was when the run ends. From the
 // module libtolvex_terminal_screen.so, so that only those runs load ncurses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress lines on a terminal.
 #include "progress_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Progress of a long store command on a terminal: one line on standard error, rewritten
 // in place, ended when the work is done.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding and loading a screen's module.
 #include "screen_module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens that ship as modules beside tolvex-host (a build folder) or in the library
 // folder of its installed tree, loaded only by the runs that show their dialogs there, so
 // that every other run starts without the libraries a screen needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The function a screen's module exports (screen_module.h): it makes the window system,
 // handing ownership to the caller, or says why it could not.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "store check": reads the whole store file and says whether it is sound, with progress
 // on a terminal; the open of every other command reads only the file's header and its
 // list of tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store commands of tolvex-host that make and change a store: init, demo, add, set,
 // unset and project ("show" is in store_show.cpp).
 #include <CLI/CLI.hpp>

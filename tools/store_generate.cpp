@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "store generate": a large store for measuring, N objects in parent chains D deep with
 // pressure and temperature criteria on each chain's root, written in one transaction.
 #include "store_generate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What "store generate" puts into a store: the names of the objects of its chains and
 // the criteria that every chain's root holds.
 #pragma once

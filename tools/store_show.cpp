@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "store show": what an object sees, own or inherited, as tab-separated lines for
 // scripts or as an aligned table for people.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version information of the program and of the design criteria library.
 #include "version.h"
 

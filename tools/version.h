@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tolvex-host --version`: the program's version, and the file description, internal
 // name and version that the design criteria library's version information gives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored texts made harmless for a terminal: control characters and bytes that are not
 // UTF-8 written as \xNN, everything else kept, and the width of the result in cells.
 #include "visible_text.h"

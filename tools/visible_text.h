@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored texts made harmless for a terminal: what the readable table of "store show"
 // prints instead of the bytes, so that no stored text can move the cursor, change
 // colours, retitle the window or break the table's columns.

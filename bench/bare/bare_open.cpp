@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare program the cold start of tolvex-host is measured against: it opens the same
 // store with SQLite alone (as the store sets itself up: write-ahead log, full sync), makes
 // the reads of a load of the design pressure dialog of one object (a walk by key in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick of the desktop's cold start: a bare Qt program that shows an empty dialog
 // with a caption and waits, as tolvex-host's desktop dialog does, until it is closed.
 // Usage: desktop_bare_dialog CAPTION

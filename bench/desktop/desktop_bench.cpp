@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's speed: the design pressure dialog of V-101 of a demo store opened on the
 // desktop offscreen, from the dialog's construction to its first complete paint, beside
 // the scripted open of the same object (to the end of OnInitDialog); and the cold start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CString's formatting and comparisons.
 #include "base/cstring.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CString: the narrow text class that the dialogs, the window framework, the grid kit and
 // the host's number-text functions pass texts in. It lives in base, below all of them, so
 // that the host's libraries have it without the window framework.

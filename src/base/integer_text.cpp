@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a text as a 32-bit integer.
 #include "base/integer_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading of a text as a 32-bit integer, shared by the framework's integer data
 // exchange and its up-down control's buddy.
 #pragma once

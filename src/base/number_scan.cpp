@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads number texts into their parts and values; see number_scan.h for the grammar.
 #include "base/number_scan.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar of a number text, the one that every reader of number texts follows: the
 // host's (CkvString::IsNumeric, convert_to_double, the number localisation, the store's
 // stored texts) and the grid kit's (spin numbers and bounds), so that all of them agree on

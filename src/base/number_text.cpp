@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shortest text of a number, from std::to_chars.
 #include "base/number_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shortest text of a number: the one spelling of a double as text that every piece
 // shares (the grid kit's values and attributes, the store's numbers).
 #pragma once

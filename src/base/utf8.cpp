@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 decoding and encoding by ICU's well-formedness rules.
 #include "base/utf8.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 texts read character by character: the one decoder that the screens, the
 // printouts and the host program's tables share, so that all of them agree on where a
 // character starts and on what is not UTF-8 at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object-store handle of the criteria object, and the check for edited cells.
 #include "criteria/criteria_binding.h"
 

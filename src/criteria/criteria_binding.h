@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria of one object bound to the object store: the range table a criteria
 // dialog edits, with the operations that load it (stored ranges or default ranges),
 // save it and reset the object's own ranges. A criteria dialog owns one and calls these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of kinds, and the names and texts derived from it.
 #include "criteria/criteria_kind.h"
 

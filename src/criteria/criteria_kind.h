@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two criteria kinds, design pressure and design temperature, and the table of
 // kinds: every constant that differs between them, in one place, so that the logic
 // that loads, saves, validates and shows criteria exists once for both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading criteria: the five stored ranges of the criteria object, inherited values
 // marked as such and every value that carries units (limits and parameter B) converted
 // from the stored base units to the units shown, or the default ranges when no object of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What names the object that holds the criteria in the host's object store.
 #pragma once
 

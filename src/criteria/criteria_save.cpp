@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving criteria on OK and removing the object's own ranges on Reset. Both run in one
 // object-store transaction: the store holds all of a save or none of it, and a save
 // stores nothing over a change someone else made since the load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default ranges, proposed when no object of the inheritance holds criteria: a
 // first range that gives the minimum as design value below it, and further ranges 100
 // wide that apply the object's multiplier (pressure) or increase (temperature).

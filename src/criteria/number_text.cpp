@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number text of the range table.
 #include "criteria/number_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number text of the range table: a number enters the table as its "%f" text (fixed
 // notation, six decimals, "." as the decimal point) put into the user's locale form.
 #pragma once

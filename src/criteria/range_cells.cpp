@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the range table's texts.
 #include "criteria/range_cells.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the range table's texts: an entry of a column list, and the number a cell's
 // text stands for.
 #pragma once

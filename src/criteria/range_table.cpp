@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range table's columns by their column name.
 #include "criteria/range_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The range table: the criteria while they are edited, as number texts with the origin
 // of each value, and the origin codes that travel with every cell.
 #pragma once

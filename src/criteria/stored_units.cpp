@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The change from stored units to shown units, on the units service's conversions.
 #include "criteria/stored_units.h"
 

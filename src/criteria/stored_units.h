@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The change from the units that stored criteria values carry (the base-units attribute)
 // to the units the dialog shows, so that every value reads in the units its header names.
 #pragma once

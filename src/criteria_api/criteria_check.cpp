@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Validation of a table without the dialog: the dialog's own checks of the range table
 // (CheckRanges), with the lowest value that the dialog's grid gets for the kind and units.
 #include "criteria_api/criteria_table.h"

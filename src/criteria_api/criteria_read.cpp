@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an object's criteria as the dialog loads them, each value with its origin.
 #include <map>
 

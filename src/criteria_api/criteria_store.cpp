@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storing a table as the dialog's OK does: the object's table is loaded as the dialog
 // loads it, every value that differs is entered as a user enters it, validation runs
 // with the dialog's rules, and the dialog's save writes the table in one transaction.

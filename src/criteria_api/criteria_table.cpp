@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria of a host tool and the library's range table: names, numbers, the load.
 #include "criteria_api/criteria_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Between the library's range table and the criteria of a host tool: the kind's names,
 // the numbers of cells, and the load that the dialog does.
 #pragma once

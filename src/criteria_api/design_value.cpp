@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design value of an operating value, from the table as the dialog loads it: the
 // range that holds the value, and design = operating * (1 + A/100) + B.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design criteria of an object without the dialog, for host tools: the table as the
 // dialog loads it (default ranges included), each value with its origin; validation with
 // the dialog's rules and messages; storing a table as the dialog's OK does; and the

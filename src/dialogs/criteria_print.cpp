@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Print button of the criteria dialogs.
 #include "dialogs/criteria_print.h"
 

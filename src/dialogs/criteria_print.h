@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing a criteria dialog's grid through the host's grid report service, under a
 // title made of the host's current project and scenario and the dialog's caption.
 #pragma once

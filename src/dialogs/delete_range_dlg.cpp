@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Delete Range dialog.
 #include "dialogs/delete_range_dlg.h"
 

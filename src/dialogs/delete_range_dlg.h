@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDeleteRangeDlg: asks which range to delete. It only collects the number; a criteria
 // dialog's Delete button hands it to the grid after OK.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria dialogs' construction, opening, OK, Cancel, Reset, Add, Delete and the
 // states of their buttons, once for both kinds.
 #include "dialogs/design_criteria_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria dialogs: CDesignPresDlg edits the design pressure ranges of one object,
 // CDesignTempDlg its design temperature ranges. They are twins over one implementation,
 // which the table of kinds drives: resource, caption, units texts, lowest value and the

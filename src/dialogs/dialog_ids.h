@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control ids of the system's dialogs, as their dialog resources give them.
 #pragma once
 

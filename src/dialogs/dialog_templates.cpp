@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog templates of the library: the design pressure and design temperature
 // dialogs (129, 134), Delete Range (132) and the test dialog (133), every control with
 // its id, kind, text, place, size and styles. Places and sizes are in dialog units.

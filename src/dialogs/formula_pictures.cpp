@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two formula pictures: DP = OP * (1 + A/100) + B and DT = OT * (1 + A/100) + B,
 // dark serif italic text on the dialog grey, the fraction A/100 stacked.
 #include "dialogs/formula_pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formula pictures of the criteria dialogs, drawn by us: an SVG image for screens
 // that show pictures, and a text form, with the fraction A/100 stacked, for text screens.
 #pragma once

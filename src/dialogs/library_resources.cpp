@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's bitmaps, string table and version information, and the whole set of
 // its resources (the dialog templates are in dialog_templates.cpp).
 #include "dialogs/library_resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's resources as data: the dialog templates, the formula bitmaps, the string
 // table and the version information, which the library registers into its module state.
 #pragma once

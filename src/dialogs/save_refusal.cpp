@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message boxes of the ends of a load, save or reset.
 #include "dialogs/save_refusal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a criteria dialog tells the user when a load, save or reset of its criteria ends:
 // a message box for an object it could not obtain, for stored values shown unconverted,
 // and for a save that stored nothing, saying that the criteria were not stored and why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test dialog.
 #include "dialogs/test_dlg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CTestDlg: the small dialog of the test entry point, whose OK opens the design pressure
 // dialog through the legacy entry point, in metric units.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exports that open the criteria dialogs: the two current forms for a named object
 // and kind, and the two legacy forms of the design pressure dialog.
 #include "dialogs/design_criteria_dlg.h"

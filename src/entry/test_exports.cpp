@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two test exports: the Delete Range dialog with two ranges, and the test dialog.
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/test_dlg.h"

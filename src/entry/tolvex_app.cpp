@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CTolvexApp, the library's one application object, and the start hook that runs its
 // InitInstance when the library is loaded and its ExitInstance when it is unloaded.
 // Both live in this one file so that they are constructed in this order.

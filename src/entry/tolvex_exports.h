@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The functions a host calls to open the design criteria dialogs of libtolvex.so. Each
 // runs its dialog modally and returns when it has closed; the edited criteria reach the
 // host through the object store only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's module state and the frame of its exports.
 #include "entry/tolvex_module.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's framework state and the frame every export runs in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDesignGrid: construction, the styles it registers, and the layout of its header row,
 // row labels and data cells.
 #include "grid/design_grid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDesignGrid: the grid that shows a range table in a criteria dialog, one row per
 // range with its lower limit, upper limit, parameter A and parameter B. One class serves
 // both criteria kinds through the units text and the lowest value it is given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDesignGrid while the user edits: the refused gestures, the number check of an entry,
 // the edit record, the origin of a changed cell and the copy of a limit into the
 // adjoining limit of the neighbouring range, and the commit after a button click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid transfer: the range table written into the criteria grid's data cells with the
 // origin of each value, and read back from them.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adding and deleting ranges: a grid row inserted before the last range or removed, the
 // row labels renumbered, and the neighbouring limits adjusted so that the ranges stay
 // contiguous. Only the grid changes; the range table follows when it is read back.

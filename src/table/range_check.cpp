@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Range checks: each range's checks in order, the blank-parameter warnings and the
 // messages, word for word.
 #include "table/range_check.h"

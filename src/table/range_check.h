@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Range checks: what validation finds in a range table, without showing or changing
 // anything. The criteria dialog shows the findings (ValidateRanges); a command line that
 // sets criteria can print them. Both criteria kinds use it with the constants of their kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Validation as the criteria dialog shows it: the boxes and the zeros.
 #include "table/range_validation.h"
 

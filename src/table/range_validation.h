@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Validation of the range table a criteria dialog is about to store: the findings of
 // CheckRanges shown in message boxes, the blank parameters set to 0 in the grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UTF-8 decoder: well-formed characters of each length, and every kind of
 // ill-formed byte read as U+FFFD one byte long, so that each byte counts on its own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host program as a host application's developer writes one against an installed
 // Tolvex: it makes a store with an object, opens the object's design pressure dialog
 // through the library's export with a scripted user who edits a cell and presses OK,

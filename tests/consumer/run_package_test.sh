@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The shipped Tolvex as hosts get it, in a scratch folder:
 #   installed  installs the build into a prefix and builds the consumer host program
 #              against it, once with find_package and once with pkg-config, and runs both;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Range-table helpers of the criteria tests.
 #include "criteria_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the criteria tests: a window system that records message boxes,
 // and short ways to build and read range tables.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of kinds: attribute names, units texts and lowest values by kind and units;
 // the fixed number texts of the range table.
 #include <gtest/gtest.h>

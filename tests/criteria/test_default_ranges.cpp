@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default ranges proposed when no object of the inheritance holds criteria.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading criteria from the object store: stored ranges with their origins, blanks, the
 // locale's form, and the object-not-obtained message.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored values in the units the dialog shows: limits converted as absolute values,
 // parameter B so that the design value stays the same, A never; unknown units shown as
 // stored with a message; and an OK in one units system read back in the other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving criteria on OK and resetting the object's own ranges.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted user of the dialog tests.
 #include "dialog_driver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window system for the dialog tests: a user who carries out a list of steps, each
 // against the dialog whose modal loop is running (the topmost one), through the
 // framework's and the grid kit's user actions. A dialog opened by a step runs its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the dialog tests.
 #include "dialog_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the dialog tests: a fresh store, the library's resources in a module
 // state of their own (entered for the test), the number locale en_US and a driver as
 // the window system; with short ways to store criteria and read what an object holds.

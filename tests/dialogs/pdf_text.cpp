@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pdftotext run as a child process with an argument vector.
 #include "pdf_text.h"
 

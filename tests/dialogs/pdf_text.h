@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of a printout as pdftotext reads it, for the print tests.
 #pragma once
 

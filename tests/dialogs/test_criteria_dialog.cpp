@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria dialogs: what they open with, Reset's button, the units service, OK,
 // Cancel and Reset against the store, the emptied-cell save, an object without a name
 // and a host without a window system.

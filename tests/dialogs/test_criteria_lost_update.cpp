@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No silent lost update: OK after someone else saved the object, or changed a value it
 // inherits, since the dialog loaded it stores nothing, says so and keeps the dialog open;
 // the next OK stores the table shown. On both engines, for both kinds.

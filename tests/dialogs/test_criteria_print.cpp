@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing from a criteria dialog: the title from the current project, scenario and
 // caption, the printout's texts, and what printing leaves alone.
 #include <gtest/gtest.h>

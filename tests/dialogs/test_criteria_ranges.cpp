@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adding and deleting ranges from a criteria dialog: the states of Add and Delete, the
 // Delete Range dialog's answer, and what OK stores afterwards.
 #include <gtest/gtest.h>

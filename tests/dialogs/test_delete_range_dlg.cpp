@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Delete Range dialog: what it shows, its spin bounds and its answers.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's resources: every control of the four dialogs with its id, kind, text,
 // place, size and styles, the formula bitmaps, the string table and the version.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test dialog: its OK runs the legacy design pressure entry point in metric units.
 // The entry point is the library's; here a stand-in notes how it was called.
 #include <gtest/gtest.h>

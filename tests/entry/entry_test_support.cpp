@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the export tests.
 #include "entry_test_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the export tests: a fresh store, the library loaded for the test, a
 // scripted user as the window system, and the exports looked up by name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and unloading libtolvex.so.
 #include "loaded_library.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libtolvex.so loaded with dlopen for the life of the object and unloaded with dlclose,
 // as a host loads it; with a way to look its exports up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exports that open the criteria dialogs, run end to end with a scripted user: what
 // each opens, Reset by scope, the units texts, and what OK, Cancel and Reset store.
 #include <gtest/gtest.h>

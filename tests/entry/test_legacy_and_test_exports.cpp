@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The legacy forms of the design pressure dialog and the two test exports, end to end
 // with a scripted user.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library as a host sees it: exactly six exports, the report service started once
 // at load and stopped once at unload, and the framework state of the library current
 // only inside its exports.

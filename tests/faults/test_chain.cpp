@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parent chains that come back on themselves or run on past the walk's bound: every read
 // ends, with the nearest value found on the part of the chain the walk sees, each object
 // seen once; saves and pending deletions on such objects keep to the object itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sixteen processes saving the same objects and their siblings for a bounded time, on
 // each engine, each save expecting the revisions its load saw: no object ever mixes two
 // saves, every save is stored, found changed (nothing stored) or refused with one line on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Store files changed by hand to act when they are used: a trigger on any table, a view,
 // a table, an index or a column of their own, a column taken away or changed, a newer
 // version. Opening one for a dialog's save refuses it in one line naming what was found,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria dialog over a store that refuses to be written: OK says in a message box
 // that the criteria were not stored and why, and the dialog stays open with the table as
 // the user left it (OK again stores it once the store lets it); Reset says why on standard

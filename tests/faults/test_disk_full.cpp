@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A store on a disk that is full: opening it says that the disk is full, and nothing about
 // making a store; with a little room left the dialog opens, and its OK says in a message
 // box that the criteria were not stored because the disk is full, and stays open. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Store files that cannot be used as they are: every command of the host program says why
 // in one line and leaves the file, and the folder, as they were; a store file the user may
 // only read can still be read, and a save to it is refused with the reason; a log left

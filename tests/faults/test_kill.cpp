@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processes killed while they write the store, at random points and many times over:
 // every object is afterwards as it was or as one whole save left it, never a mix, and
 // the store opens cleanly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save while another process holds the store: a writer that holds it past the busy
 // timeout makes the save fail with one line on standard error and the old values kept;
 // one that ends in time, or dies, lets the save through; a reader never stands in the way.

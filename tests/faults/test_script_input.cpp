@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripts that are not what a script is: a folder, a device that never ends, a file or an
 // input larger than a script may be, a NUL byte in a line. Each is bad usage (exit 2)
 // with one line saying why, before the store or the library is touched. Memory running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store's server stopped in the middle of saves, as in a crash (pg_ctl stop -m
 // immediate), fifty times over while another process saves: after every restart each
 // object holds all of one save or all of the one before, never a mix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts no one would type: 100 kB long, not UTF-8, full of control characters, in object
 // names, attribute names and values. Each is stored and read back byte for byte, the text
 // read into the 128-character buffer stays inside it, and the host program shows each

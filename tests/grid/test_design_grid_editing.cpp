@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria grid while a user edits it: entries that are not numbers refused with
 // the warning, accepted entries shown in the locale's form, origins of changed cells,
 // the copy of a limit into the neighbouring range, the pre-fill of an empty upper limit,

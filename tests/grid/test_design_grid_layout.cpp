@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria grid's construction, registered styles and layout: sizes, headers,
 // row labels, the controls, bounds, type attribute and enabled state of each data cell.
 #include <gtest/gtest.h>

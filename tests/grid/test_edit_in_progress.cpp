@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An entry still being typed when the grid's rows or cells are written anew (a fill
 // after Reset, adding or deleting a range) is discarded, so that a later commit cannot
 // write it over the values shown.

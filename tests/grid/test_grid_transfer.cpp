@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid transfer: the range table written into the grid with each cell's origin and
 // colour, read back unchanged, tables refused by the fill, reads refused when the rows
 // do not match, and a fill that brings the rows in line with a new range count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adding and deleting ranges: the row inserted before the last range with its
 // boundary and parameters, the limit of ten and the floor of two ranges, the inserted
 // cells checked as numbers, the row removed with the gap closed by its position, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CTest fixture that starts the store tests' shared PostgreSQL server before them and
 // stops it after them: test_server start|stop FOLDER.
 #include <cstdio>

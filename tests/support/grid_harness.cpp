@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The criteria grid harness of the tests.
 #include "support/grid_harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A criteria grid set up as a criteria dialog sets it up: created for a kind and units
 // system, attached to a handle window with the grid control's size, initialised and
 // laid out; with short ways to fill it, drive it as a user does and look at its cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recording window system of the tests.
 #include "support/recording_window_system.h"
 

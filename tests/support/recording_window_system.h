@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window system for tests: it records the message boxes, grid warnings and notices it
 // is asked to show, in order, answers every box with OK, and runs a modal loop by
 // calling a test's function (or by returning at once). It is the process's window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a program from a test: its arguments, environment and standard input given,
 // its exit code and both outputs read whole.
 #include "support/run_program.h"

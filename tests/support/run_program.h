@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a program from a test (tolvex-host, or a tool such as pdftotext, nm or tmux)
 // and reading what it gave.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StoreLockHolder: a forked process with an exclusive lock on a store file.
 #include "support/store_lock_holder.h"
 

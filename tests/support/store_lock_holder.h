@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Another process that holds a store file locked, as a second program on the machine
 // would: it keeps its exclusive lock after a write until it is told to let go, ends after
 // a set time, or is stopped.

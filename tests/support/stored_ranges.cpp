@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table of five own ranges stored for an object (see stored_ranges.h).
 #include "support/stored_ranges.h"
 

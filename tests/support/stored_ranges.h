@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table of five own ranges (limits 0, 15, 115, 215, 315 and an open end; A 10, B 1) stored
 // for an object, for the tests that open the library's dialogs on a screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TempStore: a store file in a temporary folder for one test; a second connection to a
 // store file; reading and writing files.
 #include "support/temp_store.h"

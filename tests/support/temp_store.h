@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh store in a temporary folder (a file) or in a database of its own on the tests'
 // server, opened as the process's store for the life of a test, with short ways to build
 // objects and look at what they see; a second connection to a store file; and reading

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting, stopping and using the tests' own PostgreSQL server.
 #include "support/test_server.h"
 

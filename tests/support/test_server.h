@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A throwaway PostgreSQL server for tests: initdb into a temporary folder, started with
 // pg_ctl on a Unix socket in that folder and a free loopback port (as a user that is not
 // root when the tests run as root, for initdb refuses root), stopped and removed at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test's piece run in a forked child that hands back its text through a pipe, as a
 // user that is not root or with rights of its own.
 #include "support/unprivileged_child.h"

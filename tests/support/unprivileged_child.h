@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a piece of a test in a forked child: as a user that is not root, for what file
 // modes decide (root may read and write any file and make files in any folder), or with
 // rights of its own such as a mount namespace.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Range validation: each error and warning with its exact text, the order of the checks,
 // only the first error after the warnings before it, the zeros put into the grid, the
 // temperature thresholds, continuity only above the threshold, and short lists; the pure

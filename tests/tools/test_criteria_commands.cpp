@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // criteria show, criteria set and design-value on the demo store, run as a user runs
 // tolvex-host: the table as the dialog loads it, a JSON round trip that stores nothing
 // different, imports refused with the dialog's messages and nothing stored, and design

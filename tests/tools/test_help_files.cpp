@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page and the shell completions that the build writes from tolvex-host's own
 // command line: every command that --help lists has its section in the manual page, with
 // its help, and a place in the completions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each form of `tolvex-host open` reaches its export: the dialog it opens, for which
 // object and in which units, as the scripted user's transcript shows it; exit code 0
 // however the dialog ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a scripted run of `tolvex-host open` leaves in the store: OK stores the edited
 // table, anything else stores nothing; the global options reach the dialogs (number
 // locale, print folder).

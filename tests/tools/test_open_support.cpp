@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the `tolvex-host open` tests, and running the program with input.
 #include "test_open_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the tests of `tolvex-host open`: a store with criteria that only the
 // program has open, scripts in files or on standard input, and ways to read the
 // transcript and what an object holds afterwards.

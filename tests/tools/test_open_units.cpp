@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Criteria stored in one units system and opened in the other: the scripted user sees
 // every value in the units the headers name, and an OK there followed by an open in the
 // stored units gives every value back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tolvex-host open` refusing to run: bad usage and bad scripts give 2, a store or a
 // library that cannot be used gives 1, each with one line saying why; the script is
 // checked before the store or the library is touched, and nothing is stored.

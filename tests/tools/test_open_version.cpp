@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `tolvex-host --version`: the program's version, then the library's file, file
 // description, internal name and version from its version information; 1 when the
 // library cannot be loaded or is another library.

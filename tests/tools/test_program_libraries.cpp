@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where tolvex-host and the libraries it loads look for the libraries they need: in their
 // own tree and the system's, never in the folder the program is run from, where anyone
 // could leave a file of a library's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store commands of tolvex-host, run as a child process: their outputs, and exit
 // codes 0 (done), 1 (failure, one line on standard error) and 2 (bad usage, with the
 // usage).

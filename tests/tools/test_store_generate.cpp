@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "store generate", run as a child process: the store it makes, what it refuses (leaving
 // the file as it was), its usage, and its progress, shown only on a terminal.
 #include <gtest/gtest.h>

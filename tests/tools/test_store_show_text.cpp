@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "store show" over stored texts that a terminal would obey: the readable table writes
 // every control character and every byte that is not UTF-8 in a visible form, keeps other
 // characters as they are and its columns lined up by display width; the tsv form writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop screen as a module that tolvex-host loads only when a run opens its dialogs
 // on the desktop, so that Qt is loaded by those runs alone and every other command starts
 // as quickly as before. Built where the desktop window system is.

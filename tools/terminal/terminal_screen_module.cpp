@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal screen as a module that tolvex-host loads only when a run shows its
 // dialogs to the person at the terminal, so that ncurses is loaded by those runs alone.
 #include "platform/terminal/terminal_session.h"

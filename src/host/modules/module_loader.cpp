@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding and loading a module beside the host library, with dlopen.
 #include "host/modules/module_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a module that ships beside the host library (the PDF writer, the PostgreSQL
 // store engine) at its first use, so that a process that never needs it never loads it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's project interface: the current project and scenario, kept in the store.
 #include "host/project/kv_zem_lib.h"
 

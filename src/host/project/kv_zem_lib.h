@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's project interface: which project and scenario are current.
 #pragma once
 

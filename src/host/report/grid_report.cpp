@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid report service's state and its printing road: the title, the print folder,
 // saving the PDF, and telling the user where it went or what went wrong.
 #include "host/report/grid_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's grid report service: prints a grid under a title as a new PDF file in
 // the print folder and tells the window system where it went. Started with GRInit and
 // stopped with GRTerminate; operations report success as 1 and failure as 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a printout shows of a grid: every cell of the header row, the label column and
 // the data rows, each with the text, text colour and background its composed style
 // gives it, and the columns as wide, relative to each other, as the grid has them.

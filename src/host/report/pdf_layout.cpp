@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page layout of a printout: the title's lines, the column widths, the rows of cells
 // and how they flow over pages, and the footer of each page.
 #include "host/report/pdf_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where everything of a printout goes on its pages: the title's lines, then the table,
 // row by row, with the rows of headers and (where asked) the title repeated at the top
 // of each following page, and a footer at the foot of every page. Measures in PDF points; text

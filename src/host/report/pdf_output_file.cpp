@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printout files: safe stems, the hidden temporary file, and the unique final name.
 #include "host/report/pdf_output_file.h"
 

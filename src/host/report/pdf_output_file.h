@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printout files: a safe, unique name in the print folder for each printout, and a
 // PDF that carries that name only once it is written whole.
 #pragma once

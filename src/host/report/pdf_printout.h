@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a printout shows, apart from any grid or drawing: a title and a table of ruled
 // cells, each with its text, text colour and background. The report service builds it
 // from a grid; the PDF writer draws it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line breaking for printouts: printable UTF-8, paragraphs, words and over-long words.
 #include "host/report/pdf_text_wrap.h"
 

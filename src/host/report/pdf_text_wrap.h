@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Breaking the texts of a printout into lines that fit a width, so that no text is cut
 // off: words move to the next line, and a word wider than the line is broken between
 // characters. Texts are UTF-8; widths come from the caller's measure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the PDF writer module beside the host library.
 #include "host/modules/module_loader.h"
 #include "host/report/pdf_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CGReportCore: the user instance and window handed over by the host.
 #include "host/report/report_core.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CGReportCore: the host's report core object, through which the host hands an
 // extension the user instance it works for and the window that owns its dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's object library: objects of the project's object store, named by
 // (user instance, name, scope), each with at most one parent, holding named attributes
 // whose values are a number (with an optional units text) or a text. Values are

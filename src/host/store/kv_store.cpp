@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's store API: opening and closing the process's store (a file or a server),
 // adding objects, listing what an object sees, and the current project and scenario.
 #include "host/store/kv_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object store of the process, as the host manages it: one store, opened by the
 // host before any object is used; every CkvGenericObject works on it. A store is an
 // SQLite file (WAL and a busy timeout let processes on one machine share it) or, where

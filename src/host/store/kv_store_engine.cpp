@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store the process has open, whatever its engine, and what every engine shares:
 // the busy timeout, the text of a value, and the one-line reports of refused reads and
 // saves.

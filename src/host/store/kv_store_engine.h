@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seam under the object library: what an object and the host's store API ask of a
 // store, whatever keeps it. Two engines implement it: an SQLite file (kv_store_sqlite.cpp)
 // and a PostgreSQL server (pg/kv_store_pg.cpp, a module). Nothing outside src/host

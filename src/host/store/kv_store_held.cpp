@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values an object's chain holds, in one block of text.
 #include "host/store/kv_store_held.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an object's inheritance chain holds, read once when the object is made: every
 // attribute of every object on the chain, nearest object first, kept in one block of text
 // (no allocation per value) and found by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Telling a server URI from a file path, and showing a URI without its password.
 #include "host/store/kv_store_location.h"
 

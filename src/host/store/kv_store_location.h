@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a store is: a file path, or the connection URI of a PostgreSQL server
 // ("postgresql://..." or "postgres://...", as libpq reads it), and how to show a URI
 // without its password.

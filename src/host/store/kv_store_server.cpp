@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a store on a PostgreSQL server through the store engine's module, and the count
 // of the statements sent to the server.
 #include "host/store/kv_store_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PostgreSQL store engine's module: libtolvex_store_pg.so beside the host library,
 // loaded at the first opening of a server store so that a process whose store is a file
 // never loads libpq and the libraries it needs.

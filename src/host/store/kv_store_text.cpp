@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of stored values: reading number texts, and character-boundary cuts.
 #include "host/store/kv_store_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of stored values: whether a stored text reads as a number, the shortest text
 // of a number, and cutting a text to a buffer at a character boundary.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number-text functions of KvInterUtil: each rewrites one number text in place between
 // the US form and the form of the locale in force. A text that is not a number in the form
 // a function expects is left as it is.

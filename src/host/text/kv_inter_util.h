@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number localisation of the host: moves number texts between the US form ("." as the
 // decimal symbol, no digit groups) and the form of one process-wide locale, whose
 // decimal and digit-group symbols come from ICU's locale data. A function leaves a text that is

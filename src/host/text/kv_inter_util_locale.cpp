@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide number locale: the choice of the locale (set by the host, else the
 // environment's, else en_US) and its symbols, read from ICU's locale data when it is
 // chosen. The data is read as ICU's number formats read it, through ICU's common library

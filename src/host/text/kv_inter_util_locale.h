@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide number locale behind the KvInterUtil functions: which locale is in force
 // and its number symbols, read from ICU's data once when the locale is chosen.
 #pragma once

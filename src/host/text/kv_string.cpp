@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CkvString: the host's text class; see kv_string.h.
 #include "host/text/kv_string.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CkvString: the host's text class, in which object names, scopes and units texts
 // travel between the host and its extension libraries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDLList and CStrList: the host's lists; see str_list.h.
 #include "host/text/str_list.h"
 

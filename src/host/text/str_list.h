@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDLList and CStrList: the host's lists. A CStrList keeps texts, each with a 64-bit
 // data word, in the order they were appended.
 #pragma once

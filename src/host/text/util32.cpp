@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convert_to_double: reads a number text in US form without regard to the C library's
 // locale, so that a host that changed LC_NUMERIC still reads "1.5" as one and a half.
 #include "host/text/util32.h"

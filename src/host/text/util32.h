@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text-to-number conversion of the host's utility library.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The units service: a flag for open and close, and conversions between the pressure and
 // temperature units of one table.
 #include "host/units/unit32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's units service: converts values between units of pressure and of
 // temperature. Units texts match ignoring letter case and surrounding blanks.
 // Gauge pressures differ from absolute ones by one standard atmosphere (14.696 psi,

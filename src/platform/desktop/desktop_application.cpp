@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making a QApplication when the host runs none.
 #include "platform/desktop/desktop_application.h"
 

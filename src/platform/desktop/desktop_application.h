@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt application object for as long as the desktop shows something: the host's
 // running QApplication when there is one, else one made here and removed again when the
 // outermost dialog or box has closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture, the up-down arrows and the edit box with arrow keys.
 #include "platform/desktop/desktop_controls.h"
 

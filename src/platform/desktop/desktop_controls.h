@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's controls that Qt has no widget of the same behaviour for: a picture
 // drawn from its SVG at any scale, the up-down control's two arrows, and an edit box
 // whose Up and Down keys are its up-down control's arrows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop dialog: its widgets, the framework's state shown on them, and the user's
 // actions handed to the framework and the grid kit.
 #include "platform/desktop/desktop_dialog.h"

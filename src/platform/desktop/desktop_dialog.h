@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A framework dialog on the desktop: a QDialog with one widget per control, each at its
 // template place converted from dialog units. The framework keeps the dialog's state
 // (texts, visible and enabled states, the focus, the grid's cells); this window shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units from the font's metrics.
 #include "platform/desktop/desktop_dialog_units.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units on the desktop: a template's places and sizes turned into pixels through
 // the dialog font's average character width and height (x * cx / 4, y * cy / 8), so that
 // a dialog keeps its template's layout in whatever font and scale the desktop uses.

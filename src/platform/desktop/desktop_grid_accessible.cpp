@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid as an accessible table of accessible cells.
 #include "platform/desktop/desktop_grid_accessible.h"
 

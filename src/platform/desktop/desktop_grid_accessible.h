@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology sees of the desktop grid: a table whose children are its
 // cells, the header cells included, each named by its row's and column's headers and
 // its value ("Range 3, Lower Limit (PSIA), 150.000000"), with the current cell focused.

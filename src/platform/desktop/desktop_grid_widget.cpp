@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid widget: drawing the cells, the editor, keys, clicks and scrolling.
 #include "platform/desktop/desktop_grid_widget.h"
 

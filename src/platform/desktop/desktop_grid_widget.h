@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid on the desktop: one widget that draws the grid kit's cells from their
 // composed styles (text, text colour, background, alignment, enabled state, header
 // cells, row and column sizes in dialog units, two-line headers), the current cell, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop window system's modal loops and boxes.
 #include "platform/desktop/desktop_window_system.h"
 

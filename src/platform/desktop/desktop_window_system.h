@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop window system: every dialog of the framework as a Qt 6 Widgets dialog,
 // modal over its owner, with its controls as widgets at the template's places; message
 // boxes, the grid kit's warnings and notices as Qt message boxes over the dialog.

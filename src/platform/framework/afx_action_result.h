@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What became of a user's action (a click, a key, typing): done, or refused with the
 // reason a user would be given, so that every window system can tell the user alike.
 #pragma once

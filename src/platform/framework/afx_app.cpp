@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the start hook of a library.
 #include "platform/framework/afx_app.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object of a library, and the start hook that runs its InitInstance
 // when the library is loaded and its ExitInstance when it is unloaded.
 //

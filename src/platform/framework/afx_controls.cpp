@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog controls: button and edit box rules, and the up-down control's range,
 // position and buddy.
 #include "platform/framework/afx_controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog controls: push buttons, edit boxes, static texts and pictures, and the
 // up-down (spin) control with its buddy. A dialog creates one per control of its
 // template; a member of a dialog class can take one over (DDX_Control).

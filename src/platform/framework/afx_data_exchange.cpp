@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data exchange: binding member windows and moving ints and texts through control texts.
 #include "platform/framework/afx_data_exchange.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data exchange between a dialog's members and its controls: binding a member window to
 // a control (DDX_Control) and moving an int or a text between a member and a control's
 // text (DDX_Text). A dialog's DoDataExchange lists the exchanges; UpdateData runs them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDialog: creating the windows from a template, the modal run, data exchange and the
 // routing of button clicks. The user's actions are in afx_dialog_input.cpp.
 #include "platform/framework/afx_dialog.h"

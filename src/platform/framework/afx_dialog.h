@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDialog: a modal dialog created from a dialog template of the current module. It
 // creates its controls, runs OnInitDialog and the window system's modal loop, routes
 // button clicks through its message map, and ends with the code given to EndDialog.

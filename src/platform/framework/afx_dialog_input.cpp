@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDialog: the user's actions (clicks, Enter, Escape, Tab, typing, spin arrows), the
 // same on every screen.
 #include <algorithm>

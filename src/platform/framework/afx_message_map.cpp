@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message maps: the root map and the dispatch through a class's chain of maps.
 #include "platform/framework/afx_message_map.h"
 

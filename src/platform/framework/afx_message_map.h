@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message maps: a static table per class that routes a control's notification (a button
 // click) to a member handler, chained to the table of the class's base.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module state: the current state per thread, the scope that switches it, and lookups
 // of resources in the current module.
 #include "platform/framework/afx_module_state.h"

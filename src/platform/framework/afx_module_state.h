@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module state: each library has its own framework state, its application object and its
 // resources. One module state is current at a time (per thread; the library starts no
 // threads); an exported function makes its library's state current for its whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library's resources: storing and finding them by id.
 #include "platform/framework/afx_resources.h"
 

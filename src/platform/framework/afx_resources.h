@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A library's resources as data: dialog templates, bitmaps, the string table and the
 // version information. A library registers them into its module state at load time, and
 // the framework looks them up in the module state that is current (afx_module_state.h).

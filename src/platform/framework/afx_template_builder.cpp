@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building dialog templates in code.
 #include "platform/framework/afx_template_builder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building dialog templates in code, a control a line as a resource script lists them:
 // the one way the library's resources and the tests' own dialogs are written.
 #pragma once

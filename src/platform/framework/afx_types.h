@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Basic types and constants of the window framework stand-in: the integer, colour
 // and rectangle vocabulary that dialogs, grids and the host's libraries share.
 #pragma once

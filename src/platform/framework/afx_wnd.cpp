@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CWnd: texts, places, style bits and the window tree.
 #include "platform/framework/afx_wnd.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CWnd: a window of the framework stand-in. A window has an id, a text, a place in its
 // parent (dialog units for dialog controls), style bits and children. Nothing is drawn
 // here: a window system reads these and puts them on a screen.

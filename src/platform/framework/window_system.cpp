@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process-wide window system and the application message box.
 #include "platform/framework/window_system.h"
 

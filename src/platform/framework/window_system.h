@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window system seam: the one place where the framework meets a screen. A window
 // system runs a dialog's modal loop from a source of user actions, shows message boxes,
 // the grid kit's warnings and notices, and redraws windows that changed. Behaviour that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's actions on the cells of one grid, and what each key means to it.
 #include "platform/gridkit/gx_cell_input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's actions on the cells of one grid, the same on every screen: moving the
 // current cell, starting, typing into and committing an entry, spin buttons, and what
 // each key means to a grid. A window system only says which key was pressed.

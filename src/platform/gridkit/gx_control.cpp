@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control of a grid cell: its current text.
 #include "platform/gridkit/gx_control.h"
 

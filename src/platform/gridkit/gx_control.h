@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control of a grid cell: what the user edits a cell with. The grid hands out one
 // control object per control id and binds it to the cell it was asked for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's actions in a dialog with grids: finding its grids, Escape, the end of the
 // user's input, the tab order, clicks on cells.
 #include "platform/gridkit/gx_dialog_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid kit's part of the user's actions in a dialog that holds grids: the rules that
 // hold on every screen, so that each window system only says which key was pressed or
 // where the user clicked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CGXGridCore: rows, columns, cell styles, base styles and change notification. The
 // user's actions (current cell, editing, spin buttons, gestures) are in gx_grid_editing.cpp.
 #include "platform/gridkit/gx_grid_core.h"

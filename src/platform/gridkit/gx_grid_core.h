@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CGXGridCore: the grid kit's grid, a model of rows, columns and cell styles that
 // draws nothing itself. It keeps the cells, the base styles their look composes over,
 // the current cell and the cell being edited; it runs the user's actions (make a cell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CGXGridCore: the user's actions on a grid. The current cell, editing it with its
 // control, committing or cancelling the entry, spin buttons, and the selection and
 // column-drag gestures, each asking the hooks in the order the grid's head describes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid window and the handle window that shows it.
 #include "platform/gridkit/gx_grid_wnd.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid as a window, and the handle window that shows a grid in a dialog.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid library's process-wide state.
 #include "platform/gridkit/gx_library.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid library's process-wide state: its end, which a module that used grids calls
 // once when it unloads, and what tests observe of it.
 #pragma once

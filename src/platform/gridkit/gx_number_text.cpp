@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number texts of the grid kit: spin numbers and bounds, in US form and in a grid's symbols.
 #include "platform/gridkit/gx_number_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few number texts the grid kit reads and writes itself: the bounds and the number
 // of a spin edit cell (the text of a value or attribute given as a number is
 // AfxShortestNumberText).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts, brushes and cell styles: setters, user attributes and composition.
 #include "platform/gridkit/gx_style.h"
 

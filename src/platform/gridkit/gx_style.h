@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cell styles of the grid kit: a font, a brush and the style of a cell, each property
 // held as "set or not", so that a cell's own style composes over the base styles.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The styles map: registered styles and announced user attributes of a grid.
 #include "platform/gridkit/gx_styles_map.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The styles map and the parameter object of a grid: the named styles a grid
 // registers, the user attributes it announces, and the number symbols of its cells.
 #pragma once

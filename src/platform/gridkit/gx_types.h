@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Basic vocabulary of the grid kit: cell coordinates, cell ranges, the numbers of its
 // cell controls and user attributes, and the meanings it gives to the modify types,
 // update flags and command types that callers pass.

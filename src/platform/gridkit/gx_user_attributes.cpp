@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user attributes of a cell style, kept in order of id.
 #include "platform/gridkit/gx_user_attributes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user attributes of a cell style: texts by id, in order of id. The few short texts a
 // cell carries are kept inside the style itself in plain bytes, so that copying a style,
 // which the grid does for every cell it stores or fetches, is a copy of bytes; a style

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One action of a scripted user, as the script parser reads it and the scripted window
 // system carries it out against the topmost open dialog.
 #pragma once

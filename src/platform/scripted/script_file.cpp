@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a script from a file or from standard input, at most ScriptSizeLimit bytes.
 #include "platform/scripted/script_file.h"
 

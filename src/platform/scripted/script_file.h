@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a script for the scripted window system from a file, or from standard input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted user's cell actions, carried out by the grid kit, and the grid lines of a
 // dump.
 #include "platform/scripted/script_grid.h"

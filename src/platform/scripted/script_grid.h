@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid part of a scripted run: the scripted user's cell actions (edit, type, start,
 // spin) and the grid lines of `dump`.
 #pragma once

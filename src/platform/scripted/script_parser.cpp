@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script reader: lines into actions, with the first bad line reported by number.
 #include "platform/scripted/script_parser.h"
 

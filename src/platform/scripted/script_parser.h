@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader of scripts for the scripted window system. A script is lines of words;
 // `#` at the start of a word begins a comment that runs to the end of the line; a text
 // argument is either double-quoted, with \" and \\ standing for a quote and a

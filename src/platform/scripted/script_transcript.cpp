@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing texts into a scripted run's transcript.
 #include "platform/scripted/script_transcript.h"
 

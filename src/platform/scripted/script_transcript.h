@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of a scripted run's transcript: one event a line, so a line break inside a
 // text is written as \n (and a carriage return as \r).
 #pragma once

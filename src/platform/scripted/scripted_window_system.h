@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted window system: a user who follows a script, for tests and automation.
 // It runs each dialog's modal loop by carrying out the script's actions against the
 // topmost open dialog and writes what happens to a transcript, one event a line:

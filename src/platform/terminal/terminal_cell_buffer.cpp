@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell buffer: writing graphemes with their widths, and reading the text back.
 #include "platform/terminal/terminal_cell_buffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The off-screen buffer of character cells that the terminal window system draws into
 // and the screen only copies out, so that what a user sees can be read back in tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting a dialog: the frame, then buttons, edit boxes, up-down arrows, static texts,
 // pictures and grids at the cells their places in dialog units map to.
 #include "platform/terminal/terminal_dialog_painter.h"

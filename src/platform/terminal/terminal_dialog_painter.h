@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a dialog of the window framework into a cell buffer: its frame with the caption
 // and close box, and each visible control in resource order: push buttons (the focus
 // and the default button shown, disabled ones dim), edit boxes with their caret,

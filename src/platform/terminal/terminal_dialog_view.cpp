@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Carets of texts being edited.
 #include "platform/terminal/terminal_dialog_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal keeps of an open dialog beyond the framework's own state: where the
 // caret stands in each text being edited, and which rows of each grid are shown.
 // Focus, texts and cells stay the framework's and the grid kit's.

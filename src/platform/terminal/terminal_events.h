@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a terminal reports to the window system: keys, typed characters, mouse clicks,
 // a change of size, a need to redraw, and the end of its input.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting a grid: column edges and row lines from the grid's sizes, then every shown
 // cell with its text, separator, spin arrows and highlight.
 #include "platform/terminal/terminal_grid_painter.h"

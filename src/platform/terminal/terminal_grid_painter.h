@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a grid of the grid kit into a cell buffer from the composed look of each cell:
 // columns and rows as the grid sizes them in dialog units, the header row and label
 // column, values cut with a visible mark when too wide, spin arrows on spin edit cells,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal guard: saved settings and restore bytes in static storage that signal
 // handlers may read, the handlers themselves, and the terminate and exit hooks.
 #include "platform/terminal/terminal_guard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts a terminal back as the program found it on every way out: a normal end, an
 // uncaught exception, exit, and the signals that end a program (SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT), whose handler restores the terminal and then raises the signal

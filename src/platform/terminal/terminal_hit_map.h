@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What lies under each place of the screen that a mouse click can reach: the buttons,
 // edit boxes, spin arrows and grid cells of the topmost dialog, or the OK button of the
 // topmost message box. Painting fills it; a click looks its place up.

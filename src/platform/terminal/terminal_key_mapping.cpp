@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and clicks mapped onto the framework's and the grid kit's user actions.
 #include "platform/terminal/terminal_key_mapping.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the keys and the mouse mean in a dialog on the terminal. Every key and click maps
 // onto one of the user's actions of the window framework (clicks, Enter, Escape, focus,
 // tab order, edit text, spin arrows) or of the grid kit (current cell, editing, commit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units to character cells.
 #include "platform/terminal/terminal_layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the windows of a dialog stand on a terminal: dialog units map to character
 // cells, four units to a column and eight to a line, rounded to the nearest cell, so
 // that the resource layouts hold.

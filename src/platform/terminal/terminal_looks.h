@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours of the terminal's dialogs: the classic dialog face with a dark caption bar,
 // white fields, and the focus shown in the caption's colour.
 #pragma once

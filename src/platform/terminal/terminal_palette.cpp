@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nearest terminal colours by distance in RGB, within the part of the palette that
 // suits the colour (tinted or neutral) on terminals with few colours.
 #include "platform/terminal/terminal_palette.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours a terminal has, and the nearest of them to a colour of the framework, so
 // that a cell's look shows as closely as the terminal allows and always stays legible.
 #pragma once

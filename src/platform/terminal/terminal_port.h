@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal window system needs of a terminal: its size, a way to show a cell
 // buffer, and the user's next input. The ncurses screen is one; tests use their own.
 #pragma once

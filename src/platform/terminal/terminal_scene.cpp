@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting the screen: dialogs centred one over the other, message boxes over them, the
 // notice line, or the request for a larger terminal.
 #include "platform/terminal/terminal_scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole screen of the terminal window system: the open dialogs from the first to the
 // topmost, the message boxes over them, and a notice on the bottom line. A screen too
 // small for the dialogs says how large it must be instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ncurses side of the terminal window system: setting the terminal up and giving it
 // back, colours, copying a cell buffer out, and reading keys, clicks and resizes.
 #include "platform/terminal/terminal_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen of a real terminal, on ncursesw: it takes the terminal over (UTF-8, the
 // alternate screen, keys and mouse reports), copies cell buffers out in the nearest
 // colours the terminal has, reads keys, clicks and size changes, and gives the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal session: the screen and the window system that shows dialogs on it.
 #include "platform/terminal/terminal_session.h"
 

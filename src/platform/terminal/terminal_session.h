@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal as a window system that owns its screen: a host program that shows its
 // dialogs to the person at the terminal makes one, installs it as the process's window
 // system for as long as dialogs may open, and destroys it to give the terminal back.

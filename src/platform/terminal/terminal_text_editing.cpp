@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Editing keys applied at the caret of a text.
 #include "platform/terminal/terminal_text_editing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text being edited on the terminal with a caret between its graphemes, and what the
 // editing keys (typed characters, Backspace, Delete, Left, Right, Home, End) make of it.
 // Graphemes are kept whole: a key never splits a character from its combining marks.

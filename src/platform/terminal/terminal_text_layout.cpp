@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cutting and breaking texts to fit cells.
 #include "platform/terminal/terminal_text_layout.h"
 

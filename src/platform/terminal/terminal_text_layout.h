@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fitting texts into cells: cutting a text that is too wide with a visible mark, and
 // breaking a text into lines at its blanks.
 #pragma once

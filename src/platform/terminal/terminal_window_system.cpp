@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal window system's modal loops: paint, show, wait for input, carry it out.
 #include "platform/terminal/terminal_window_system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal window system: dialogs on a character terminal. Each modal loop paints
 // the open dialogs into a cell buffer, has the terminal show it, and carries out the
 // user's next key or click on the topmost dialog (terminal_key_mapping.h). Message boxes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display widths of UTF-8 texts, from wcwidth in a UTF-8 character locale that is made
 // current for the calling thread only, so that the process's own locale stays as it is.
 #include "platform/terminal_text/terminal_text.h"

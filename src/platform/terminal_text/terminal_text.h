@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts as a terminal shows them: UTF-8 split into graphemes (a character with the
 // marks that combine with it), each with the number of character cells it takes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printout files: names made safe from any title, unique names that never replace a
 // file, no half-written or temporary file left behind, and the PDF readable with the
 // title and every cell in it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The footer of every printed page: the date and time of printing and "page N of M" in
 // the user's locale, at the foot of each page of a printout of several.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printing a grid: what the printout takes from the grid (every cell as the grid
 // composes it, header row, row labels, colours, column widths), and PrintGrid's road
 // from the title set before to the PDF file and the notice with its path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page layout of printouts, measured with a fixed-width stand-in for the font: the title
 // whole and wrapped, the table's columns, rows flowing over pages with the title and
 // header row repeated, and rows taller than a page split without losing a line.

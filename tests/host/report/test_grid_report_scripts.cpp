@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Printouts in every script: titles and cells in Latin, accented, Chinese, Japanese,
 // Arabic, Hebrew and mixed text read back in their logical order, each in an embedded
 // font that has its glyphs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid report service: starting and stopping, the print folder setting, a print
 // that makes a new PDF and tells the window system its path, and the messages that say
 // what went wrong when no printout could be made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the report service tests: scratch folders, and pdftotext and pdfinfo run
 // as child processes.
 #include "host/report/test_grid_report_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the report service tests: a scratch folder, the files in it, the text of a
 // PDF as pdftotext reads it, and a window system that records what it was told.
 #pragma once

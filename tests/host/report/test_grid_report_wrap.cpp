@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line breaking of printout texts: paragraphs, words, over-long words broken between
 // characters (never inside one), and texts made drawable.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a chain holds, as the object library keeps it: every value of every object found by
 // name, the nearest object's first, whatever the number of names and however alike they are.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An object made again for the same name (a save after its load) sees the store as it is
 // then: unchanged, it finds what the last object found; changed since, by this process or
 // another, it finds the change, and its writes land on the object stored now.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Revisions: every commit that changes an object advances its revision; a commit that
 // expects revisions stores nothing when one of them moved, and says which it found, and
 // a commit that expects those stores. On both engines; a store file of the version before

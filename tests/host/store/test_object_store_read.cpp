@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads through CkvGenericObject: inheritance nearest first with the inherited flag,
 // the plain read, texts that read as numbers, the 128-character buffer, odd names,
 // loops and long chains of parents.

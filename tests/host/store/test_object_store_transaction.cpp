@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One CkvGenericObject is one transaction: its writes are seen through it at once, by
 // everyone else only after the commit, never in part; refused commits leave the store as
 // it was and say why on standard error.

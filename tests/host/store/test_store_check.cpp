@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damage that the open does not look for: a damaged store still opens (the open reads only
 // its header and its list of tables), every object whose part of the file is damaged is
 // not obtained and says why, nothing is taken for a value; the check of the whole store

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store file: what KvStore_Open refuses (and leaves byte for byte as it was), what
 // KvStore_Create refuses, that a store keeps what was committed to it, and a store in a
 // folder the user may not write to.

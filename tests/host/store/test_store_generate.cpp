@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stores made in bulk: the chains and their roots' attributes as asked, read back through
 // the object library; what the bulk fill refuses, and that a refused or failed fill leaves
 // the store as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored number texts: the store reads a text as a number exactly when the host's number
 // reading (and the grid kit's) does, with the same value; a blank text or one with a zero
 // byte inside is none.

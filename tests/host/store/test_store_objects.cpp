@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's store API beside the objects: adding objects, listing what an object sees,
 // and the current project and scenario with the project interface's buffers.
 #include <gtest/gtest.h>

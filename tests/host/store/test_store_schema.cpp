@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows a store's sqlite_schema holds, as the open takes them for a store made by
 // Tolvex without comparing its tables one by one: they must be exactly those SQLite
 // writes for the statements that make a store, of each version, or the open would let

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A store on a PostgreSQL server: URIs and their masked passwords, the refusals at open
 // (server down, wrong password, no store, a foreign or newer schema), failover to the
 // writable host, and a connection lost between objects or inside one.

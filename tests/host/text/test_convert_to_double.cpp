@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convert_to_double: which texts are read as numbers, the values read, and that a refused
 // text leaves the value untouched; and that the C library's locale does not matter.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CkvString: building and appending texts, blank and empty checks, comparison in both
 // modes, and which texts count as numeric.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number symbols of a locale as the number text reads them from ICU's locale data
 // must be those that ICU's own decimal format of the locale's Latin digits uses, for
 // every locale ICU has data for: the decimal and group symbols, whether digits are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number localisation: the locale's symbols from ICU, choosing the locale (by name and from
 // the environment), the five number-text functions in several locales, and the round trip
 // from a "%f" text to the locale's form and back.

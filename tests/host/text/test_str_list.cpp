@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CStrList: entries keep their order, texts and data words; a read outside the list gives
 // the empty text and the data word 0 without touching memory outside it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The units service: the open flag, conversions of pressure and temperature, units texts
 // matched ignoring case and blanks, and values left as they are for units it cannot convert.
 #include <gtest/gtest.h>

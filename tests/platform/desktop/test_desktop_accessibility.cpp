@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader is told of the desktop dialogs: each control by its text, and
 // each cell of the grid with its row's and column's headers and its value.
 #include <gtest/gtest.h>

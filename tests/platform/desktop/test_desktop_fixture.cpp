@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop tests' store and resources.
 #include "platform/desktop/test_desktop_fixture.h"
 

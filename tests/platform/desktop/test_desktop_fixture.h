@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store and the library's resources that the desktop tests open the library's
 // dialogs over: "V-1" inherits five ranges of each kind from "Plant"; "V-1" of the scope
 // "Global" holds the same ranges as its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the library's dialogs show on the desktop, checked on the grabbed image where a
 // person looks: caption and buttons, headers with units, inherited values grey and own
 // values black on white, the disabled end cells, the header colour, the formula picture,

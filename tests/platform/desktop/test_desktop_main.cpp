@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop tests' main: one QApplication, offscreen, for the whole program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's dialogs worked on the desktop as a person works them, by keyboard and
 // mouse on the real widgets (offscreen): an edit stored and its neighbour following, a
 // refused entry, Reset absent for "Global", Delete Range's bounds and its integer

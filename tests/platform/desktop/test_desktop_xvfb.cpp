@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop end to end: tolvex-host opens the design pressure dialog in a real X
 // session (an Xvfb of the test's own, on a display it chooses), a person's mouse and keys
 // come from xdotool, and the store shows afterwards what the person did: a typed value

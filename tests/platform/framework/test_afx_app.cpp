@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the start hook: InitInstance at load and ExitInstance at
 // unload, both inside the module's state, and a failed start recorded in the state.
 #include <gtest/gtest.h>

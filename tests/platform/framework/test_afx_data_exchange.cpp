@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data exchange: the integer exchange with its message "Please enter an integer.", which
 // keeps the dialog open, the text exchange, and member windows bound to controls.
 #include <gtest/gtest.h>

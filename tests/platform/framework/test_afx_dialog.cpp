@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialogs: DoModal with and without a window system, controls created from the
 // template, message-map dispatch along the chain of maps, and the windows' lifetime.
 #include <gtest/gtest.h>

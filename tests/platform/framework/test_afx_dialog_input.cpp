@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's actions on a dialog: initial focus and tab order over the controls a user
 // can reach, Enter on a button or the default button, Escape as Cancel, refused clicks,
 // and typing into a digits-only edit box.

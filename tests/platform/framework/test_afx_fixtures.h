@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small dialog templates and a module of the tests' own, for the window framework tests.
 #pragma once
 

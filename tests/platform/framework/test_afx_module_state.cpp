@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module state: switching and restoring the current state (also on an exception), and
 // resources found in the module that is current when a dialog is created.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The up-down control: its range packed as the range message carries it, arrows that
 // stay within the range and write the buddy's integer text, and the buddy kept by id.
 #include <gtest/gtest.h>

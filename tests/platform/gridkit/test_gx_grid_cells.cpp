@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid kit cells: counts, sizes, storing and fetching styles with the modify types
 // callers pass, the composed look of a cell, inserting and removing rows, change
 // notification, and the handle window that owns and initialises a grid.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid kit user actions: making a cell current, editing it, committing or cancelling
 // the entry, the order in which the hooks are asked, the warning of a refused entry,
 // spin buttons, and the selection and column-drag gestures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grid kit styles: properties set or not, composition of a cell's own style over base
 // styles, user attributes as texts, the text of a number value, and the styles map.
 #include <gtest/gtest.h>

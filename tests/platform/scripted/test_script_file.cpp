@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a script file: its whole text as written, and a clear error for a file that
 // cannot be read.
 #include <gtest/gtest.h>

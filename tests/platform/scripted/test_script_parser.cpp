@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script reader: actions and their arguments, quoting and comments, and errors
 // that name the line.
 #include <gtest/gtest.h>

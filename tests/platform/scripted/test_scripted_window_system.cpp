@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted runs: the transcript of small dialogs driven by scripts, refused actions,
 // nested dialogs, scripts that end with dialogs open, and the grid actions and lines.
 #include <gtest/gtest.h>

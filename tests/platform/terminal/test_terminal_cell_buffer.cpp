@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell buffer: wide graphemes take two cells and never stand half, text is clipped
 // to the buffer and to its room, and what was written reads back by row and by place.
 #include <gtest/gtest.h>

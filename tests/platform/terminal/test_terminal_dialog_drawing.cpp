@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a user sees of a criteria dialog and of a Delete Range dialog on the terminal:
 // caption, buttons with focus, default, hidden and disabled ones, static texts, the
 // formula's text form, the grid's headers (wrapped at a blank), row labels, values cut

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal tests' scripted terminal, dialog templates, criteria-like grid and
 // dialogs.
 #include "platform/terminal/test_terminal_fixtures.h"

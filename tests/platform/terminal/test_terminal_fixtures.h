@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures of the terminal window system's tests: a terminal that plays a list of keys
 // and clicks and keeps what was shown, dialog templates of the tests' own with the
 // controls and places of the criteria dialogs and of Delete Range, and a criteria-like

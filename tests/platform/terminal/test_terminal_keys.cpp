@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and the mouse on the terminal, carried out through the framework's and the grid
 // kit's user actions: the tab order with the grid as one stop, editing a cell with the
 // caret keys, committing and cancelling, refused entries, spin buttons, edit boxes with

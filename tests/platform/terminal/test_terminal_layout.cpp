@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units on the terminal: four to a column and eight to a line, rounded, so that
 // the criteria dialog is 99 columns by 23 lines and its controls keep their places.
 #include <gtest/gtest.h>

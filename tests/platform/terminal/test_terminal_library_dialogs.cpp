@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's own dialogs drawn by the terminal window system: the design pressure
 // and design temperature dialogs of an object that inherits its ranges, in English and
 // metric units and for the scope "Global", Delete Range and the test dialog. What a user

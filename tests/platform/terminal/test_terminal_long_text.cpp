@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts no one would type, drawn by the terminal window system: values of hundreds of
 // characters and of 100 kB, control characters, bytes that are not UTF-8, wide characters
 // and combining marks, in a grid's cells and in the entry of a cell being edited. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours on terminals with 256, 16 or 8 colours: the nearest colour keeps a tint (the
 // pale yellow of headers) and text never comes out in the colour of its background.
 #include <gtest/gtest.h>

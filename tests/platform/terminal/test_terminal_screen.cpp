@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ncurses screen on a pseudo-terminal: what it writes, the keys, clicks and size
 // changes it reads, and the terminal given back as it was on every way out (normal end,
 // exception, exit, an uncaught exception, SIGINT, SIGTERM, SIGHUP, the terminal closing)

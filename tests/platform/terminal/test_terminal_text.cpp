@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts on the terminal: display widths of UTF-8 (narrow no-break space, combining
 // marks, East Asian wide characters, bad bytes), cutting with the visible mark, and the
 // header texts broken into two lines at a blank.

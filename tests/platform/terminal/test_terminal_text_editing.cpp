@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Editing keys on a text with a caret: characters go in at the caret, Backspace and
 // Delete take whole graphemes (a letter with its combining mark, a wide character, a
 // digit-group symbol), and the caret keys stay within the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal from end to end: tolvex-host opens the design pressure dialog of V-101
 // in a real terminal (a tmux pane) and a user types into it. What the user did must be
 // in the store afterwards, or nothing at all when the user gave up, and the terminal must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines of printout text through one Pango layout on the printout's cairo context.
 #include "host/report/pdf/pango_text.h"
 

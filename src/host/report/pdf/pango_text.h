@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text of printouts shaped, measured and drawn with Pango over cairo: the lines of
 // every script in their own order (right-to-left runs included), each character in a
 // font that has it.

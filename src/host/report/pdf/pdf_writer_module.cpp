@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PDF writer module: printout pages written to a file through a cairo PDF surface,
 // their text shaped, measured and drawn by Pango, in the face "DejaVu Sans" with fonts
 // of other scripts where it has no glyph. The report service loads it at its first

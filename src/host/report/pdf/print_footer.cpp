@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Footer texts through ICU: its date and time formats and its number digits, with the
 // phrase "page N of M" from a small table of languages. Built into the PDF writer's
 // module, which the report service loads at the first printout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report service's own footer of a printout, in the user's locale: the date and time
 // of printing, and "page N of M". Part of the PDF writer's module (pdf_writer.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store on a PostgreSQL server as an engine of the object library: one connection
 // per process, opened when the store is opened and reopened for the next object when it
 // was lost; a load is one statement (one round trip, one snapshot), a commit is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running statements through libpq with bound parameters, and reading their results.
 #include "host/store/pg/kv_store_pg_conn.h"
 

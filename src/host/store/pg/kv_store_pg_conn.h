@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own RAII wrappers of libpq, the PostgreSQL server's client library: a connection
 // finished when it goes out of scope, a result cleared when it does, and statements run
 // with their values bound as parameters (never spliced into the SQL).

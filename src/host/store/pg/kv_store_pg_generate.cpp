@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling an empty store on a server with many objects at once: parent chains with
 // attributes on their roots, streamed with COPY in one transaction.
 #include <algorithm>

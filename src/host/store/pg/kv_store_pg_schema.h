@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store's schema on a PostgreSQL server: its own PostgreSQL schema "tolvex", so that
 // it shares a database with others' tables without touching them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of a whole store file: SQLite's integrity check over every page, its tables
 // and its index, with progress told by the pages read so far.
 #include <sqlite3.h>

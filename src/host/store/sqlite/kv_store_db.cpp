@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The connection to a store file: its cached statements and transactions.
 #include "host/store/sqlite/kv_store_db.h"
 

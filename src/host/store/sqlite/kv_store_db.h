@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store file underneath the object library: one SQLite connection with its cached
 // statements and transactions, and the store the process has open (kv_store_db.cpp);
 // the schema and the checks that decide whether a file is a store (kv_store_file.cpp);

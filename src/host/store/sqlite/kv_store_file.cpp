@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store file itself: the schema of a new store, the checks that decide, without
 // writing, whether a file is a store this library can open, and opening and creating.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling an empty store with many objects at once: parent chains with attributes on
 // their roots, written in one transaction by a few set-based statements, for stores of
 // a million objects and more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looking objects and their chains up, reading stored values, and reporting refusals.
 #include <sqlite3.h>
 

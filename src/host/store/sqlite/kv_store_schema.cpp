@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of a store as data, and the SQLite statements made from them.
 #include "host/store/sqlite/kv_store_schema.h"
 

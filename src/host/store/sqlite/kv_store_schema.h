@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a store holds, as data: its tables, their columns, keys and references. Every
 // engine makes a new store from this description and, when it opens one, refuses a store
 // whose schema differs from it in anything (another table, a trigger, a view, an index, a

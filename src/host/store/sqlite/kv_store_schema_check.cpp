@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check that an SQLite file holds the schema of StoreTables() and nothing else. A file
 // whose sqlite_schema holds exactly the rows of a store made by SqliteSchemaStatements()
 // has that schema; any other file has the columns, keys, references and indexes of each

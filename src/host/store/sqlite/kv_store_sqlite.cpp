@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The store on an SQLite file as an engine of the object library: chains, their values
 // and revisions read in one read transaction, commits in one write transaction that
 // checks the revisions the writer expects before it writes.

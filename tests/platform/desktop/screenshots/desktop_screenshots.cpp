@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders each of the library's dialogs on the desktop window system, offscreen, to PNG
 // files: the design pressure and design temperature dialogs of an object of a store,
 // the Delete Range dialog, the test dialog, the warning of a refused entry, and the box

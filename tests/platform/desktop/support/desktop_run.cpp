@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running dialogs on the desktop offscreen, step by step.
 #include "platform/desktop/support/desktop_run.h"
 

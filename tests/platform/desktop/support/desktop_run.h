@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running framework dialogs on the desktop window system, offscreen, the way a person
 // works them: a list of steps, each run from the event loop of whatever is open at the
 // time (a dialog, or a message box a step opened), with the real widgets' keys and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks an X window to close as its close box does: the window manager's WM_DELETE_WINDOW
 // message, for X servers that run no window manager (the end-to-end tests' Xvfb).
 // Usage: x_close_window WINDOW-ID    (DISPLAY names the server)
