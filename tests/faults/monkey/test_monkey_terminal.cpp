@@ -31,6 +31,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long an Escape may go unanswered before the program counts as hung: a second, as a
+// person waits; a sanitized build runs several times slower, beside other tests on a
+// machine of two cores, so there it has five.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds AnswerDeadline{5};
+#else
+constexpr std::chrono::seconds AnswerDeadline{1};
+#endif
+
 // A text quoted for the shell that tmux runs a pane's command with.
 std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
@@ -261,8 +270,8 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
         // Then the pane takes its first size again (so that no Escape goes unseen on a
         // screen too small to show the dialog), the program works off the input the storm
         // left (the screen settles), and Escape is pressed until the run ends: a cell's
-        // edit, a message box, the dialogs. Each Escape must be answered within a second:
-        // the screen changes, or the run ends.
+        // edit, a message box, the dialogs. Each Escape must be answered within the deadline
+        // (a second in a plain build): the screen changes, or the run ends.
         pane.Resize(110, 30);
         const auto stormEnd = Clock::now();
         ASSERT_TRUE(SettlesOrEnds(pane, code, stormEnd + std::chrono::seconds(30)))
@@ -273,11 +282,12 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
             const auto sent = Clock::now();
             pane.Keys({"Escape"});
             bool answered = false;
-            while (!answered && Clock::now() < sent + std::chrono::seconds(1)) {
+            while (!answered && Clock::now() < sent + AnswerDeadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 answered = Exists(code) || pane.ScreenWithLooks() != before;
             }
-            ASSERT_TRUE(answered) << what << " did not answer Escape within a second\n"
+            ASSERT_TRUE(answered) << what << " did not answer Escape within "
+                                  << AnswerDeadline.count() << " s\n"
                                   << pane.Screen();
             longestAnswer = std::max(longestAnswer, Clock::now() - sent);
         }
