@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <utility>
 
 #include "platform/terminal/terminal_guard.h"
@@ -159,6 +160,21 @@ bool ColorRefused() {
     return noColor != nullptr && *noColor != '\0';
 }
 
+// Ctrl+S and Ctrl+Q reach the dialog as keys instead of being the terminal's flow
+// control, which would freeze the screen at a Ctrl+S (pressed by habit to save) until a
+// Ctrl+Q nobody knows to press. ncurses keeps the setting as its program mode, so that it
+// holds again after a suspension; the guard puts the user's own settings back.
+void KeepFlowControlKeys(int fd) {
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0) {
+        return;
+    }
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    if (tcsetattr(fd, TCSANOW, &settings) == 0) {
+        def_prog_mode();
+    }
+}
+
 } // namespace
 
 struct CTerminalScreen::Impl {
@@ -166,6 +182,7 @@ struct CTerminalScreen::Impl {
         : inputFd(inputFd_), guard(outputFd_), input(inputFd_, "r"), output(outputFd_, "w"),
           screen(output.Get(), input.Get()) {
         cbreak();
+        KeepFlowControlKeys(inputFd_);
         noecho();
         nonl();
         intrflush(stdscr, FALSE);

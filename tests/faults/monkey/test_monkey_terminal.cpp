@@ -9,8 +9,8 @@
 // after its storm, each within a second (no hang), and the store is sound, each object as it was,
 // or as a stored OK or Reset left it.
 //
-// Ctrl+C, Ctrl+\ and Ctrl+Z, which end or stop the program by its signals, and Ctrl+S and
-// Ctrl+Q, the terminal's own flow control, are not pressed.
+// Ctrl+C, Ctrl+\ and Ctrl+Z, which end or stop the program by its signals, are not pressed;
+// Ctrl+S and Ctrl+Q are keys like the others (the dialog is no terminal's flow control).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,20 +75,20 @@ const std::vector<TerminalDialog> Dialogs = {
 const std::vector<std::string> EndingKeys = {"Enter", "Escape", "Space"};
 // The other keys, by tmux's names.
 const std::vector<std::string> Keys = {
-    "Tab",      "BTab",     "BSpace",  "DC",    "IC",     "Home",   "End",     "PPage",   "NPage",
-    "Up",       "Down",     "Left",    "Right", "M-Up",   "M-Down", "M-Left",  "M-Right", "C-Up",
-    "C-Down",   "C-Left",   "C-Right", "S-Up",  "S-Down", "S-Left", "S-Right", "S-Home",  "S-End",
-    "M-Enter",  "M-Tab",    "F1",      "F2",    "F3",     "F4",     "F5",      "F6",      "F7",
-    "F8",       "F9",       "F10",     "F11",   "F12",    "C-a",    "C-b",     "C-d",     "C-e",
-    "C-f",      "C-g",      "C-h",     "C-k",   "C-l",    "C-n",    "C-o",     "C-p",     "C-r",
-    "C-t",      "C-u",      "C-v",     "C-w",   "C-x",    "C-y",    "M-x",     "M-a",     "M-1",
-    "M-BSpace", "M-Escape", "1",       "5",     "0",      ".",      "-",       "a",       "e",
-    "x",
+    "Tab",     "BTab",   "BSpace",   "DC",       "IC",     "Home",   "End",     "PPage",   "NPage",
+    "Up",      "Down",   "Left",     "Right",    "M-Up",   "M-Down", "M-Left",  "M-Right", "C-Up",
+    "C-Down",  "C-Left", "C-Right",  "S-Up",     "S-Down", "S-Left", "S-Right", "S-Home",  "S-End",
+    "M-Enter", "M-Tab",  "F1",       "F2",       "F3",     "F4",     "F5",      "F6",      "F7",
+    "F8",      "F9",     "F10",      "F11",      "F12",    "C-a",    "C-b",     "C-d",     "C-e",
+    "C-f",     "C-g",    "C-h",      "C-k",      "C-l",    "C-n",    "C-o",     "C-p",     "C-r",
+    "C-t",     "C-u",    "C-v",      "C-w",      "C-x",    "C-y",    "C-s",     "C-q",     "M-x",
+    "M-a",     "M-1",    "M-BSpace", "M-Escape", "1",      "5",      "0",       ".",       "-",
+    "a",       "e",      "x",
 };
 
-// Characters that would signal or stop the program, or stop the terminal's output.
+// Characters that would signal or stop the program.
 bool IsWithheld(char c) {
-    return c == '\x03' || c == '\x1a' || c == '\x1c' || c == '\x13' || c == '\x11' || c == '\0';
+    return c == '\x03' || c == '\x1a' || c == '\x1c' || c == '\0';
 }
 
 std::string WithoutWithheld(std::string text) {

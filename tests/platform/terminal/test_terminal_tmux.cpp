@@ -192,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"", {"Escape"}}},
                     "0",
                     {}},
+        // Ctrl+S (a save key by habit) is no flow control that freezes the screen: what is
+        // typed after it shows, and OK stores it.
+        SessionCase{"CtrlSDoesNotFreezeTheScreen",
+                    {{"", {"BTab", "Down", "Down", "Left", "C-s", "1", "6", "0"}},
+                     {"160", {"C-q", "Enter", "Tab", "Enter"}}},
+                    "0",
+                    {"DESIGN PRESSURE LOWER LIMIT RANGE 3\t160\t\town"}},
         // Ctrl+C ends the program by SIGINT in the middle of an edit: nothing is stored.
         SessionCase{"InterruptedWhileEditing",
                     {{"", {"BTab", "Down", "Down", "Left", "1", "6", "0"}}, {"160", {"C-c"}}},
