@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "base/utf8.h"
 #include "host/store/kv_store_engine.h"
 
 namespace kvstore::pg {
@@ -77,32 +78,12 @@ std::string Reason(PGconn* connection, const PGresult* result) {
 }
 
 bool IsUtf8(std::string_view text) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        // The length of the sequence a lead byte starts, and the least code point it may
-        // hold (no overlong forms); surrogates and values past U+10FFFF are refused too.
-        const std::size_t length = lead < 0x80                   ? 1
-                                   : lead >= 0xC2 && lead < 0xE0 ? 2
-                                   : lead >= 0xE0 && lead < 0xF0 ? 3
-                                   : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                                 : 0;
-        if (length == 0 || at + length > text.size()) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Character character = DecodeUtf8At(text, at);
+        if (!character.wellFormed) {
             return false;
         }
-        char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t next = 1; next < length; ++next) {
-            const auto byte = static_cast<unsigned char>(text[at + next]);
-            if ((byte & 0xC0) != 0x80) {
-                return false;
-            }
-            point = (point << 6) | (byte & 0x3F);
-        }
-        const char32_t least = length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
-        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-            return false;
-        }
-        at += length;
+        at += character.length;
     }
     return true;
 }
