@@ -3,7 +3,6 @@
 #include <map>
 
 #include "criteria_api/criteria_table.h"
-#include "criteria_api/stored_units_check.h"
 #include "host/store/kv_store.h"
 
 namespace tolvex {
@@ -50,9 +49,6 @@ Origin OriginOf(std::uint64_t data, bool fromDefaults) {
 
 bool ReadCriteria(const ObjectId& object, Kind kind, int unitsSystem, Criteria* criteria,
                   std::string* error) {
-    if (!StoredUnitsConvert(object, kind, unitsSystem, error)) {
-        return false;
-    }
     const std::unique_ptr<CriteriaBinding> binding = LoadBinding(object, kind, unitsSystem, error);
     if (!binding) {
         return false;

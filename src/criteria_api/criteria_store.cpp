@@ -5,7 +5,6 @@
 #include <charconv>
 
 #include "criteria_api/criteria_table.h"
-#include "criteria_api/stored_units_check.h"
 
 namespace tolvex {
 
@@ -87,9 +86,6 @@ std::optional<std::string> DisabledCellChange(const Criteria& wanted, const Rang
 StoreResult StoreCriteria(const ObjectId& object, const Criteria& criteria, Findings* findings,
                           std::string* error) {
     *findings = Findings{};
-    if (!StoredUnitsConvert(object, criteria.kind, criteria.unitsSystem, error)) {
-        return StoreResult::Failed;
-    }
     const std::unique_ptr<CriteriaBinding> binding =
         LoadBinding(object, criteria.kind, criteria.unitsSystem, error);
     if (!binding) {

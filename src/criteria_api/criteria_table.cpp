@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The criteria of a host tool and the library's range table: names, numbers, the load.
 #include "criteria_api/criteria_table.h"
+#include "criteria_api/stored_units_check.h"
 
 #include <charconv>
 #include <utility>
@@ -91,6 +92,10 @@ std::unique_ptr<CriteriaBinding> LoadBinding(const ObjectId& object, Kind kind, 
     if (!loaded.objectStored) {
         *error = "no object '" + object.name + "' in the scope '" + ScopeOf(object) + "' of user " +
                  std::to_string(object.user) + " in the store";
+        return nullptr;
+    }
+    if (loaded.kind == CriteriaOutcome::Kind::StoredRangesUnconverted) {
+        *error = UnknownStoredUnitsError(object, kind, unitsSystem, loaded.storedUnits);
         return nullptr;
     }
     return binding;
