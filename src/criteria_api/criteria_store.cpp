@@ -81,6 +81,19 @@ std::optional<std::string> DisabledCellChange(const Criteria& wanted, const Rang
     return std::nullopt;
 }
 
+// The one line of a save the store did not take: its reason, as the dialog's box says it.
+std::string SaveRefusedError(const CriteriaOutcome& saved) {
+    switch (saved.kind) {
+    case CriteriaOutcome::Kind::StoreRefused:
+        return "the store refused the save (" + saved.reason + "); nothing was stored";
+    case CriteriaOutcome::Kind::ChangedElsewhere:
+        return "someone else changed the criteria while they were read; nothing was stored, "
+               "try again";
+    default:
+        return "the store refused the save; nothing was stored";
+    }
+}
+
 } // namespace
 
 StoreResult StoreCriteria(const ObjectId& object, const Criteria& criteria, Findings* findings,
@@ -111,8 +124,9 @@ StoreResult StoreCriteria(const ObjectId& object, const Criteria& criteria, Find
         return StoreResult::Unchanged;
     }
     binding->rangesChangedByUser = true;
-    if (binding->SaveCriteria() == 0) {
-        *error = "the store refused the save; nothing was stored";
+    CriteriaOutcome saved;
+    if (binding->SaveCriteria(&saved) == 0) {
+        *error = SaveRefusedError(saved);
         return StoreResult::Failed;
     }
     return StoreResult::Stored;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A store on a disk that is full: opening it says that the disk is full, and nothing about
 // making a store; with a little room left the dialog opens, and its OK says in a message
-// box that the criteria were not stored because the disk is full, and stays open. The
-// disk is a small memory file system mounted in a namespace of the test's own.
+// box that the criteria were not stored because the disk is full, and stays open; a tool's
+// `criteria set` says why in its one line. The disk is a small memory file system mounted
+// in a namespace of the test's own.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "support/criteria_runs.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 
@@ -80,6 +82,22 @@ TEST_F(DiskFull, OkSaysTheCriteriaWereNotStoredAndTheDialogStaysOpen) {
         << result.out << result.err;
     EXPECT_NE(result.out.find("cell 1 2 \"80\" origin=2002"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("end: IDOK"), std::string::npos) << result.out;
+}
+
+TEST_F(DiskFull, CriteriaSetSaysWhyTheStoreRefusedTheSave) {
+    nlohmann::json document = ShownPressureCriteria(store.path(), "V-101");
+    document["ranges"][1]["upper"] = 140;
+    document["ranges"][2]["lower"] = 140;
+    const ProgramResult result = RunOnFullDisk(
+        32, {"criteria", "set", "V-101", "--kind", "pressure", "--from", "-"}, document.dump());
+    if (result.exitCode == NoSmallDisk || result.exitCode == 127) {
+        GTEST_SKIP() << "no small file system can be mounted here: " << result.err;
+    }
+    EXPECT_EQ(result.exitCode, 1) << result.out;
+    EXPECT_NE(result.err.find("tolvex-host: the store refused the save (the disk that holds the "
+                              "store is full); nothing was stored"),
+              std::string::npos)
+        << result.err;
 }
 
 } // namespace
