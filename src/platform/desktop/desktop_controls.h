@@ -26,12 +26,16 @@ public:
     ~CDesktopPicture() override;
     // Whether the SVG could be read: an unreadable one draws nothing.
     bool IsValid() const;
+    // What the picture shows, in words: the text of the SVG's title element (empty
+    // without one), as a screen reader names it.
+    const QString& Title() const { return title_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QSvgRenderer* renderer_; // a child of this widget
+    QString title_;
 };
 
 // An up-down control: an up arrow over a down arrow, sharing the control's place. The
