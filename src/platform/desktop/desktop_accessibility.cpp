@@ -22,7 +22,7 @@ QAccessibleInterface* DesktopAccessibleFactory(const QString& className, QObject
             return DesktopDialogAccessible(dialog);
         }
     }
-    if (className == QLatin1String("QLineEdit")) {
+    if (className == QLatin1String("CDesktopCellEditor")) {
         auto* grid = qobject_cast<CDesktopGridWidget*>(object->parent());
         if (grid != nullptr && grid->Editor() == object) {
             return DesktopEditorAccessible(grid);

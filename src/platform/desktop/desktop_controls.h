@@ -55,6 +55,16 @@ private:
     std::function<void(bool)> clicked_;
 };
 
+// The grid's in-cell editor: a line edit of a class of its own, so that assistive
+// technology is given the editor's own interface (an editable text inside its cell)
+// whichever factory Qt asks first.
+class CDesktopCellEditor : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CDesktopCellEditor(QWidget* parent) : QLineEdit(parent) {}
+};
+
 // An edit box. Up and Down are handed to `arrowKey` (true: up) when it is set, as the
 // arrows of the up-down control that has the box as its buddy.
 class CDesktopEditBox : public QLineEdit {

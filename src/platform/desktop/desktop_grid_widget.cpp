@@ -140,7 +140,7 @@ std::optional<GxGridKey> GridKeyOf(const QKeyEvent& event) {
 CDesktopGridWidget::CDesktopGridWidget(CDesktopDialog& window, CGXGridHandleWnd& host,
                                        QWidget* parent)
     : QWidget(parent), window_(window), host_(host), grid_(*host.GetGrid()),
-      editor_(new QLineEdit(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+      editor_(new CDesktopCellEditor(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     editor_->hide();
