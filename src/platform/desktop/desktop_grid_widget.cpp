@@ -265,9 +265,18 @@ QRect CDesktopGridWidget::SpinArrowRect(ROWCOL row, ROWCOL col, bool up) const {
     if (cell.isEmpty()) {
         return {};
     }
-    const QStyleOptionSpinBox option = SpinOption(*this, SpinBoxArea(cell), true, Qt::white);
-    return style()->subControlRect(QStyle::CC_SpinBox, &option,
-                                   up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, this);
+    // The style places the buttons in a spin box whose corner is at 0, 0 (as a widget's
+    // own rectangle is): they are moved into the cell from there, and kept inside it.
+    const QRect area = SpinBoxArea(cell);
+    const QStyleOptionSpinBox option =
+        SpinOption(*this, QRect(QPoint(0, 0), area.size()), true, Qt::white);
+    const QRect button =
+        style()
+            ->subControlRect(QStyle::CC_SpinBox, &option,
+                             up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, this)
+            .translated(area.topLeft());
+    // A style that lets a frameless box's buttons overhang its edge: moved back inside.
+    return button.translated(std::min(0, area.right() - button.right()), 0).intersected(area);
 }
 
 QFont CDesktopGridWidget::CellFont(const CGXStyle& style) const {
