@@ -48,30 +48,30 @@ TEST_P(DesktopSpinArrows, AreTheStylesButtonsInsideTheCell) {
     const ArrowCase& c = GetParam();
     DesktopRun run;
     CDesignPresDlg dialog(CkvString("V-1"), 1, English, CkvString(DefaultScope));
-    run.Run(dialog, {[&c](DesktopRun& r) {
-                CDesktopGridWidget& grid = r.Grid();
-                const QRect arrow = grid.SpinArrowRect(c.row, c.col, c.up);
-                const QRect cell = grid.CellRect(c.row, c.col);
-                const QRect own = StyleSpinButton(grid, c.up);
-                EXPECT_TRUE(cell.contains(arrow))
-                    << "the arrow stays inside the cell: " << arrow.x() << "," << arrow.y() << " "
-                    << arrow.width() << "x" << arrow.height() << " in " << cell.x() << ","
-                    << cell.y() << " " << cell.width() << "x" << cell.height();
-                EXPECT_GE(arrow.width(), own.width());
-                // The template gives the cell its height: the two arrows share it as the
-                // style's own spin box shares its inside.
-                EXPECT_GE(arrow.height() * 2, cell.height() - 2);
-                const QString before =
-                    QString::fromStdString(grid.Grid().GetValueRowCol(c.row, c.col).str());
-                const QPoint middle = arrow.center();
-                QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, middle);
-                grid.Grid().TransferCurrentCell();
-                const double was = before.toDouble();
-                const double now =
-                    QString::fromStdString(grid.Grid().GetValueRowCol(c.row, c.col).str())
-                        .toDouble();
-                EXPECT_EQ(now, c.up ? was + 1 : was - 1);
-            }});
+    run.Run(
+        dialog, {[&c](DesktopRun& r) {
+            CDesktopGridWidget& grid = r.Grid();
+            const QRect arrow = grid.SpinArrowRect(c.row, c.col, c.up);
+            const QRect cell = grid.CellRect(c.row, c.col);
+            const QRect own = StyleSpinButton(grid, c.up);
+            EXPECT_TRUE(cell.contains(arrow))
+                << "the arrow stays inside the cell: " << arrow.x() << "," << arrow.y() << " "
+                << arrow.width() << "x" << arrow.height() << " in " << cell.x() << "," << cell.y()
+                << " " << cell.width() << "x" << cell.height();
+            EXPECT_GE(arrow.width(), own.width());
+            // The template gives the cell its height: the two arrows share it as the
+            // style's own spin box shares its inside.
+            EXPECT_GE(arrow.height() * 2, cell.height() - 2);
+            const QString before =
+                QString::fromStdString(grid.Grid().GetValueRowCol(c.row, c.col).str());
+            const QPoint middle = arrow.center();
+            QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, middle);
+            grid.Grid().TransferCurrentCell();
+            const double was = before.toDouble();
+            const double now =
+                QString::fromStdString(grid.Grid().GetValueRowCol(c.row, c.col).str()).toDouble();
+            EXPECT_EQ(now, c.up ? was + 1 : was - 1);
+        }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, DesktopSpinArrows,
