@@ -8,6 +8,7 @@ namespace {
 #define TOLVEX_FORMULA_SVG(WIDTH, DESIGN, OPERATING)                                               \
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" #WIDTH "\" height=\"56\" "                \
     "viewBox=\"0 0 " #WIDTH " 56\">"                                                               \
+    "<title>" DESIGN " = " OPERATING " * (1 + A/100) + B</title>"                                  \
     "<rect width=\"" #WIDTH "\" height=\"56\" fill=\"#c0c0c0\"/>"                                  \
     "<g font-family=\"Times New Roman, DejaVu Serif, serif\" font-style=\"italic\" "               \
     "font-size=\"18\" fill=\"#000040\">"                                                           \

@@ -23,6 +23,8 @@ inline constexpr WORD OriginAttribute = 138;     // "Location Information"
 inline constexpr UINT SpinStyleNameResource = 1; // "Spin Control Style"
 inline constexpr int NumberEntryType = 1;        // type attribute value: a number
 inline constexpr COLORREF InheritedTextColor = RGB(192, 192, 192);
+// What a screen reader says of an inherited cell, the grey being no cue to it.
+inline constexpr const char* InheritedDescription = "inherited from a parent object";
 inline constexpr COLORREF HeaderBackground = RGB(255, 255, 191);
 
 // The grid's columns: column 0 the labels "Range n", then one column for each column of

@@ -27,8 +27,10 @@ CGXStyle& CDesignGrid::MarkOrigin(CGXStyle& style, CellOrigin origin) {
     // the rest of filling the cell).
     char digits[16] = {};
     std::to_chars(digits, digits + sizeof digits - 1, static_cast<int>(origin));
-    const COLORREF color = origin == CellOrigin::Inherited ? InheritedTextColor : RGB(0, 0, 0);
-    return style.SetTextColor(color).SetUserAttribute(OriginAttribute, digits);
+    const bool inherited = origin == CellOrigin::Inherited;
+    return style.SetTextColor(inherited ? InheritedTextColor : RGB(0, 0, 0))
+        .SetDescription(inherited ? InheritedDescription : "")
+        .SetUserAttribute(OriginAttribute, digits);
 }
 
 void CDesignGrid::ApplyOriginStyle(CellOrigin origin, CGXStyle& style) {

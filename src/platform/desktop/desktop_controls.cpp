@@ -7,9 +7,26 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+namespace {
+
+// The text of the first title element of an SVG document, the picture's name in words.
+QString SvgTitle(const QByteArray& svg) {
+    QXmlStreamReader reader(svg);
+    while (!reader.atEnd()) {
+        const bool start = reader.readNext() == QXmlStreamReader::StartElement;
+        if (start && reader.name() == QLatin1String("title")) {
+            return reader.readElementText().simplified();
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 CDesktopPicture::CDesktopPicture(const QByteArray& svg, QWidget* parent)
-    : QWidget(parent), renderer_(new QSvgRenderer(svg, this)) {
+    : QWidget(parent), renderer_(new QSvgRenderer(svg, this)), title_(SvgTitle(svg)) {
     renderer_->setAspectRatioMode(Qt::KeepAspectRatio);
 }
 

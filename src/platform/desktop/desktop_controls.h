@@ -26,12 +26,16 @@ public:
     ~CDesktopPicture() override;
     // Whether the SVG could be read: an unreadable one draws nothing.
     bool IsValid() const;
+    // What the picture shows, in words: the text of the SVG's title element (empty
+    // without one), as a screen reader names it.
+    const QString& Title() const { return title_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QSvgRenderer* renderer_; // a child of this widget
+    QString title_;
 };
 
 // An up-down control: an up arrow over a down arrow, sharing the control's place. The
@@ -49,6 +53,16 @@ protected:
 
 private:
     std::function<void(bool)> clicked_;
+};
+
+// The grid's in-cell editor: a line edit of a class of its own, so that assistive
+// technology is given the editor's own interface (an editable text inside its cell)
+// whichever factory Qt asks first.
+class CDesktopCellEditor : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CDesktopCellEditor(QWidget* parent) : QLineEdit(parent) {}
 };
 
 // An edit box. Up and Down are handed to `arrowKey` (true: up) when it is set, as the

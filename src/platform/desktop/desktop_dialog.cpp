@@ -47,6 +47,36 @@ QString LabelOf(const CDialog& dialog, const CWnd& edit) {
     return {};
 }
 
+// The reason Qt is given for a focus the framework moved: the style marks the focus
+// after Tab and Shift+Tab, as a keyboard user needs, and not after a click.
+Qt::FocusReason QtFocusReason(AfxFocusReason reason) {
+    switch (reason) {
+    case AfxFocusReason::Tab:
+        return Qt::TabFocusReason;
+    case AfxFocusReason::Backtab:
+        return Qt::BacktabFocusReason;
+    case AfxFocusReason::Mouse:
+        return Qt::MouseFocusReason;
+    case AfxFocusReason::Other:
+        break;
+    }
+    return Qt::OtherFocusReason;
+}
+
+// The reason the framework is given for a focus Qt moved itself.
+AfxFocusReason FrameworkFocusReason(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+        return AfxFocusReason::Tab;
+    case Qt::BacktabFocusReason:
+        return AfxFocusReason::Backtab;
+    case Qt::MouseFocusReason:
+        return AfxFocusReason::Mouse;
+    default:
+        return AfxFocusReason::Other;
+    }
+}
+
 } // namespace
 
 CDesktopDialog::CDesktopDialog(CDialog& dialog, QWidget* owner, std::function<void()> ended)
@@ -173,7 +203,8 @@ void CDesktopDialog::SyncControl(CWnd& control, QWidget& widget) {
     } else if (auto* grid = qobject_cast<CDesktopGridWidget*>(&widget)) {
         grid->Sync();
     } else if (auto* picture = qobject_cast<CDesktopPicture*>(&widget)) {
-        picture->setAccessibleName(ShownText(text));
+        // A picture without a text of its own is named by its image's title.
+        picture->setAccessibleName(text.empty() ? picture->Title() : ShownText(text));
     }
 }
 
@@ -187,7 +218,14 @@ void CDesktopDialog::SyncFocus() {
         widget = grid->FocusTarget();
     }
     if (widget != nullptr && !widget->hasFocus() && widget->isVisible()) {
-        widget->setFocus(Qt::OtherFocusReason);
+        widget->setFocus(QtFocusReason(dialog_.GetFocusReason()));
+    }
+}
+
+void CDesktopDialog::ShowKeyboardFocus() {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* focus = focusWidget()) {
+        focus->update();
     }
 }
 
@@ -268,7 +306,9 @@ bool CDesktopDialog::eventFilter(QObject* watched, QEvent* event) {
         const int controlId = id.toInt();
         const CWnd* focus = dialog_.GetFocusedControl();
         if (focus == nullptr || focus->GetDlgCtrlID() != controlId) {
-            Act([this, controlId] { return bool(GxSetFocusTo(dialog_, controlId)); });
+            Act([this, controlId, reason] {
+                return bool(GxSetFocusTo(dialog_, controlId, FrameworkFocusReason(reason)));
+            });
         }
     }
     return QDialog::eventFilter(watched, event);

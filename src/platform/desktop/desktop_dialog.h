@@ -38,6 +38,9 @@ public:
     // After a user's action: shows the state, and ends the window's loop when the
     // dialog has ended.
     void AfterAction();
+    // After a box over the dialog closed: the focus is marked as after Tab, so that the
+    // user sees where the box left it (at the entry it found wrong).
+    void ShowKeyboardFocus();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,7 @@
 // The grid widget: drawing the cells, the editor, keys, clicks and scrolling.
 #include "platform/desktop/desktop_grid_widget.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -72,6 +74,30 @@ bool IsHeader(ROWCOL row, ROWCOL col) {
     return row == 0 || col == 0;
 }
 
+// The part of a cell the style's spin box takes: inside the cell's own grid lines.
+QRect SpinBoxArea(const QRect& cell) {
+    return cell.adjusted(0, 0, -1, -1);
+}
+
+// A spin edit cell as the style sees a frameless spin box of the cell's size, both
+// arrows enabled when the cell is.
+QStyleOptionSpinBox SpinOption(const QWidget& grid, const QRect& cell, bool enabled,
+                               const QColor& background) {
+    QStyleOptionSpinBox option;
+    option.initFrom(&grid);
+    option.rect = cell;
+    option.frame = false;
+    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = enabled
+                             ? (QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled)
+                             : QAbstractSpinBox::StepNone;
+    option.state.setFlag(QStyle::State_Enabled, enabled);
+    option.state.setFlag(QStyle::State_HasFocus, false);
+    option.palette.setColor(QPalette::Base, background);
+    return option;
+}
+
 // The grid kit's key for a Qt key, or nothing.
 std::optional<GxGridKey> GridKeyOf(const QKeyEvent& event) {
     const bool alt = (event.modifiers() & Qt::AltModifier) != 0;
@@ -114,7 +140,7 @@ std::optional<GxGridKey> GridKeyOf(const QKeyEvent& event) {
 CDesktopGridWidget::CDesktopGridWidget(CDesktopDialog& window, CGXGridHandleWnd& host,
                                        QWidget* parent)
     : QWidget(parent), window_(window), host_(host), grid_(*host.GetGrid()),
-      editor_(new QLineEdit(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
+      editor_(new CDesktopCellEditor(this)), scrollBar_(new QScrollBar(Qt::Vertical, this)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     editor_->hide();
@@ -149,6 +175,14 @@ void CDesktopGridWidget::installEditorFilter(QObject* filter, const char* proper
     editor_->installEventFilter(filter);
 }
 
+void CDesktopGridWidget::ReplaceEditorText(const QString& text) {
+    if (!grid_.IsEditing()) {
+        return;
+    }
+    grid_.SetEditText(text.toUtf8().constData());
+    window_.AfterAction();
+}
+
 void CDesktopGridWidget::Sync() {
     UpdateScrollRange();
     ScrollToCurrentCell();
@@ -160,6 +194,30 @@ void CDesktopGridWidget::OnGridChanged() {
     UpdateScrollRange();
     PlaceEditor();
     update();
+    AnnounceCurrentCell();
+}
+
+void CDesktopGridWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    announced_.reset();
+    // Qt tells of the grid's focus after this event: the cell's comes after that.
+    QMetaObject::invokeMethod(this, &CDesktopGridWidget::AnnounceCurrentCell, Qt::QueuedConnection);
+}
+
+void CDesktopGridWidget::AnnounceCurrentCell() {
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    if (!hasFocus() || !QAccessible::isActive() || !grid_.GetCurrentCell(&row, &col)) {
+        return;
+    }
+    const std::pair<ROWCOL, ROWCOL> cell{row, col};
+    if (announced_ == cell) {
+        return;
+    }
+    announced_ = cell;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(static_cast<int>(row * (grid_.GetColCount() + 1) + col));
+    QAccessible::updateAccessibility(&focus);
 }
 
 // ---- geometry ----
@@ -196,12 +254,29 @@ QRect CDesktopGridWidget::SpinRect(ROWCOL row, ROWCOL col) const {
     if (IsHeader(row, col) || grid_.ComposedStyle(row, col).GetControl() != GxControlSpinEdit) {
         return {};
     }
+    return SpinArrowRect(row, col, true) | SpinArrowRect(row, col, false);
+}
+
+QRect CDesktopGridWidget::SpinArrowRect(ROWCOL row, ROWCOL col, bool up) const {
+    if (IsHeader(row, col) || grid_.ComposedStyle(row, col).GetControl() != GxControlSpinEdit) {
+        return {};
+    }
     const QRect cell = CellRect(row, col);
     if (cell.isEmpty()) {
         return {};
     }
-    const int width = std::min(window_.Units().X(8), cell.width() / 3);
-    return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
+    // The style places the buttons in a spin box whose corner is at 0, 0 (as a widget's
+    // own rectangle is): they are moved into the cell from there, and kept inside it.
+    const QRect area = SpinBoxArea(cell);
+    const QStyleOptionSpinBox option =
+        SpinOption(*this, QRect(QPoint(0, 0), area.size()), true, Qt::white);
+    const QRect button =
+        style()
+            ->subControlRect(QStyle::CC_SpinBox, &option,
+                             up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, this)
+            .translated(area.topLeft());
+    // A style that lets a frameless box's buttons overhang its edge: moved back inside.
+    return button.translated(std::min(0, area.right() - button.right()), 0).intersected(area);
 }
 
 QFont CDesktopGridWidget::CellFont(const CGXStyle& style) const {
@@ -233,9 +308,10 @@ std::optional<CDesktopGridWidget::Hit> CDesktopGridWidget::HitAt(QPointF point) 
                 continue;
             }
             Hit hit{row, col, std::nullopt};
-            const QRect spin = SpinRect(row, col);
-            if (spin.contains(at)) {
-                hit.spinUp = at.y() < spin.center().y() + 1;
+            if (SpinArrowRect(row, col, true).contains(at)) {
+                hit.spinUp = true;
+            } else if (SpinArrowRect(row, col, false).contains(at)) {
+                hit.spinUp = false;
             }
             return hit;
         }
@@ -322,13 +398,9 @@ void CDesktopGridWidget::PaintCell(QPainter& painter, ROWCOL row, ROWCOL col) {
 
     const QRect spin = SpinRect(row, col);
     if (!spin.isEmpty()) {
-        const QRectF upper(spin.left(), spin.top(), spin.width(), spin.height() / 2.0);
-        const QRectF lower(spin.left(), spin.top() + spin.height() / 2.0, spin.width(),
-                           spin.height() / 2.0);
-        painter.fillRect(spin.adjusted(1, 1, -1, -1), palette().button());
-        const QColor arrow = style.GetEnabled() ? palette().buttonText().color() : GridLineColor;
-        DesktopDrawArrow(painter, upper, true, arrow);
-        DesktopDrawArrow(painter, lower, false, arrow);
+        const QStyleOptionSpinBox option =
+            SpinOption(*this, SpinBoxArea(cell), style.GetEnabled() != FALSE, background);
+        this->style()->drawComplexControl(QStyle::CC_SpinBox, &option, &painter, this);
     }
     if (grid_.IsEditing() && grid_.IsCurrentCell(row, col)) {
         return; // the editor shows the text

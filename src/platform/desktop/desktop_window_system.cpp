@@ -18,9 +18,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/desktop/desktop_accessibility.h"
 #include "platform/desktop/desktop_application.h"
 #include "platform/desktop/desktop_dialog.h"
-#include "platform/desktop/desktop_grid_accessible.h"
 #include "platform/desktop/desktop_platform_check.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_dialog_input.h"
@@ -108,6 +108,13 @@ QWidget* CDesktopWindowSystem::OwnerWindow() const {
     return QApplication::activeWindow(); // a host's own window, when it runs Qt
 }
 
+void CDesktopWindowSystem::ReturnFromBox() {
+    if (CDesktopDialog* top = Topmost()) {
+        top->Sync();
+        top->ShowKeyboardFocus();
+    }
+}
+
 void CDesktopWindowSystem::RunModalLoop(CDialog& dialog) {
     const CDesktopApplicationScope application;
     QEventLoop loop;
@@ -133,9 +140,7 @@ int CDesktopWindowSystem::ShowMessageBox(const char* text, UINT type) {
     QMessageBox box(IconOf(type), owner != nullptr ? owner->windowTitle() : QString(), ToQt(text),
                     QMessageBox::Ok, owner);
     box.exec();
-    if (CDesktopDialog* top = Topmost()) {
-        top->Sync();
-    }
+    ReturnFromBox();
     return IDOK;
 }
 
@@ -145,9 +150,7 @@ void CDesktopWindowSystem::ShowGridWarning(const char* text) {
     QMessageBox box(QMessageBox::Warning, owner != nullptr ? owner->windowTitle() : QString(),
                     ToQt(text), QMessageBox::Ok, owner);
     box.exec();
-    if (CDesktopDialog* top = Topmost()) {
-        top->Sync();
-    }
+    ReturnFromBox();
 }
 
 void CDesktopWindowSystem::ShowNotice(const char* text) {
@@ -168,9 +171,7 @@ void CDesktopWindowSystem::ShowNotice(const char* text) {
     if (openFolder != nullptr && box.clickedButton() == openFolder) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     }
-    if (CDesktopDialog* top = Topmost()) {
-        top->Sync();
-    }
+    ReturnFromBox();
 }
 
 void CDesktopWindowSystem::Invalidate(CWnd& window) {

@@ -41,6 +41,8 @@ public:
 private:
     // The window that a box or a new dialog stands over.
     QWidget* OwnerWindow() const;
+    // After a box closed: the topmost dialog shows the state, the focus marked.
+    void ReturnFromBox();
 
     std::vector<CDesktopDialog*> shown_; // open dialogs, the topmost last; not owned
 };

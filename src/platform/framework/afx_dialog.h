@@ -20,6 +20,10 @@
 #include "platform/framework/afx_resources.h"
 #include "platform/framework/afx_wnd.h"
 
+// How the focus came to the control that has it, so that a screen can show it as its
+// users expect: a focus moved by the keyboard is marked, one moved by a click need not be.
+enum class AfxFocusReason { Other, Tab, Backtab, Mouse };
+
 class CDialog : public CWnd {
 public:
     // A dialog of template `templateId`; nothing is created until DoModal. `parent`
@@ -77,9 +81,12 @@ public:
     void PressEscape();
     // The control with the focus; null when none has it.
     CWnd* GetFocusedControl() const;
-    // Gives the focus to a control. Refused for a missing, hidden or disabled control
-    // and for a static control, which cannot take the focus.
-    CActionResult SetFocusTo(int controlId);
+    // Gives the focus to a control, for `reason`. Refused for a missing, hidden or
+    // disabled control and for a static control, which cannot take the focus.
+    CActionResult SetFocusTo(int controlId, AfxFocusReason reason = AfxFocusReason::Other);
+    // How the focus came to the focused control: Tab and Shift+Tab, a click on it
+    // (ClickButton, a click a screen passes on with SetFocusTo), else Other.
+    AfxFocusReason GetFocusReason() const { return focusReason_; }
     // The controls the Tab key visits, in resource order: reachable, with WS_TABSTOP.
     std::vector<CWnd*> GetTabStops() const;
     // Tab and Shift+Tab: the focus moves to the next (previous) tab stop, wrapping
@@ -125,6 +132,7 @@ private:
     // The focus, kept by control id so that a member window taking a control's place
     // keeps it.
     std::optional<int> focusId_;
+    AfxFocusReason focusReason_ = AfxFocusReason::Other;
 };
 
 // Whether a window is a button, an edit box (by window class).

@@ -52,6 +52,7 @@ CActionResult CDialog::ClickButton(int controlId) {
         return CActionResult::Refused(*reason);
     }
     focusId_ = controlId;
+    focusReason_ = AfxFocusReason::Mouse;
     OnCommand(controlId, BN_CLICKED);
     return CActionResult::Done();
 }
@@ -81,7 +82,7 @@ CWnd* CDialog::GetFocusedControl() const {
     return focusId_ ? GetDlgItem(*focusId_) : nullptr;
 }
 
-CActionResult CDialog::SetFocusTo(int controlId) {
+CActionResult CDialog::SetFocusTo(int controlId, AfxFocusReason reason) {
     const CWnd* control = GetDlgItem(controlId);
     if (control == nullptr) {
         return CActionResult::Refused(NoControl(controlId));
@@ -93,6 +94,7 @@ CActionResult CDialog::SetFocusTo(int controlId) {
         return CActionResult::Refused("cannot take the focus");
     }
     focusId_ = controlId;
+    focusReason_ = reason;
     return CActionResult::Done();
 }
 
@@ -121,6 +123,7 @@ void CDialog::FocusFirstTabStop() {
         return;
     }
     focusId_ = stops.front()->GetDlgCtrlID();
+    focusReason_ = AfxFocusReason::Other;
 }
 
 void CDialog::MoveFocusAlongTabStops(int direction) {
@@ -137,6 +140,7 @@ void CDialog::MoveFocusAlongTabStops(int direction) {
         next = ((here - stops.begin()) + direction + count) % count;
     }
     focusId_ = stops[static_cast<std::size_t>(next)]->GetDlgCtrlID();
+    focusReason_ = direction > 0 ? AfxFocusReason::Tab : AfxFocusReason::Backtab;
 }
 
 CActionResult CDialog::TypeText(int controlId, std::string_view text) {
@@ -154,6 +158,7 @@ CActionResult CDialog::TypeText(int controlId, std::string_view text) {
         return check;
     }
     focusId_ = controlId;
+    focusReason_ = AfxFocusReason::Other;
     edit->SetWindowText(std::string(text).c_str());
     return CActionResult::Done();
 }

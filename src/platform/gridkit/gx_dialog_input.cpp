@@ -62,8 +62,8 @@ std::vector<CWnd*> GxTabStops(const CDialog& dialog) {
     return stops;
 }
 
-CActionResult GxSetFocusTo(CDialog& dialog, int controlId) {
-    CActionResult focused = dialog.SetFocusTo(controlId);
+CActionResult GxSetFocusTo(CDialog& dialog, int controlId, AfxFocusReason reason) {
+    CActionResult focused = dialog.SetFocusTo(controlId, reason);
     if (!focused) {
         return focused;
     }
@@ -90,7 +90,8 @@ CActionResult GxMoveAlongTabOrder(CDialog& dialog, bool forward) {
     if (here != stops.end()) {
         next = ((here - stops.begin()) + (forward ? 1 : -1) + count) % count;
     }
-    return GxSetFocusTo(dialog, stops[static_cast<std::size_t>(next)]->GetDlgCtrlID());
+    return GxSetFocusTo(dialog, stops[static_cast<std::size_t>(next)]->GetDlgCtrlID(),
+                        forward ? AfxFocusReason::Tab : AfxFocusReason::Backtab);
 }
 
 namespace {
@@ -104,7 +105,7 @@ CGXGridCore* FocusGrid(CDialog& dialog, int handleId, CActionResult& result) {
         result = CActionResult::Refused("no grid");
         return nullptr;
     }
-    result = dialog.SetFocusTo(handleId);
+    result = dialog.SetFocusTo(handleId, AfxFocusReason::Mouse);
     return result ? grid : nullptr;
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/framework/afx_action_result.h"
+#include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_types.h"
 
-class CDialog;
 class CWnd;
 class CGXGridCore;
 
@@ -37,8 +37,9 @@ std::vector<CWnd*> GxTabStops(const CDialog& dialog);
 // is refused the grid has shown why and the focus stays); then the focus moves to the
 // next (previous) stop, wrapping round, and a grid that takes it gets a current cell.
 CActionResult GxMoveAlongTabOrder(CDialog& dialog, bool forward);
-// Gives the focus to a control; a grid that takes it gets a current cell.
-CActionResult GxSetFocusTo(CDialog& dialog, int controlId);
+// Gives the focus to a control, for `reason`; a grid that takes it gets a current cell.
+CActionResult GxSetFocusTo(CDialog& dialog, int controlId,
+                           AfxFocusReason reason = AfxFocusReason::Other);
 
 // A click on cell (row, col) of the grid shown by the dialog's control `handleId`: the
 // grid takes the focus; a click on the current cell while it is not being edited starts

@@ -102,6 +102,19 @@ CGXStyle& CGXStyle::SetTextColor(COLORREF color) {
     return *this;
 }
 
+CGXStyle& CGXStyle::SetDescription(const char* text) {
+    if (description_) {
+        *description_ = text;
+    } else {
+        description_.emplace(text);
+    }
+    return *this;
+}
+
+const CString& CGXStyle::GetDescription() const {
+    return description_ ? *description_ : EmptyText();
+}
+
 CGXStyle& CGXStyle::SetHorizontalAlignment(DWORD alignment) {
     horizontalAlignment_ = alignment;
     return *this;
@@ -165,6 +178,7 @@ void CGXStyle::ComposeOver(const CGXStyle& over) {
     TakeIfSet(verticalAlignment_, over.verticalAlignment_);
     TakeIfSet(frame_, over.frame_);
     TakeIfSet(includeBorders_, over.includeBorders_);
+    TakeIfSet(description_, over.description_);
     for (std::size_t index = 0; index < over.userAttributes_.size(); ++index) {
         const CGXUserAttributes::View attribute = over.userAttributes_.At(index);
         userAttributes_.Set(attribute.id, attribute.text);

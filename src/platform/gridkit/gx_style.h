@@ -109,6 +109,13 @@ public:
     bool GetIncludeIncludeBorders() const { return includeBorders_.has_value(); }
     BOOL GetIncludeBorders() const { return includeBorders_.value_or(TRUE); }
 
+    // ---- description ----
+    // What a screen reader says of the cell beyond its value, such as where the value
+    // comes from; the empty text says nothing. The grid kit shows nothing of it.
+    CGXStyle& SetDescription(const char* text);
+    bool GetIncludeDescription() const { return description_.has_value(); }
+    const CString& GetDescription() const;
+
     // ---- user attributes ----
     CGXStyle& SetUserAttribute(WORD id, const char* text);
     CGXStyle& SetUserAttribute(WORD id, const CString& text) {
@@ -140,5 +147,6 @@ private:
     std::optional<DWORD> verticalAlignment_;
     std::optional<int> frame_;
     std::optional<BOOL> includeBorders_;
+    std::optional<CString> description_;
     CGXUserAttributes userAttributes_;
 };

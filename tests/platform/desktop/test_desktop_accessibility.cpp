@@ -5,8 +5,11 @@
 
 #include <QAccessible>
 
+#include <string>
+
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/design_criteria_dlg.h"
+#include "platform/desktop/desktop_dialog.h"
 #include "platform/desktop/desktop_grid_widget.h"
 #include "platform/desktop/support/desktop_run.h"
 #include "platform/desktop/test_desktop_fixture.h"
@@ -47,6 +50,47 @@ TEST_F(DesktopAccessibility, ControlsCarryTheirTextsAndCellsTheirHeaders) {
                 EXPECT_EQ(table->childAt(middle.x(), middle.y()), table->child(2 * 5 + 4));
             }});
 }
+
+// Each criteria dialog's formula picture is named by the formula it shows, and the
+// hidden Add and Delete buttons are not among the dialog's accessible children.
+struct FormulaCase {
+    const char* name;
+    bool pressure;
+    int pictureId;
+    const char* formula;
+};
+
+class DesktopFormulaName : public DesktopLibraryTest,
+                           public ::testing::WithParamInterface<FormulaCase> {};
+
+TEST_P(DesktopFormulaName, ThePictureSaysItsFormulaAndHiddenButtonsAreNotThere) {
+    const FormulaCase& c = GetParam();
+    DesktopRun run;
+    const auto check = [&c](DesktopRun& r) {
+        EXPECT_EQ(NameOf(r.Control(c.pictureId)), c.formula);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&r.Top());
+        ASSERT_NE(dialog, nullptr);
+        for (int index = 0; index < dialog->childCount(); ++index) {
+            const QString name = dialog->child(index)->text(QAccessible::Name);
+            EXPECT_NE(name, "Add");
+            EXPECT_NE(name, "Delete");
+        }
+        EXPECT_EQ(dialog->indexOfChild(QAccessible::queryAccessibleInterface(r.Control(IDOK))), 0);
+    };
+    if (c.pressure) {
+        CDesignPresDlg dialog(CkvString("V-1"), 1, English, CkvString(DefaultScope));
+        run.Run(dialog, {check});
+    } else {
+        CDesignTempDlg dialog(CkvString("V-1"), 1, English, CkvString(DefaultScope));
+        run.Run(dialog, {check});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DesktopFormulaName,
+    ::testing::Values(FormulaCase{"Pressure", true, 1001, "DP = OP * (1 + A/100) + B"},
+                      FormulaCase{"Temperature", false, 1009, "DT = OT * (1 + A/100) + B"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopAccessibility, TheDeleteRangeBoxIsNamedByItsLabel) {
     DesktopRun run;

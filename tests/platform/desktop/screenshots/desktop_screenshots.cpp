@@ -43,6 +43,15 @@ bool Shoot(CDialog& dialog, const std::string& path) {
     return saved;
 }
 
+// Runs the user's steps on the dialog, then grabs it as they left it.
+bool ShootAfter(CDialog& dialog, std::vector<DesktopRun::Step> steps, const std::string& path) {
+    DesktopRun run;
+    bool saved = false;
+    steps.push_back([&](DesktopRun& r) { saved = Save(GrabWindow(r.Top()), path); });
+    run.Run(dialog, std::move(steps));
+    return saved;
+}
+
 // Runs the user's steps on the dialog, then grabs the message box they opened, with the
 // dialog behind it, and answers it.
 bool ShootBoxAfter(CDialog& dialog, std::vector<DesktopRun::Step> steps, const std::string& path) {
@@ -111,6 +120,25 @@ int main(int argc, char** argv) {
     {
         CDesignTempDlg dialog(CkvString(object.c_str()), 1, English, CkvString("Design Criteria"));
         ok = Shoot(dialog, folder + "/temperature-dialog.png") && ok;
+    }
+    {
+        // Tab from OK: the keyboard's focus frame on Cancel.
+        CDesignPresDlg dialog(CkvString(object.c_str()), 1, English, CkvString("Design Criteria"));
+        // The window is made the active one first, as a person's window is.
+        ok = ShootAfter(dialog,
+                        {[](DesktopRun& r) { QApplication::setActiveWindow(&r.Top()); },
+                         [](DesktopRun& r) { r.Key(Qt::Key_Tab); }},
+                        folder + "/focus-on-button.png") &&
+             ok;
+    }
+    {
+        // F2 on the upper limit of range 1: its text in the in-cell editor.
+        CDesignPresDlg dialog(CkvString(object.c_str()), 1, English, CkvString("Design Criteria"));
+        ok = ShootAfter(dialog,
+                        {[](DesktopRun& r) { r.ClickCell(1, 2); },
+                         [](DesktopRun& r) { r.Key(Qt::Key_F2); }},
+                        folder + "/edited-cell.png") &&
+             ok;
     }
     {
         CDeleteRangeDlg dialog(2);
