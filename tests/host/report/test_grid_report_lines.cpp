@@ -66,12 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"FitsOnOneLine", "abc", "abc", {"abc"}, {}},
         LinesCase{"ExactlyTheRoom", "abcd", "abcd", {"abcd"}, {}},
         LinesCase{"WordsMoveToTheNextLine", "one two three", "one two", {"one two", "three"}, {}},
-        LinesCase{"HeaderLineBreakKeepsTwoLines", "Param B \n(PSIA)", "", {"Param B", "(PSIA)"}, {}},
-        LinesCase{"LongWordBrokenBetweenCharacters",
-                  "0123456789",
-                  "0123",
-                  {"0123", "4567", "89"},
-                  {}},
+        LinesCase{
+            "HeaderLineBreakKeepsTwoLines", "Param B \n(PSIA)", "", {"Param B", "(PSIA)"}, {}},
+        LinesCase{
+            "LongWordBrokenBetweenCharacters", "0123456789", "0123", {"0123", "4567", "89"}, {}},
         LinesCase{"LongWordAfterShortOne", "01 23456789", "0123", {"01", "2345", "6789"}, {}},
         LinesCase{"EmptyLineBetweenBreaksStays", "a\n\nb", "", {"a", "", "b"}, {}},
         LinesCase{"FinalBreakOpensNoLine", "a\n", "", {"a"}, {}},
