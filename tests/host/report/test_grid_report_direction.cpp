@@ -22,7 +22,8 @@ constexpr double Margin = 36.0;
 
 // The text with the direction marks pdftotext adds and every blank taken out.
 std::string Logical(std::string text) {
-    for (const char* mark : {"\u200E", "\u200F", "\u202A", "\u202B", "\u202C", "\u202D", "\u202E"}) {
+    for (const char* mark :
+         {"\u200E", "\u200F", "\u202A", "\u202B", "\u202C", "\u202D", "\u202E"}) {
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
             text.erase(at, std::string(mark).size());
         }
@@ -39,8 +40,8 @@ struct BoxLine {
 };
 
 std::vector<BoxLine> FirstPageLines(const std::string& path) {
-    const ProgramResult result = RunProgram("pdftotext", {"-bbox-layout", "-f", "1", "-l", "1",
-                                                          "-enc", "UTF-8", path, "-"});
+    const ProgramResult result =
+        RunProgram("pdftotext", {"-bbox-layout", "-f", "1", "-l", "1", "-enc", "UTF-8", path, "-"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<BoxLine> lines;
     const std::regex line(R"re(<line xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
@@ -87,11 +88,10 @@ TEST(PrintoutDirection, MixedTitleReadsInItsLogicalOrder) {
     ASSERT_EQ(raw.exitCode, 0) << raw.err;
     // Each word reads in its own order, the English ones in theirs.
     const std::string read = Logical(raw.out);
-    for (const char* part : {"Northernrefineryofthecoastalregion,unitsevenandeight",
-                             "\u05ea\u05d7\u05e0\u05ea", "\u05e6\u05e4\u05d5\u05e0\u05d9\u05ea",
-                             "\u0633\u064a\u0646\u0627\u0631\u064a\u0648",
-                             "\u0627\u0644\u0634\u062a\u0627\u0621",
-                             "-DesignPressureSpecifications"}) {
+    for (const char* part :
+         {"Northernrefineryofthecoastalregion,unitsevenandeight", "\u05ea\u05d7\u05e0\u05ea",
+          "\u05e6\u05e4\u05d5\u05e0\u05d9\u05ea", "\u0633\u064a\u0646\u0627\u0631\u064a\u0648",
+          "\u0627\u0644\u0634\u062a\u0627\u0621", "-DesignPressureSpecifications"}) {
         EXPECT_NE(read.find(part), std::string::npos) << part << " in " << raw.out;
     }
     // The title is one left-to-right paragraph: both its lines start at the left margin,
@@ -134,29 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-class PrintoutObject : public testing::Test {
-protected:
-    void SetUp() override {
-        GRSetPrintFolder(folder.path().c_str());
-        GRInit();
-    }
-    void TearDown() override {
-        GRTerminate();
-        GRSetPrintFolder(nullptr);
-    }
-    ScratchFolder folder;
-    RecordingReportWindowSystem screen;
-};
-
 struct ObjectCase {
     const char* name;
     std::string objectName;
     std::string objectScope;
-    std::string fileName; // of the printout
+    std::string fileName;            // of the printout
     std::vector<std::string> footer; // the words the footer says of the object
 };
 
-class PrintoutObjects : public PrintoutObject, public testing::WithParamInterface<ObjectCase> {};
+class PrintoutObjects : public RunningReportService,
+                        public testing::WithParamInterface<ObjectCase> {};
 
 TEST_P(PrintoutObjects, NamedInTheFileNameAndTheFooterOfEveryPage) {
     const ObjectCase& c = GetParam();
@@ -187,12 +174,19 @@ TEST_P(PrintoutObjects, NamedInTheFileNameAndTheFooterOfEveryPage) {
 INSTANTIATE_TEST_SUITE_P(
     Objects, PrintoutObjects,
     testing::Values(
-        ObjectCase{"WithScope", "V-101", "Design Criteria",
+        ObjectCase{"WithScope",
+                   "V-101",
+                   "Design Criteria",
                    "V-101---P1(Base)---Design-Pressure-Specifications-1.pdf",
                    {"V-101(DesignCriteria)"}},
-        ObjectCase{"WithoutScope", "V-102", "", "V-102---P1(Base)---Design-Pressure-Specifications-1.pdf",
+        ObjectCase{"WithoutScope",
+                   "V-102",
+                   "",
+                   "V-102---P1(Base)---Design-Pressure-Specifications-1.pdf",
                    {"V-102"}},
-        ObjectCase{"Hebrew", "\u05de\u05d9\u05db\u05dc 7", "Plant",
+        ObjectCase{"Hebrew",
+                   "\u05de\u05d9\u05db\u05dc 7",
+                   "Plant",
                    "\u05de\u05d9\u05db\u05dc-7---P1(Base)---Design-Pressure-Specifications-1.pdf",
                    {"\u05de\u05d9\u05db\u05dc", "Plant"}},
         ObjectCase{"NoObject", "", "", "P1(Base)---Design-Pressure-Specifications-1.pdf", {}}),
