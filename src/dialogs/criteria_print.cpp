@@ -26,11 +26,13 @@ CString CriteriaPrintTitle(const CString& dialogTitle) {
     return header;
 }
 
-void PrintCriteriaGrid(const CWnd& dialog, CGXGridCore* grid) {
+void PrintCriteriaGrid(const CWnd& dialog, CGXGridCore* grid, const CkvString& objectName,
+                       const CkvString& objectScope) {
     CString title;
     dialog.GetWindowText(title);
     const CString header = CriteriaPrintTitle(title);
     SetGridHeader(grid, header.GetString(), 1);
+    SetGridObject(grid, objectName.Text(), objectScope.Text());
     if (grid != nullptr) {
         PrintGrid(grid, 0);
     }

@@ -3,6 +3,7 @@
 // title made of the host's current project and scenario and the dialog's caption.
 #pragma once
 
+#include "host/text/kv_string.h"
 #include "platform/framework/afx_string.h"
 
 class CWnd;
@@ -12,6 +13,8 @@ class CGXGridCore;
 // title alone. Of any length: a long title is kept whole.
 CString CriteriaPrintTitle(const CString& dialogTitle);
 
-// Sets the title from the dialog window's text and prints the grid; with no grid only
-// the title is set. The cell being edited is printed as the grid holds it, uncommitted.
-void PrintCriteriaGrid(const CWnd& dialog, CGXGridCore* grid);
+// Sets the title from the dialog window's text and the object the dialog shows, and
+// prints the grid; with no grid only the title and object are set. The cell being
+// edited is printed as the grid holds it, uncommitted.
+void PrintCriteriaGrid(const CWnd& dialog, CGXGridCore* grid, const CkvString& objectName,
+                       const CkvString& objectScope);

@@ -184,7 +184,7 @@ template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnDelete() {
 }
 
 template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnPrint() {
-    PrintCriteriaGrid(*this, grid);
+    PrintCriteriaGrid(*this, grid, binding.objectRef.objectName, binding.objectRef.objectScope);
 }
 
 template class CDesignCriteriaDlg<CriteriaKind::Pressure>;

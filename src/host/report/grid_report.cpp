@@ -18,6 +18,8 @@ namespace {
 struct RunningService {
     std::string title;
     bool repeatTitle = true;
+    std::string objectName;
+    std::string objectScope;
     std::string lastPrintoutPath;
 };
 
@@ -105,6 +107,15 @@ int SetGridHeader(CGXGridCore* /*grid*/, const char* text, int repeatOnEachPage)
     return 1;
 }
 
+int SetGridObject(CGXGridCore* /*grid*/, const char* objectName, const char* objectScope) {
+    if (!service) {
+        return 0;
+    }
+    service->objectName = objectName ? objectName : "";
+    service->objectScope = objectScope ? objectScope : "";
+    return 1;
+}
+
 int GRPrintPrintout(const Printout& printout) {
     if (!service) {
         SayServiceStopped();
@@ -116,6 +127,9 @@ int GRPrintPrintout(const Printout& printout) {
     std::optional<PdfFooter> footer;
     if (const MakePrintFooter makeFooter = LoadPrintFooter(problem)) {
         makeFooter(footer.emplace());
+        if (std::string object = PrintoutObjectText(printout); !object.empty()) {
+            footer->items.push_back(std::move(object));
+        }
     }
     const SavedPrintout saved = SavePrintoutPdf(printout, folder, footer);
     if (!saved.ok()) {
@@ -135,7 +149,10 @@ int PrintGrid(CGXGridCore* grid, int /*flags*/) {
     if (grid == nullptr) {
         return 0; // no grid, nothing to print
     }
-    return GRPrintPrintout(GRPrintoutOfGrid(*grid, service->title, service->repeatTitle));
+    Printout printout = GRPrintoutOfGrid(*grid, service->title, service->repeatTitle);
+    printout.objectName = service->objectName;
+    printout.objectScope = service->objectScope;
+    return GRPrintPrintout(printout);
 }
 
 void GRSetPrintFolder(const char* dir) {

@@ -22,20 +22,26 @@ int GRTerminate();
 // 0 prints it on the first page only. Refused (0) while the service is stopped.
 int SetGridHeader(CGXGridCore* grid, const char* text, int repeatOnEachPage);
 
+// Keeps the object the next printout of a grid shows and its scope (null: none), as the
+// title is kept; its name goes into the printout's file name, the name and scope into
+// the footer of every page. Refused (0) while the service is stopped.
+int SetGridObject(CGXGridCore* grid, const char* objectName, const char* objectScope);
+
 // Prints the grid as it shows it: the title set before, the header row, the row labels
 // and every cell with its text, text colour and background, on as many pages as it
-// needs, each with a footer of the date and time of printing and "page N of M" in the
-// locale of the number text. The PDF becomes a new file in the print folder, and the window system
-// is told its path with the notice "print: PATH" (without a window system, that line goes to
-// standard error). While the service is stopped, or when the folder is missing or
-// cannot be written, a message box says what went wrong and what to do, no file is
-// made and the result is 0. `flags` is accepted and has no meaning here.
+// needs, each with a footer of the date and time of printing, the object set before
+// and its scope, and "page N of M" in the locale of the number text. The PDF becomes a new file in
+// the print folder, and the window system is told its path with the notice "print: PATH" (without a
+// window system, that line goes to standard error). While the service is stopped, or when the
+// folder is missing or cannot be written, a message box says what went wrong and what to do, no
+// file is made and the result is 0. `flags` is accepted and has no meaning here.
 int PrintGrid(CGXGridCore* grid, int flags);
 
 // Prints a printout made by hand, exactly as PrintGrid prints a grid's.
 int GRPrintPrintout(const Printout& printout);
 
-// What PrintGrid prints of a grid: the cells as the grid composes them, under `title`.
+// What PrintGrid prints of a grid: the cells as the grid composes them, under `title`
+// (the printout names no object).
 Printout GRPrintoutOfGrid(const CGXGridCore& grid, const std::string& title,
                           bool repeatTitle = true);
 

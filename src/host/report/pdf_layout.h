@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Where everything of a printout goes on its pages: the title's lines, then the table,
 // row by row, with the rows of headers and (where asked) the title repeated at the top
-// of each following page, and a footer at the foot of every page. Measures in PDF points; text
-// widths come from the caller, so the layout is the same whatever draws it.
+// of each following page, and a footer at the foot of every page. Measures in PDF points;
+// the lines of each text come from the caller's text engine, which breaks them and
+// decides their direction, so the layout is the same whatever draws it.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +15,20 @@
 
 #include "host/report/pdf_printout.h"
 
-// The width of a text in a font of the given size, bold or not.
-using FontTextWidth = std::function<double(std::string_view text, double size, bool bold)>;
+// One line of a text as the text engine broke it: its characters in logical order
+// (blanks at its end left out), the width they take, and whether its paragraph reads
+// from the right.
+struct PdfLine {
+    std::string text;
+    double width = 0;
+    bool rightToLeft = false;
+};
+
+// The lines of a printable text in a font of the given size, bold or not, each no wider
+// than `maxWidth` where the engine can: "\n" starts a paragraph (a final one opens no
+// line), and each paragraph has one direction, from its own text.
+using PdfTextLines = std::function<std::vector<PdfLine>(std::string_view text, double size,
+                                                        bool bold, double maxWidth)>;
 
 struct PdfPageGeometry {
     double pageWidth = 595.276; // A4 portrait
@@ -31,14 +44,17 @@ struct PdfPageGeometry {
     double footerGap = 8.0; // between the table and the footer
 };
 
-// The footer of every page: when the printout was made, at the left, and which page of
-// how many, at the right (`pageOf` is given the page's number from 1 and the count).
+// The footer of every page: its items from the left margin in order (when the printout
+// was made, which object it shows, ...), and which page of how many at the right
+// (`pageOf` is given the page's number from 1 and the count). Items that do not fit
+// beside each other go on to further lines of the footer.
 struct PdfFooter {
-    std::string printedAt;
+    std::vector<std::string> items;
     std::function<std::string(std::size_t page, std::size_t pageCount)> pageOf;
 };
 
-// A line of text; (x, baseline) is where drawing starts.
+// A line of text: line `line` of `block` as the text engine breaks it within
+// `wrapWidth`, its visible start at (x, baseline). `text` is that line's own text.
 struct PdfTextRun {
     double x = 0;
     double baseline = 0;
@@ -46,6 +62,10 @@ struct PdfTextRun {
     double size = 0;
     bool bold = false;
     COLORREF colour = PrintBlack;
+    std::string block;
+    std::size_t line = 0;
+    double wrapWidth = 0;
+    double width = 0; // of the line's visible part
 };
 
 // A cell: its rectangle filled with its background and ruled round.
@@ -64,7 +84,9 @@ struct PdfPage {
 
 // The pages of the printout; there is always at least one. The title stands whole at
 // the start, over as many pages as it needs; every text of every cell is placed whole.
+// A line of a right-to-left paragraph ends at the right of its room, one of a
+// left-to-right paragraph starts at the left; lines of header cells are centred.
 // With a footer, the foot of each page is kept for it and it stands on every page.
-std::vector<PdfPage> LayoutPrintout(const Printout& printout, const FontTextWidth& width,
+std::vector<PdfPage> LayoutPrintout(const Printout& printout, const PdfTextLines& lines,
                                     const PdfPageGeometry& geometry = {},
                                     const std::optional<PdfFooter>& footer = std::nullopt);

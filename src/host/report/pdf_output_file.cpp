@@ -183,6 +183,23 @@ std::string SafePrintoutStem(std::string_view title) {
     return stem.empty() ? "printout" : stem;
 }
 
+std::string PrintoutFileStem(const Printout& printout) {
+    if (printout.objectName.empty()) {
+        return SafePrintoutStem(printout.title);
+    }
+    if (printout.title.empty()) {
+        return SafePrintoutStem(printout.objectName);
+    }
+    return SafePrintoutStem(printout.objectName + " - " + printout.title);
+}
+
+std::string PrintoutObjectText(const Printout& printout) {
+    if (printout.objectName.empty() || printout.objectScope.empty()) {
+        return printout.objectName;
+    }
+    return printout.objectName + " (" + printout.objectScope + ")";
+}
+
 SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folder,
                               const std::optional<PdfFooter>& footer) {
     const std::string where = folder.empty() ? "." : folder;
@@ -200,7 +217,7 @@ SavedPrintout SavePrintoutPdf(const Printout& printout, const std::string& folde
     if (write == nullptr) {
         return Failed(PrintoutFailure::WriterMissing, problem);
     }
-    const std::string stem = SafePrintoutStem(printout.title);
+    const std::string stem = PrintoutFileStem(printout);
     TemporaryPrintFile file;
     if (!file.Create(where, stem)) {
         const int error = errno;

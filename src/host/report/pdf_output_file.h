@@ -20,6 +20,15 @@ inline constexpr std::size_t PrintoutStemLimit = 80; // bytes
 // PrintoutStemLimit bytes at a character boundary; never empty ("printout").
 std::string SafePrintoutStem(std::string_view title);
 
+// The stem of a printout's file name: its object's name and its title, as
+// SafePrintoutStem makes "OBJECT - TITLE" safe (the object's name first, so that a long
+// title is what the limit cuts), or the title alone when it names no object.
+std::string PrintoutFileStem(const Printout& printout);
+
+// How the footer names the printout's object: "OBJECT (SCOPE)", the object alone without
+// a scope, empty when it names none.
+std::string PrintoutObjectText(const Printout& printout);
+
 enum class PrintoutFailure {
     None,
     FolderMissing,     // the folder does not exist
@@ -36,7 +45,8 @@ struct SavedPrintout {
     bool ok() const { return failure == PrintoutFailure::None; }
 };
 
-// Writes the printout as a new file "<stem>-<n>.pdf" in `folder`, with the lowest n
+// Writes the printout as a new file "<stem>-<n>.pdf" in `folder` (the stem as
+// PrintoutFileStem makes it), with the lowest n
 // from 1 that names no file there yet; nothing existing is ever replaced. The PDF is
 // written to a hidden temporary file in the same folder first and takes its name only
 // when complete; on any failure no file is left behind. `path` is `folder` joined with

@@ -33,4 +33,8 @@ struct Printout {
     // Rows from the top; rows made only of header cells at the top of the table are
     // repeated at the top of every following page.
     std::vector<std::vector<PrintCell>> rows;
+    // The object whose data the printout shows and its scope (UTF-8; empty when it shows
+    // no object): named in the file's name and in the footer of every page.
+    std::string objectName;
+    std::string objectScope;
 };

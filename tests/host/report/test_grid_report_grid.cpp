@@ -208,6 +208,24 @@ TEST_F(PrintingGrid, MissingFolderGivesTheMessageAndNoFile) {
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// The dialog's road: the object set beside the title names each printout, so that the
+// printouts of five objects under one title differ by more than their numbers.
+TEST_F(PrintingGrid, FiveObjectsPrintoutsAreNamedAfterTheirObjects) {
+    SmallGrid small;
+    WindowSystemInUse inUse(screen);
+    SetGridHeader(&small.grid, "Design Pressure Specifications", 1);
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string name = "V-10" + std::to_string(n);
+        ASSERT_EQ(SetGridObject(&small.grid, name.c_str(), "Design Criteria"), 1);
+        ASSERT_EQ(PrintGrid(&small.grid, 0), 1);
+        expected.push_back(name + "---Design-Pressure-Specifications-1.pdf");
+        EXPECT_NE(PdfText(GRLastPrintoutPath()).find(name + " (Design Criteria)"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(folder.Names(), expected);
+}
+
 TEST(PrintingGridStopped, RefusesWithAMessage) {
     ScratchFolder folder;
     GRSetPrintFolder(folder.path().c_str());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Page layout of printouts, measured with a fixed-width stand-in for the font: the title
+// Page layout of printouts, measured with the printouts' own text engine: the title
 // whole and wrapped, the table's columns, rows flowing over pages with the title and
 // header row repeated, and rows taller than a page split without losing a line.
 #include <gtest/gtest.h>
@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "host/report/pdf_layout.h"
+#include "host/report/test_grid_report_engine.h"
 #include "host/report/test_grid_report_support.h"
 
 namespace {
 
 constexpr double Tolerance = 1e-6;
-
-// Every character half as wide as the font is high.
-double HalfEmWidth(std::string_view text, double size, bool /*bold*/) {
-    double count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            count += 1;
-        }
-    }
-    return count * size * 0.5;
-}
 
 PrintCell Header(const std::string& text) {
     PrintCell cell;
@@ -112,7 +102,7 @@ PdfPageGeometry SmallPage() {
 
 TEST(PrintoutLayout, ShowsTitleHeadersLabelsAndCellsOnOnePage) {
     const PdfPageGeometry g;
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(5), HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(5), PrintTextLines(), g);
     ASSERT_EQ(pages.size(), 1u);
     const auto texts = TextsOf(pages[0]);
     for (const char* text :
@@ -125,7 +115,7 @@ TEST(PrintoutLayout, ShowsTitleHeadersLabelsAndCellsOnOnePage) {
 }
 
 TEST(PrintoutLayout, TitleStandsAboveTheTable) {
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(2), HalfEmWidth);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(2), PrintTextLines());
     const PdfTextRun* title = Find(pages[0], "Design Pressure Specifications");
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->bold);
@@ -136,7 +126,7 @@ TEST(PrintoutLayout, TitleStandsAboveTheTable) {
 
 TEST(PrintoutLayout, CellsKeepTheirColoursAndHeadersAreBoldAndCentred) {
     const PdfPageGeometry g;
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(1), HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(1), PrintTextLines(), g);
     const PdfTextRun* grey = Find(pages[0], "A1");
     ASSERT_NE(grey, nullptr);
     EXPECT_EQ(grey->colour, RGB(0xC0, 0xC0, 0xC0));
@@ -145,7 +135,7 @@ TEST(PrintoutLayout, CellsKeepTheirColoursAndHeadersAreBoldAndCentred) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->bold);
     const double columnWidth = (g.pageWidth - 2 * g.margin) / 5;
-    const double labelWidth = HalfEmWidth("Range 1", g.cellSize, true);
+    const double labelWidth = PrintTextWidth("Range 1", g.cellSize, true);
     EXPECT_NEAR(label->x, g.margin + (columnWidth - labelWidth) / 2, Tolerance);
     const PdfTextRun* data = Find(pages[0], "L1");
     ASSERT_NE(data, nullptr);
@@ -172,7 +162,7 @@ TEST_P(PrintoutColumns, ShareTheWidthOfThePage) {
     Printout printout;
     printout.columns = c.columns;
     printout.rows.push_back(std::vector<PrintCell>(c.cellsInRow, Data("x")));
-    const std::vector<PdfPage> pages = LayoutPrintout(printout, HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(printout, PrintTextLines(), g);
     ASSERT_EQ(pages[0].boxes.size(), c.shares.size());
     const double tableWidth = g.pageWidth - 2 * g.margin;
     double x = g.margin;
@@ -206,14 +196,14 @@ TEST(PrintoutLayout, LongTitleIsWrappedAndPrintedWhole) {
     }
     title.resize(2000);
     const PdfPageGeometry g;
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(5, title), HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(5, title), PrintTextLines(), g);
     std::string printed;
     std::size_t titleLines = 0;
     for (const PdfTextRun& run : pages[0].texts) {
         if (run.size == g.titleSize) {
             printed += run.text;
             ++titleLines;
-            EXPECT_LE(HalfEmWidth(run.text, g.titleSize, true), g.pageWidth - 2 * g.margin);
+            EXPECT_LE(PrintTextWidth(run.text, g.titleSize, true), g.pageWidth - 2 * g.margin);
         }
     }
     EXPECT_GT(titleLines, 1u);
@@ -224,7 +214,7 @@ TEST(PrintoutLayout, LongTitleIsWrappedAndPrintedWhole) {
 TEST(PrintoutLayout, TitleTallerThanAPageFlowsOverPages) {
     const PdfPageGeometry g = SmallPage();
     const std::string title(3000, 'T'); // one word: broken between characters
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(1, title), HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(1, title), PrintTextLines(), g);
     ASSERT_GT(pages.size(), 1u);
     std::string printed;
     for (const PdfPage& page : pages) {
@@ -250,7 +240,7 @@ TEST_P(PrintoutPaging, LongTableGoesOverPagesWithTheHeaderRowOnEach) {
     const PdfPageGeometry g = SmallPage();
     Printout printout = RangeTable(40, "Plant(Base) - Design");
     printout.repeatTitle = GetParam().repeatTitle;
-    const std::vector<PdfPage> pages = LayoutPrintout(printout, HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(printout, PrintTextLines(), g);
     ASSERT_GT(pages.size(), 2u);
     const auto all = AllTexts(pages);
     for (int r = 1; r <= 40; ++r) {
@@ -281,7 +271,7 @@ TEST(PrintoutLayout, RepeatedTitleIsCutWhenItWouldFillThePage) {
     while (title.size() < 1200) {
         title += "long title ";
     }
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(60, title), HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(60, title), PrintTextLines(), g);
     ASSERT_GT(pages.size(), 2u);
     const PdfPage& later = pages.back();
     EXPECT_TRUE(Contains(TextsOf(later), "\xE2\x80\xA6"));
@@ -304,7 +294,7 @@ TEST(PrintoutLayout, RowTallerThanAPageIsSplitWithoutLosingALine) {
         tall += "line" + std::to_string(i) + "\n";
     }
     printout.rows[1][3].text = tall;
-    const std::vector<PdfPage> pages = LayoutPrintout(printout, HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(printout, PrintTextLines(), g);
     ASSERT_GT(pages.size(), 2u);
     const auto all = AllTexts(pages);
     for (int i = 0; i < 60; ++i) {
@@ -319,7 +309,7 @@ TEST(PrintoutLayout, RowThatFitsOnAPageIsNotSplit) {
     const PdfPageGeometry g = SmallPage();
     Printout printout = RangeTable(12, "T");
     printout.rows[12][4].text = "one\ntwo\nthree\nfour";
-    const std::vector<PdfPage> pages = LayoutPrintout(printout, HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(printout, PrintTextLines(), g);
     for (const PdfPage& page : pages) {
         const auto texts = TextsOf(page);
         if (Contains(texts, "one")) {
@@ -330,7 +320,7 @@ TEST(PrintoutLayout, RowThatFitsOnAPageIsNotSplit) {
 }
 
 TEST(PrintoutLayout, EmptyPrintoutIsOneBlankPage) {
-    const std::vector<PdfPage> pages = LayoutPrintout(Printout{}, HalfEmWidth);
+    const std::vector<PdfPage> pages = LayoutPrintout(Printout{}, PrintTextLines());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].boxes.empty());
     EXPECT_TRUE(pages[0].texts.empty());
@@ -341,7 +331,7 @@ TEST(PrintoutLayout, TinyPageStillPlacesEveryLine) {
     g.pageWidth = 100; // room for two characters a cell
     g.pageHeight = 30; // room for one line of title or one row
     g.margin = 5;
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(3, "Title"), HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(3, "Title"), PrintTextLines(), g);
     const auto all = AllTexts(pages);
     for (const char* text : {"L1", "L3", "B3"}) {
         EXPECT_TRUE(Contains(all, text)) << text;
@@ -356,11 +346,11 @@ namespace {
 // margin, and the table keeps clear of it.
 TEST(PrintoutLayout, FooterOnEveryPageBelowTheTable) {
     const PdfPageGeometry g = SmallPage();
-    const PdfFooter footer{"printed then", [](std::size_t page, std::size_t count) {
+    const PdfFooter footer{{"printed then"}, [](std::size_t page, std::size_t count) {
                                return "p" + std::to_string(page) + "/" + std::to_string(count);
                            }};
-    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(30), HalfEmWidth, g, footer);
-    const std::vector<PdfPage> without = LayoutPrintout(RangeTable(30), HalfEmWidth, g);
+    const std::vector<PdfPage> pages = LayoutPrintout(RangeTable(30), PrintTextLines(), g, footer);
+    const std::vector<PdfPage> without = LayoutPrintout(RangeTable(30), PrintTextLines(), g);
     ASSERT_GT(pages.size(), 2u);
     EXPECT_GE(pages.size(), without.size());
 
@@ -373,7 +363,7 @@ TEST(PrintoutLayout, FooterOnEveryPageBelowTheTable) {
         ASSERT_NE(stamp, nullptr);
         ASSERT_NE(number, nullptr);
         EXPECT_DOUBLE_EQ(stamp->x, g.margin);
-        EXPECT_NEAR(number->x + HalfEmWidth(number->text, g.footerSize, false),
+        EXPECT_NEAR(number->x + PrintTextWidth(number->text, g.footerSize, false),
                     g.pageWidth - g.margin, Tolerance);
         EXPECT_EQ(stamp->baseline, number->baseline);
         EXPECT_GT(stamp->baseline, footerTop);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/report/grid_report.h"
 #include "support/run_program.h"
 
 namespace {
@@ -111,4 +112,14 @@ std::string WithoutWhitespace(const std::string& text) {
         }
     }
     return kept;
+}
+
+void RunningReportService::SetUp() {
+    GRSetPrintFolder(folder.path().c_str());
+    GRInit();
+}
+
+void RunningReportService::TearDown() {
+    GRTerminate();
+    GRSetPrintFolder(nullptr);
 }

@@ -3,6 +3,8 @@
 // PDF as pdftotext reads it, and a window system that records what it was told.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -68,4 +70,15 @@ public:
     ~WindowSystemInUse() { AfxSetWindowSystem(nullptr); }
     WindowSystemInUse(const WindowSystemInUse&) = delete;
     WindowSystemInUse& operator=(const WindowSystemInUse&) = delete;
+};
+
+// The report service running for a test, printing into a scratch folder; stopped again,
+// and the print folder setting cleared, after it.
+class RunningReportService : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ScratchFolder folder;
+    RecordingReportWindowSystem screen;
 };

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "host/report/pdf/pango_text.h"
-#include "host/report/pdf_text_wrap.h"
+#include "host/report/pdf_printable_text.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void DrawPage(cairo_t* cr, PangoLineText& text, const PdfPage& page) {
     }
     for (const PdfTextRun& run : page.texts) {
         UseColour(cr, run.colour);
-        text.Draw(run.text, run.x, run.baseline, run.size, run.bold);
+        text.DrawLine(run.block, run.line, run.wrapWidth, run.x, run.baseline, run.size, run.bold);
     }
     cairo_show_page(cr);
 }
@@ -93,10 +93,7 @@ bool WritePrintoutPdf(const Printout& printout, int fd, std::string& problem,
     cairo_status_t drawStatus = CAIRO_STATUS_SUCCESS;
     {
         PangoLineText text(cr);
-        const auto width = [&text](std::string_view line, double size, bool bold) {
-            return text.Width(line, size, bold);
-        };
-        for (const PdfPage& page : LayoutPrintout(printout, width, geometry, footer)) {
+        for (const PdfPage& page : LayoutPrintout(printout, text.Measure(), geometry, footer)) {
             DrawPage(cr, text, page);
         }
         drawStatus = cairo_status(cr);

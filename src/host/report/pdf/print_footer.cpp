@@ -118,7 +118,7 @@ std::string PageOfText(std::size_t page, std::size_t pageCount, const std::strin
 
 PdfFooter PrintFooterNow() {
     const std::string locale = CurrentNumberSymbols()->localeName;
-    return PdfFooter{PrintedAtText(std::chrono::system_clock::now(), locale),
+    return PdfFooter{{PrintedAtText(std::chrono::system_clock::now(), locale)},
                      [locale](std::size_t page, std::size_t pageCount) {
                          return PageOfText(page, pageCount, locale);
                      }};

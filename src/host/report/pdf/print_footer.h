@@ -18,5 +18,6 @@ std::string PrintedAtText(std::chrono::system_clock::time_point when, const std:
 // otherwise, with the numbers in the locale's digits.
 std::string PageOfText(std::size_t page, std::size_t pageCount, const std::string& locale);
 
-// The footer of a printout made now, in the locale of the process's number text.
+// The footer of a printout made now, in the locale of the process's number text: its
+// first item the date and time of printing.
 PdfFooter PrintFooterNow();
