@@ -162,6 +162,33 @@ TEST_P(StoreApiOnEachEngine, CurrentProjectNoneUntilSetThenBothCopiedAndKept) {
     EXPECT_EQ(CkvZemLib::GetCurrentProjectScenario(project, scenario), 0);
 }
 
+// A name longer than the host's buffer ends in an ellipsis after its last whole character
+// (here a three-byte one that would otherwise be split), and one that fits is kept whole.
+TEST(CurrentProject, ANameTooLongForItsBufferEndsInAnEllipsis) {
+    TempStore store;
+    std::string longProject;
+    while (longProject.size() < 400) {
+        longProject += "\u6F22";
+    }
+    const std::string fitting(255, 'S');
+    std::string error;
+    ASSERT_TRUE(KvStore_SetCurrentProjectScenario(longProject.c_str(), fitting.c_str(), &error))
+        << error;
+    char project[256];
+    char scenario[256];
+    ASSERT_NE(CkvZemLib::GetCurrentProjectScenario(project, scenario), 0);
+
+    const std::string shown = project;
+    const std::string ellipsis = "\u2026";
+    ASSERT_GE(shown.size(), ellipsis.size());
+    EXPECT_LE(shown.size(), 255u);
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
+    const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+    EXPECT_EQ(kept.size() % 3, 0u) << "cut inside a character";
+    EXPECT_EQ(longProject.compare(0, kept.size(), kept), 0);
+    EXPECT_EQ(std::string(scenario), fitting);
+}
+
 TEST(CurrentProject, NoStoreOrNoBufferGivesZero) {
     KvStore_Close();
     char project[256] = {};
