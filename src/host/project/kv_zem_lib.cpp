@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/store/kv_store.h"
 #include "host/store/kv_store_text.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

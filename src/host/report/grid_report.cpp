@@ -10,7 +10,7 @@
 
 #include "host/report/pdf_output_file.h"
 #include "host/report/pdf_writer.h"
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 namespace {
 
