@@ -8,6 +8,7 @@
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/dialog_ids.h"
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 #include "pdf_text.h"
 #include <tolvex/host/store/kv_store.h>
 

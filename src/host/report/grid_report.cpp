@@ -2,6 +2,7 @@
 // The grid report service's state and its printing road: the title, the print folder,
 // saving the PDF, and telling the user where it went or what went wrong.
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 
 #include <cstdio>
 #include <cstdlib>
