@@ -14,11 +14,11 @@
 #include "counting_vfs.h"
 #include "criteria_benchmarks.h"
 #include "dialogs/library_resources.h"
-#include "host/store/kv_store.h"
 #include "host/text/kv_inter_util.h"
 #include "platform/framework/afx_module_state.h"
 #include "server_benchmarks.h"
 #include "table_reporter.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

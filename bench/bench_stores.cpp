@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 std::string BenchStoreFolder() {
     const char* folder = std::getenv("TOLVEX_BENCH_STORES");

@@ -17,10 +17,10 @@
 #include "bench_stores.h"
 #include "counting_vfs.h"
 #include "dialogs/design_criteria_dlg.h"
-#include "host/store/kv_object.h"
 #include "pressure_save.h"
 #include "store_floor.h"
 #include "timed_window_system.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

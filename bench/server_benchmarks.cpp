@@ -14,9 +14,9 @@
 #include "bench_stores.h"
 #include "criteria/criteria_kind.h"
 #include "dialogs/design_criteria_dlg.h"
-#include "host/store/kv_store.h"
 #include "server_floor.h"
 #include "timed_window_system.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

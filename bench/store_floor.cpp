@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "bench_stores.h"
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 void StoreFloor::CloseConnection::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "platform/scripted/scripted_window_system.h"
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 using BenchClock = std::chrono::steady_clock;
 

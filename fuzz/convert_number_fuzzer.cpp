@@ -9,8 +9,8 @@
 
 #include "base/number_scan.h"
 #include "fuzz_check.h"
-#include "host/text/kv_string.h"
 #include "host/text/util32.h"
+#include <tolvex/host/text/kv_string.h>
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "fuzz_check.h"
 #include "grid/design_grid.h"
 #include "host/text/kv_inter_util.h"
-#include "host/text/kv_string.h"
 #include "host/text/str_list.h"
 #include "host/text/util32.h"
 #include "platform/gridkit/gx_grid_wnd.h"
+#include <tolvex/host/text/kv_string.h>
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include "commands.h"
 #include "criteria_json.h"
-#include "host/text/kv_string.h"
 #include "host/text/util32.h"
 #include "host_options.h"
 #include "lazy_command.h"
 #include "object_args.h"
 #include "open_command.h"
 #include "visible_text.h"
+#include <tolvex/host/text/kv_string.h>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "criteria_api/tolvex_criteria.h"
+#include <tolvex/criteria_api/tolvex_criteria.h>
 
 // The version of the criteria document that this program writes and reads.
 inline constexpr int CriteriaSchemaVersion = 1;

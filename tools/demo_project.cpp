@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdio>
 
-#include "host/store/kv_object.h"
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_object.h>
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "host/report/grid_report.h"
-#include "host/store/kv_store.h"
 #include "host/text/kv_inter_util.h"
+#include <tolvex/host/store/kv_store.h>
 
 void AddHostOptions(CLI::App& app, HostOptions& options) {
     app.add_option("--store", options.store,

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <iostream>
 
-#include "entry/tolvex_exports.h"
 #include "host/report/report_core.h"
-#include "host/store/kv_store.h"
 #include "host_options.h"
 #include "library_loader.h"
 #include "open_screen.h"
 #include "platform/framework/afx_module_state.h"
+#include <tolvex/entry/tolvex_exports.h>
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

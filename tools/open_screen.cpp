@@ -11,7 +11,7 @@
 #include "host_options.h"
 #include "platform/scripted/script_file.h"
 #include "platform/scripted/script_parser.h"
-#include "platform/scripted/scripted_window_system.h"
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 // Makes the window system that shows the dialogs to a person; null, with `error` saying
 // why, when it cannot start.

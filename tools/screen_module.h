@@ -8,7 +8,7 @@
 #include <string>
 
 #include "open_screen.h"
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 // A screen's module: its file, and the function it exports, of the type
 // CWindowSystem* (*)(std::string* error), which hands ownership of the window system it

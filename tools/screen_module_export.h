@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 template <typename Screen> CWindowSystem* MakeScreenOrSayWhy(std::string* error) {
     try {

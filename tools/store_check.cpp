@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "host/store/kv_store.h"
-#include "host/store/kv_store_location.h"
 #include "host_options.h"
 #include "progress_line.h"
+#include <tolvex/host/store/kv_store.h>
+#include <tolvex/host/store/kv_store_location.h>
 
 namespace {
 

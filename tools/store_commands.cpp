@@ -9,12 +9,12 @@
 
 #include "commands.h"
 #include "demo_project.h"
-#include "host/store/kv_object.h"
-#include "host/store/kv_store.h"
 #include "host/store/kv_store_text.h"
 #include "host_options.h"
 #include "lazy_command.h"
 #include "object_args.h"
+#include <tolvex/host/store/kv_object.h>
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

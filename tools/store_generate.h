@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 // The objects are named "chain" C "-" L: C the chain (from 1), L the place in it (1 the
 // root, the depth the bottom).

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "commands.h"
-#include "host/store/kv_store.h"
 #include "host_options.h"
 #include "object_args.h"
 #include "visible_text.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -25,12 +25,12 @@
 
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/library_resources.h"
-#include "host/store/kv_store.h"
 #include "host/text/kv_inter_util.h"
 #include "platform/desktop/desktop_dialog.h"
 #include "platform/desktop/desktop_window_system.h"
 #include "platform/framework/afx_module_state.h"
-#include "platform/scripted/scripted_window_system.h"
+#include <tolvex/host/store/kv_store.h>
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "criteria/criteria_object_ref.h"
 #include "criteria/criteria_outcome.h"
 #include "criteria/range_table.h"
-#include "host/store/kv_object.h"
+#include <tolvex/host/store/kv_object.h>
 
 // Shown when the criteria object cannot be obtained.
 inline constexpr const char* ObjectErrorMessage =

@@ -2,7 +2,7 @@
 // What names the object that holds the criteria in the host's object store.
 #pragma once
 
-#include "host/text/kv_string.h"
+#include <tolvex/host/text/kv_string.h>
 
 struct CriteriaObjectRef {
     // The host's user instance, whole: a legacy caller's unsigned long is never cut down,

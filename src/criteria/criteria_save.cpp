@@ -4,7 +4,7 @@
 // stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

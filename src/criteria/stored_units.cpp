@@ -2,8 +2,8 @@
 // The change from stored units to shown units, on the units service's conversions.
 #include "criteria/stored_units.h"
 
-#include "host/text/kv_string.h"
 #include "host/units/unit32.h"
+#include <tolvex/host/text/kv_string.h>
 
 namespace {
 

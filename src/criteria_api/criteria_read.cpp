@@ -3,7 +3,7 @@
 #include <map>
 
 #include "criteria_api/criteria_table.h"
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace tolvex {
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "criteria/number_text.h"
-#include "host/store/kv_store.h"
 #include "host/text/util32.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace tolvex {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "criteria/criteria_binding.h"
-#include "criteria_api/tolvex_criteria.h"
 #include "platform/framework/afx_string.h"
+#include <tolvex/criteria_api/tolvex_criteria.h>
 
 namespace tolvex {
 

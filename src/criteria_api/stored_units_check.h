@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "criteria_api/tolvex_criteria.h"
+#include <tolvex/criteria_api/tolvex_criteria.h>
 
 namespace tolvex {
 

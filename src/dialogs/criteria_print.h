@@ -3,7 +3,7 @@
 // title made of the host's current project and scenario and the dialog's caption.
 #pragma once
 
-#include "host/text/kv_string.h"
+#include <tolvex/host/text/kv_string.h>
 #include "platform/framework/afx_string.h"
 
 class CWnd;

@@ -10,8 +10,8 @@
 #include "dialogs/dialog_ids.h"
 #include "dialogs/save_refusal.h"
 #include "host/units/unit32.h"
-#include "platform/framework/window_system.h"
 #include "table/range_validation.h"
+#include <tolvex/platform/framework/window_system.h>
 
 template <CriteriaKind Kind>
 CDesignCriteriaDlg<Kind>::CDesignCriteriaDlg(const CkvString& objectName,

@@ -10,9 +10,9 @@
 #include "criteria/criteria_binding.h"
 #include "criteria/criteria_kind.h"
 #include "grid/design_grid.h"
-#include "host/text/kv_string.h"
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_grid_wnd.h"
+#include <tolvex/host/text/kv_string.h>
 
 template <CriteriaKind Kind> class CDesignCriteriaDlg : public CDialog {
 public:

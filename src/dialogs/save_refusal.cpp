@@ -3,7 +3,8 @@
 #include "dialogs/save_refusal.h"
 
 #include "criteria/criteria_binding.h"
-#include "platform/framework/window_system.h"
+#include "platform/framework/afx_types.h"
+#include <tolvex/platform/framework/window_system.h>
 
 std::string OutcomeMessage(const CriteriaOutcome& outcome) {
     switch (outcome.kind) {

@@ -3,8 +3,8 @@
 #include "dialogs/test_dlg.h"
 
 #include "dialogs/dialog_ids.h"
-#include "entry/tolvex_exports.h"
 #include "host/text/str_list.h"
+#include <tolvex/entry/tolvex_exports.h>
 
 CTestDlg::CTestDlg(CGReportCore* reportCore_, CWnd* parent)
     : CDialog(TestDialogResource, parent), reportCore(reportCore_) {}

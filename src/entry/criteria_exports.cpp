@@ -2,10 +2,10 @@
 // The exports that open the criteria dialogs: the two current forms for a named object
 // and kind, and the two legacy forms of the design pressure dialog.
 #include "dialogs/design_criteria_dlg.h"
-#include "entry/tolvex_exports.h"
 #include "entry/tolvex_module.h"
 #include "host/report/report_core.h"
 #include "platform/gridkit/gx_library.h"
+#include <tolvex/entry/tolvex_exports.h>
 
 namespace {
 

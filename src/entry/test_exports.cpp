@@ -2,8 +2,8 @@
 // The two test exports: the Delete Range dialog with two ranges, and the test dialog.
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/test_dlg.h"
-#include "entry/tolvex_exports.h"
 #include "entry/tolvex_module.h"
+#include <tolvex/entry/tolvex_exports.h>
 
 extern "C" int design_crit_pres_gui_test(void* /*ignored1*/, void* /*ignored2*/, void* /*ignored3*/,
                                          std::int32_t /*ignored4*/) {

@@ -6,7 +6,7 @@
 
 #include "dialogs/library_resources.h"
 #include "platform/framework/afx_string.h"
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 namespace {
 

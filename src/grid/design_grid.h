@@ -12,10 +12,10 @@
 #pragma once
 
 #include "criteria/range_table.h"
-#include "host/text/kv_string.h"
 #include "host/text/str_list.h"
 #include "platform/framework/afx_string.h"
 #include "platform/gridkit/gx_grid_wnd.h"
+#include <tolvex/host/text/kv_string.h>
 
 // Attributes and style names of the criteria grid, by their resource numbers.
 inline constexpr WORD TypeAttribute = 2;         // "Type Specifier for Style"

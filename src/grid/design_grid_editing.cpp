@@ -7,8 +7,8 @@
 #include "criteria/number_text.h"
 #include "grid/design_grid.h"
 #include "host/text/kv_inter_util.h"
-#include "host/text/kv_string.h"
 #include "host/text/util32.h"
+#include <tolvex/host/text/kv_string.h>
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "table/range_validation.h"
 
 #include "grid/design_grid.h"
-#include "platform/framework/window_system.h"
 #include "table/range_check.h"
+#include <tolvex/platform/framework/window_system.h>
 
 int ValidateRanges(CriteriaKind kind, const RangeTable& table, CDesignGrid& grid) {
     const RangeCheck check = CheckRanges(kind, table, grid.minimumValue);

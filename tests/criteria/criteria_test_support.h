@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "criteria/range_table.h"
-#include "platform/framework/window_system.h"
+#include "platform/framework/afx_types.h"
+#include <tolvex/platform/framework/window_system.h>
 
 class MessageRecorder : public CWindowSystem {
 public:

@@ -7,9 +7,9 @@
 
 #include "criteria/criteria_binding.h"
 #include "criteria_test_support.h"
-#include "host/store/kv_store.h"
 #include "host/text/kv_inter_util.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/framework/afx_dialog.h"
-#include "platform/framework/window_system.h"
 #include "platform/gridkit/gx_grid_core.h"
+#include <tolvex/platform/framework/window_system.h>
 
 class DialogDriver : public CWindowSystem {
 public:

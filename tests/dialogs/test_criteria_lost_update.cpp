@@ -10,7 +10,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/dialog_ids.h"
-#include "host/store/kv_object.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

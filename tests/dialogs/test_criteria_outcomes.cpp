@@ -12,8 +12,8 @@
 #include "criteria/criteria_binding.h"
 #include "dialog_test_support.h"
 #include "dialogs/design_criteria_dlg.h"
-#include "host/store/kv_store.h"
-#include "platform/scripted/scripted_window_system.h"
+#include <tolvex/host/store/kv_store.h>
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/dialog_ids.h"
 #include "host/report/grid_report.h"
-#include "host/store/kv_store.h"
+#include "host/report/grid_report_test_hooks.h"
 #include "pdf_text.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "dialog_test_support.h"
 #include "dialogs/test_dlg.h"
-#include "entry/tolvex_exports.h"
 #include "host/report/report_core.h"
 #include "host/text/str_list.h"
+#include <tolvex/entry/tolvex_exports.h>
 
 namespace {
 

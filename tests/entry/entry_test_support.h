@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/tolvex_exports.h"
 #include "loaded_library.h"
-#include "platform/scripted/scripted_window_system.h"
 #include "support/temp_store.h"
+#include <tolvex/entry/tolvex_exports.h>
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 // The scripted window system, noting for each modal loop the module state that was
 // current, the window that owns the dialog and how often the grid library was ended.

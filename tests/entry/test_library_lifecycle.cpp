@@ -9,6 +9,7 @@
 
 #include "entry_test_support.h"
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 #include "platform/framework/afx_module_state.h"
 #include "support/run_program.h"
 

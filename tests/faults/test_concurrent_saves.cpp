@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_object.h"
-#include "host/store/kv_store.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "dialogs/library_resources.h"
 #include "host/text/kv_inter_util.h"
 #include "platform/framework/afx_module_state.h"
-#include "platform/scripted/scripted_window_system.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_object.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 #include "support/unprivileged_child.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

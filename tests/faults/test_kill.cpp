@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/store/kv_object.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
 
 extern char** environ;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "host/store/kv_object.h"
 #include "support/run_program.h"
 #include "support/store_lock_holder.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

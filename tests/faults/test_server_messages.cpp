@@ -9,11 +9,11 @@
 
 #include "criteria/criteria_binding.h"
 #include "dialogs/save_refusal.h"
-#include "host/store/kv_store.h"
 #include "support/recording_window_system.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
 #include "support/test_server.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "host/store/kv_store.h"
 #include "support/run_program.h"
 #include "support/test_server.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

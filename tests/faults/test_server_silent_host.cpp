@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/store/kv_store.h"
 #include "support/run_program.h"
 #include "support/test_server.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "host/store/kv_object.h"
-#include "host/store/kv_store.h"
 #include "support/test_server.h"
+#include <tolvex/host/store/kv_object.h>
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

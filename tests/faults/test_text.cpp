@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_object.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

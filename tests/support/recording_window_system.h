@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/window_system.h"
+#include "platform/framework/afx_types.h"
+#include <tolvex/platform/framework/window_system.h>
 
 class RecordingWindowSystem : public CWindowSystem {
 public:

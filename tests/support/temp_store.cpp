@@ -17,8 +17,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "host/store/kv_object.h"
 #include "support/test_server.h"
+#include <tolvex/host/store/kv_object.h>
 
 std::string EngineName(StoreEngine engine) {
     return engine == StoreEngine::File ? "file" : "server";

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 // Tests of a store mostly also run tolvex-host on it.
 #include "support/run_program.h"
 

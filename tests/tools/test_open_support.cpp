@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 ProgramResult RunHostProgramWithInput(const std::vector<std::string>& args,
                                       const std::string& input, const Environment& env) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/store/kv_store.h"
 #include "host/store/kv_store_text.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -2,6 +2,7 @@
 // The grid report service's state and its printing road: the title, the print folder,
 // saving the PDF, and telling the user where it went or what went wrong.
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,7 @@
 
 #include "host/report/pdf_output_file.h"
 #include "host/report/pdf_writer.h"
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 namespace {
 

@@ -51,12 +51,3 @@ Printout GRPrintoutOfGrid(const CGXGridCore& grid, const std::string& title,
 // null or empty clears it.
 void GRSetPrintFolder(const char* dir);
 std::string GRPrintFolder();
-
-// For tests: calls of GRInit and GRTerminate since the process began, whether the
-// service runs, the title PrintGrid would use, the path of the last printout made
-// since the service started (empty when none).
-int GRInitCount();
-int GRTerminateCount();
-bool GRIsRunning();
-std::string GRCurrentTitle();
-std::string GRLastPrintoutPath();

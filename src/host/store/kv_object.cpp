@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The host's object library on the process's store: slots, the inheriting and plain reads,
 // and the writes each object keeps until it commits them in one transaction.
-#include "host/store/kv_object.h"
+#include <tolvex/host/store/kv_object.h>
 
 #include <algorithm>
 #include <cassert>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The host's store API: opening and closing the process's store (a file or a server),
 // adding objects, listing what an object sees, and the current project and scenario.
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "host/store/kv_store_engine.h"
-#include "host/store/kv_store_location.h"
+#include <tolvex/host/store/kv_store_location.h>
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_store.h"
 #include "host/store/kv_store_held.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace kvstore {
 

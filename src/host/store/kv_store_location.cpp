@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Telling a server URI from a file path, and showing a URI without its password.
-#include "host/store/kv_store_location.h"
+#include <tolvex/host/store/kv_store_location.h>
 
 #include <array>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "host/store/kv_store_server.h"
 
 #include "host/modules/module_loader.h"
-#include "host/store/kv_store_location.h"
+#include <tolvex/host/store/kv_store_location.h>
 
 namespace kvstore {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // CkvString: the host's text class; see kv_string.h.
-#include "host/text/kv_string.h"
+#include <tolvex/host/text/kv_string.h>
 
 #include <cstring>
 

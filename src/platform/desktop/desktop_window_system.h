@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/framework/window_system.h"
+#include "platform/framework/afx_types.h"
+#include <tolvex/platform/framework/window_system.h>
 
 class CDesktopDialog;
 class QWidget;

@@ -6,7 +6,7 @@
 
 #include "base/integer_text.h"
 #include "platform/framework/afx_dialog.h"
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 namespace {
 // The dialog's control, or a failed exchange when the dialog has none with that id.

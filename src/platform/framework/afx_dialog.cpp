@@ -7,7 +7,7 @@
 
 #include "platform/framework/afx_controls.h"
 #include "platform/framework/afx_module_state.h"
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 namespace {
 

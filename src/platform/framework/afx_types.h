@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Basic types and constants of the window framework stand-in: the integer, colour
-// and rectangle vocabulary that dialogs, grids and the host's libraries share.
+// and rectangle vocabulary that dialogs, grids and the host's libraries share, by their
+// short names. Never installed: a host gets only the names the public headers take, inside
+// namespace tolvex (<tolvex/platform/framework/framework_types.h>), which these are.
 #pragma once
 
 #include <cstdint>
 
+#include <tolvex/platform/framework/framework_types.h>
+
 using BOOL = int;
-using UINT = unsigned int;
-using WORD = std::uint16_t;
+using tolvex::UINT;
+using tolvex::WORD;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using COLORREF = std::uint32_t;
@@ -30,12 +34,10 @@ constexpr unsigned GetBValue(COLORREF c) {
     return (c >> 16) & 0xFF;
 }
 
-// Results of a modal dialog and of a message box.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-
-// Message-box types: an OK button only, no icon.
-inline constexpr UINT MB_OK = 0x0;
+// Results of a modal dialog and of a message box; message-box types.
+using tolvex::IDCANCEL;
+using tolvex::IDOK;
+using tolvex::MB_OK;
 
 // Window style bits.
 inline constexpr DWORD WS_VISIBLE = 0x10000000;

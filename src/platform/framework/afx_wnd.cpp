@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 CWnd::~CWnd() {
     for (CWnd* child : children_) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The process-wide window system and the application message box.
-#include "platform/framework/window_system.h"
+#include <tolvex/platform/framework/window_system.h>
 
 #include <cstdio>
+
+#include "platform/framework/afx_types.h"
 
 namespace {
 CWindowSystem* currentWindowSystem = nullptr;

@@ -6,9 +6,9 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/framework/window_system.h"
 #include "platform/gridkit/gx_grid_core.h"
 #include "platform/gridkit/gx_number_text.h"
+#include <tolvex/platform/framework/window_system.h>
 
 // ---- the current cell ----
 

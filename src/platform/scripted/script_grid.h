@@ -7,7 +7,8 @@
 #include <ostream>
 
 #include "platform/framework/afx_action_result.h"
-#include "platform/scripted/script_action.h"
+#include "platform/framework/afx_types.h"
+#include <tolvex/platform/scripted/script_action.h>
 
 class CGXGridCore;
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted/script_action.h"
+#include <tolvex/platform/scripted/script_action.h>
 
 // A script that cannot be run: an unknown action or a bad argument. what() names the
 // line, as in "line 3: unknown action 'clik'".

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The scripted window system: the modal loop over the script's actions, and the
 // transcript of what happened.
-#include "platform/scripted/scripted_window_system.h"
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 #include <string>
 

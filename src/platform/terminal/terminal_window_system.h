@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/window_system.h"
 #include "platform/terminal/terminal_dialog_view.h"
 #include "platform/terminal/terminal_hit_map.h"
 #include "platform/terminal/terminal_port.h"
+#include <tolvex/platform/framework/window_system.h>
 
 class CTerminalWindowSystem : public CWindowSystem {
 public:

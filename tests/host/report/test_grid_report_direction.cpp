@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 #include "host/report/pdf_output_file.h"
 #include "host/report/test_grid_report_support.h"
 #include "support/run_program.h"

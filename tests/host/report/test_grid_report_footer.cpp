@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 #include "host/report/pdf/print_footer.h"
 #include "host/report/test_grid_report_support.h"
 #include "host/text/kv_inter_util.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 #include "host/report/test_grid_report_support.h"
 #include "platform/gridkit/gx_grid_wnd.h"
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "host/report/grid_report.h"
+#include "host/report/grid_report_test_hooks.h"
 #include "host/report/test_grid_report_support.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework/window_system.h"
+#include "platform/framework/afx_types.h"
+#include <tolvex/platform/framework/window_system.h>
 
 // A new empty folder under the system's temporary folder, removed with all it holds.
 class ScratchFolder {

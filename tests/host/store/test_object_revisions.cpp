@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "host/store/kv_object.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

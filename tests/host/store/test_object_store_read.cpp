@@ -9,9 +9,9 @@
 #include <string>
 #include <tuple>
 
-#include "host/store/kv_object.h"
 #include "support/case_name.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

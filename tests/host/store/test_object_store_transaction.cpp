@@ -13,10 +13,10 @@
 #include <limits>
 #include <string>
 
-#include "host/store/kv_object.h"
-#include "host/store/kv_store_location.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
+#include <tolvex/host/store/kv_store_location.h>
 
 namespace {
 

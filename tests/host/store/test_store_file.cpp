@@ -13,9 +13,9 @@
 #include <set>
 #include <string>
 
-#include "host/store/kv_object.h"
 #include "support/temp_store.h"
 #include "support/unprivileged_child.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

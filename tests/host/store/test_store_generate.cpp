@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_object.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

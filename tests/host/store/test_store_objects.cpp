@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "host/project/kv_zem_lib.h"
-#include "host/store/kv_object.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_object.h>
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <string>
 
-#include "host/store/kv_object.h"
-#include "host/store/kv_store.h"
 #include "support/temp_store.h"
 #include "support/test_server.h"
+#include <tolvex/host/store/kv_object.h>
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

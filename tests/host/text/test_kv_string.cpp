@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/text/kv_string.h"
 #include "support/case_name.h"
+#include <tolvex/host/text/kv_string.h>
 
 namespace {
 

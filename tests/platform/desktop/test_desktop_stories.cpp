@@ -14,7 +14,6 @@
 
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/design_criteria_dlg.h"
-#include "entry/tolvex_exports.h"
 #include "host/report/report_core.h"
 #include "platform/desktop/desktop_dialog.h"
 #include "platform/desktop/desktop_grid_widget.h"
@@ -23,6 +22,7 @@
 #include "platform/framework/afx_dialog.h"
 #include "platform/gridkit/gx_grid_core.h"
 #include <QTest>
+#include <tolvex/entry/tolvex_exports.h>
 
 namespace {
 

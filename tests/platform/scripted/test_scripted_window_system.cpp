@@ -14,7 +14,7 @@
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/scripted/script_parser.h"
 #include "platform/scripted/script_transcript.h"
-#include "platform/scripted/scripted_window_system.h"
+#include <tolvex/platform/scripted/scripted_window_system.h>
 
 namespace {
 

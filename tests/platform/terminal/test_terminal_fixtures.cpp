@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/framework/afx_template_builder.h"
-#include "platform/framework/window_system.h"
 #include "platform/gridkit/gx_number_text.h"
 #include "platform/terminal_text/terminal_text.h"
+#include <tolvex/platform/framework/window_system.h>
 
 void PrintTo(const CCellPoint& point, std::ostream* out) {
     *out << "(" << point.x << ", " << point.y << ")";

@@ -18,9 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/store/kv_store.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

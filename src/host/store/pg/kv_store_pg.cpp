@@ -9,11 +9,11 @@
 #include <type_traits>
 
 #include "host/store/kv_store_engine.h"
-#include "host/store/kv_store_location.h"
 #include "host/store/kv_store_server.h"
 #include "host/store/pg/kv_store_pg_conn.h"
 #include "host/store/pg/kv_store_pg_location.h"
 #include "host/store/pg/kv_store_pg_schema.h"
+#include <tolvex/host/store/kv_store_location.h>
 
 namespace kvstore {
 

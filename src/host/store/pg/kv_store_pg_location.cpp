@@ -3,7 +3,7 @@
 // the options a connection is opened with, and libpq's texts filtered for users.
 #include "host/store/pg/kv_store_pg_location.h"
 
-#include "host/store/kv_store_location.h"
+#include <tolvex/host/store/kv_store_location.h>
 
 #include <algorithm>
 #include <array>

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "host/store/kv_store.h"
 #include "host/store/sqlite/kv_store_db.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "host/store/kv_store.h"
 #include "host/store/sqlite/kv_store_side_files.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace kvstore {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/store/kv_store.h"
 #include "host/store/kv_store_engine.h"
+#include <tolvex/host/store/kv_store.h>
 
 struct sqlite3;
 struct sqlite3_stmt;

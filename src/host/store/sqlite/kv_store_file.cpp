@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_store.h"
 #include "host/store/sqlite/kv_store_db.h"
 #include "host/store/sqlite/kv_store_schema.h"
 #include "host/store/sqlite/kv_store_side_files.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace kvstore {
 namespace {

@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "host/store/kv_store.h"
 #include "host/store/sqlite/kv_store_db.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "host/store/kv_store.h"
 #include "host/store/kv_store_held.h"
 #include "host/store/kv_store_text.h"
 #include "host/store/sqlite/kv_store_db.h"
+#include <tolvex/host/store/kv_store.h>
 
 namespace kvstore {
 

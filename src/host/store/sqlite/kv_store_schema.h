@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_store.h"
+#include <tolvex/host/store/kv_store.h>
 
 struct sqlite3;
 

@@ -16,13 +16,13 @@
 #include "dialogs/delete_range_dlg.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "dialogs/library_resources.h"
-#include "entry/tolvex_exports.h"
 #include "host/report/report_core.h"
-#include "host/store/kv_store.h"
 #include "host/text/kv_inter_util.h"
 #include "platform/desktop/desktop_dialog.h"
 #include "platform/desktop/support/desktop_run.h"
 #include "platform/framework/afx_module_state.h"
+#include <tolvex/entry/tolvex_exports.h>
+#include <tolvex/host/store/kv_store.h>
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framework/window_system.h"
-#include "platform/scripted/script_action.h"
+#include <tolvex/platform/framework/window_system.h>
+#include <tolvex/platform/scripted/script_action.h>
 
 class CScriptedWindowSystem : public CWindowSystem {
 public:
@@ -33,7 +33,7 @@ public:
     CScriptedWindowSystem(std::string_view script, std::ostream& transcript);
 
     void RunModalLoop(CDialog& dialog) override;
-    int ShowMessageBox(const char* text, UINT type) override;
+    int ShowMessageBox(const char* text, tolvex::UINT type) override;
     void ShowGridWarning(const char* text) override;
     void ShowNotice(const char* text) override;
 
@@ -43,7 +43,7 @@ public:
     // Names the user attribute of a grid's cells that `dump` writes as each cell's origin;
     // until it is named, the origin is written empty. Whoever makes the window system for
     // a grid says which, for the window system knows no grid's attributes.
-    void SetOriginAttribute(WORD attribute) { originAttribute_ = attribute; }
+    void SetOriginAttribute(tolvex::WORD attribute) { originAttribute_ = attribute; }
 
 private:
     void Run(CDialog& dialog, const ScriptAction& action);
@@ -54,5 +54,5 @@ private:
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
     std::ostream& transcript_;
-    std::optional<WORD> originAttribute_;
+    std::optional<tolvex::WORD> originAttribute_;
 };

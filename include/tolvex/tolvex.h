@@ -3,4 +3,4 @@
 // design criteria, opened for an object of the host's object store.
 #pragma once
 
-#include "entry/tolvex_exports.h"
+#include <tolvex/entry/tolvex_exports.h>

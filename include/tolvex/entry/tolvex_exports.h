@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/text/kv_string.h"
+#include <tolvex/host/text/kv_string.h>
 
 class CWnd;
 class CGReportCore;

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "platform/framework/afx_types.h"
-
 enum class ScriptActionKind {
     Edit,   // edit R C TEXT: make (R, C) current, start editing, replace the text, Enter
     Type,   // type TEXT: edit the current cell's text without committing it

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/store/kv_store_location.h"
+#include <tolvex/host/store/kv_store_location.h>
 
 // The schema version this library writes and the newest it reads.
 inline constexpr int KvStore_SchemaVersion = 2;

@@ -6,7 +6,7 @@
 // lives in the framework and the grid kit, not here.
 #pragma once
 
-#include "platform/framework/afx_types.h"
+#include <tolvex/platform/framework/framework_types.h>
 
 class CDialog;
 class CWnd;
@@ -21,7 +21,7 @@ public:
 
     // Shows a message box with an OK button over the topmost dialog and waits for the
     // user to confirm it; returns IDOK.
-    virtual int ShowMessageBox(const char* text, UINT type) = 0;
+    virtual int ShowMessageBox(const char* text, tolvex::UINT type) = 0;
 
     // Shows the text with which the grid refused an entry.
     virtual void ShowGridWarning(const char* text) = 0;
@@ -41,4 +41,5 @@ CWindowSystem* AfxGetWindowSystem();
 // The application message box: the text in a box with the buttons of `type` (only
 // MB_OK is used). Without a window system the text goes to standard error and the box
 // counts as answered with OK. `helpContext` is accepted and has no meaning here.
-int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpContext = 0);
+int AfxMessageBox(const char* text, tolvex::UINT type = tolvex::MB_OK,
+                  tolvex::UINT helpContext = 0);
