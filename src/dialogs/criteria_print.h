@@ -3,8 +3,8 @@
 // title made of the host's current project and scenario and the dialog's caption.
 #pragma once
 
-#include <tolvex/host/text/kv_string.h>
 #include "platform/framework/afx_string.h"
+#include <tolvex/host/text/kv_string.h>
 
 class CWnd;
 class CGXGridCore;

@@ -6,6 +6,7 @@ class CkvZemLib {
 public:
     // Nonzero when the host has a current project and scenario, whose names are then
     // written into the two buffers of 256 characters as terminated texts of at most 255
-    // characters (longer names are cut at a character boundary).
+    // characters (a longer name keeps its whole characters and ends in "…", so that a
+    // title made of it shows that it was cut).
     static int GetCurrentProjectScenario(char* project, char* scenario);
 };

@@ -162,33 +162,6 @@ TEST_P(StoreApiOnEachEngine, CurrentProjectNoneUntilSetThenBothCopiedAndKept) {
     EXPECT_EQ(CkvZemLib::GetCurrentProjectScenario(project, scenario), 0);
 }
 
-// A name longer than the host's buffer ends in an ellipsis after its last whole character
-// (here a three-byte one that would otherwise be split), and one that fits is kept whole.
-TEST(CurrentProject, ANameTooLongForItsBufferEndsInAnEllipsis) {
-    TempStore store;
-    std::string longProject;
-    while (longProject.size() < 400) {
-        longProject += "\u6F22";
-    }
-    const std::string fitting(255, 'S');
-    std::string error;
-    ASSERT_TRUE(KvStore_SetCurrentProjectScenario(longProject.c_str(), fitting.c_str(), &error))
-        << error;
-    char project[256];
-    char scenario[256];
-    ASSERT_NE(CkvZemLib::GetCurrentProjectScenario(project, scenario), 0);
-
-    const std::string shown = project;
-    const std::string ellipsis = "\u2026";
-    ASSERT_GE(shown.size(), ellipsis.size());
-    EXPECT_LE(shown.size(), 255u);
-    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis);
-    const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
-    EXPECT_EQ(kept.size() % 3, 0u) << "cut inside a character";
-    EXPECT_EQ(longProject.compare(0, kept.size(), kept), 0);
-    EXPECT_EQ(std::string(scenario), fitting);
-}
-
 TEST(CurrentProject, NoStoreOrNoBufferGivesZero) {
     KvStore_Close();
     char project[256] = {};
@@ -209,15 +182,17 @@ std::string Repeat(const std::string& piece, std::size_t times) {
     return text;
 }
 
+// A name that does not fit keeps its whole characters up to keptBytes and ends in "…",
+// so that a title made of it shows it was cut; one that fits is kept whole.
 struct LongNameCase {
     const char* label;
     std::string name;
-    std::size_t expectedBytes;
+    std::size_t keptBytes;
 };
 
 class LongProjectName : public ::testing::TestWithParam<LongNameCase> {};
 
-TEST_P(LongProjectName, IsCutTo255BytesAtACharacter) {
+TEST_P(LongProjectName, IsCutTo255BytesAtACharacterWithAMark) {
     const LongNameCase& c = GetParam();
     TempStore store;
     std::string error;
@@ -229,8 +204,10 @@ TEST_P(LongProjectName, IsCutTo255BytesAtACharacter) {
     std::memset(scenario, 'X', sizeof scenario);
     ASSERT_NE(CkvZemLib::GetCurrentProjectScenario(project, scenario), 0);
     for (const char* buffer : {project, scenario}) {
-        EXPECT_EQ(std::strlen(buffer), c.expectedBytes);
-        EXPECT_EQ(std::string(buffer), c.name.substr(0, c.expectedBytes));
+        const bool cut = c.keptBytes < c.name.size();
+        const std::string expected = c.name.substr(0, c.keptBytes) + (cut ? "\u2026" : "");
+        EXPECT_EQ(std::string(buffer), expected);
+        EXPECT_LE(std::strlen(buffer), 255u);
         for (std::size_t index = 256; index < 300; ++index) {
             ASSERT_EQ(buffer[index], 'X') << "written past the buffer at " << index;
         }
@@ -240,10 +217,13 @@ TEST_P(LongProjectName, IsCutTo255BytesAtACharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Names, LongProjectName,
     ::testing::Values(LongNameCase{"fits", Repeat("p", 255), 255},
-                      LongNameCase{"ascii", Repeat("p", 300), 255},
-                      LongNameCase{"twoByte", Repeat("\xC3\xA9", 200), 254},
-                      LongNameCase{"threeByteExact", Repeat("\xE2\x82\xAC", 100), 255},
-                      LongNameCase{"fourByte", Repeat("\xF0\x9F\x94\xA5", 70), 252}),
+                      LongNameCase{"ascii", Repeat("p", 300), 252},
+                      LongNameCase{"twoByte", Repeat("\xC3\xA9", 200), 252},
+                      LongNameCase{"twoByteOdd", "x" + Repeat("\xC3\xA9", 200), 251},
+                      LongNameCase{"threeByte", Repeat("\xE2\x82\xAC", 100), 252},
+                      LongNameCase{"threeByteShifted", "xy" + Repeat("\xE2\x82\xAC", 100), 251},
+                      LongNameCase{"fourByte", Repeat("\xF0\x9F\x94\xA5", 70), 252},
+                      LongNameCase{"fourByteShifted", "x" + Repeat("\xF0\x9F\x94\xA5", 70), 249}),
     [](const ::testing::TestParamInfo<LongNameCase>& info) {
         return std::string(info.param.label);
     });
