@@ -495,7 +495,7 @@ TEST(TerminalNestedDialog, OnlyTheTopmostDialogTakesInput) {
 
 TEST(TerminalTooSmall, OnlyEscapeIsTaken) {
     TerminalTestModule module;
-    TerminalRun run(CCellSize{80, 24});
+    TerminalRun run(CCellSize{40, 12});
     CriteriaLikeDialog dialog;
     run.terminal.Key(Tab)
         .Key(TerminalKey::Enter)
@@ -504,9 +504,29 @@ TEST(TerminalTooSmall, OnlyEscapeIsTaken) {
             EXPECT_FALSE(dialog.HasEnded());
             EXPECT_EQ(FocusId(dialog), IDOK);
         })
-        .Key(TerminalKey::Escape);
+        .Key(TerminalKey::Escape)
+        .Look([&](const CCellBuffer& /*screen*/) { EXPECT_TRUE(dialog.HasEnded()); });
     run.Run(dialog);
     EXPECT_EQ(run.Result(), IDCANCEL);
+}
+
+// The screen says "press Escape to leave": one Escape leaves as Cancel, also while a cell
+// is being edited (its entry is dropped, nothing is stored).
+TEST(TerminalTooSmall, EscapeLeavesWhileACellIsEdited) {
+    TerminalTestModule module;
+    TerminalRun run(CCellSize{99, 23});
+    CriteriaLikeDialog dialog;
+    run.terminal.Key(BackTab)
+        .Type("42")
+        .Resize(CCellSize{40, 12})
+        .Key(TerminalKey::Escape)
+        .Look([&](const CCellBuffer& /*screen*/) {
+            EXPECT_TRUE(dialog.HasEnded());
+            EXPECT_FALSE(dialog.Grid()->IsEditing());
+        });
+    run.Run(dialog);
+    EXPECT_EQ(run.Result(), IDCANCEL);
+    EXPECT_TRUE(dialog.Saved().empty());
 }
 
 TEST(TerminalMessageBox, ClickOnItsOkAnswersIt) {
