@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // The cells beside the focus that scrolling brings into view with it, where the screen
@@ -37,7 +36,8 @@ int PlaceAlong(int screenLength, int dialogLength, int focusStart, int focusLeng
 
 bool DialogCanShow(CCellSize screen, CCellSize dialog) {
     const bool across = dialog.width <= screen.width || screen.width >= TerminalMinimumScreen.width;
-    const bool down = dialog.height <= screen.height || screen.height >= TerminalMinimumScreen.height;
+    const bool down =
+        dialog.height <= screen.height || screen.height >= TerminalMinimumScreen.height;
     return across && down;
 }
 

@@ -23,8 +23,8 @@ bool DialogCanShow(CCellSize screen, CCellSize dialog);
 // scrolled). Along each side where the dialog fits, it is centred. Along a side where it
 // does not, `scroll` (the dialog's first column or line shown, kept between paints) moves
 // as little as brings `focus` (a rectangle of the dialog's cells) into view with a cell
-// or two beside it, its start first when it is larger than the screen, and never so far that the screen runs past
-// the dialog's edge.
+// or two beside it, its start first when it is larger than the screen, and never so far that the
+// screen runs past the dialog's edge.
 CCellPoint PlaceDialog(CCellSize screen, CCellSize dialog, const std::optional<CCellRect>& focus,
                        CCellPoint& scroll);
 

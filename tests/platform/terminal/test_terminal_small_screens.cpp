@@ -86,9 +86,7 @@ TEST_P(TerminalSmallScreen, EveryStopAndCellIsInViewAndEdited) {
     TerminalRun run(GetParam().size);
     CriteriaLikeDialog dialog;
     ScriptedTerminal& terminal = run.terminal;
-    const auto inView = [&dialog](const CCellBuffer& screen) {
-        ExpectFocusInView(screen, dialog);
-    };
+    const auto inView = [&dialog](const CCellBuffer& screen) { ExpectFocusInView(screen, dialog); };
     terminal.Look(inView);
     for (int stop = 0; stop < 4; ++stop) { // Cancel, Reset, Print, the grid
         terminal.Key(Tab).Look(inView);
@@ -171,8 +169,7 @@ TEST_P(TerminalScrolledClick, ReachesWhatIsDrawnThere) {
     run.terminal.ClickText(c.text, c.offset).Look([&](const CCellBuffer& screen) {
         shown = shown || screen.Find(c.shows).has_value();
     });
-    run.terminal
-        .Key(TerminalKey::Escape, 2);
+    run.terminal.Key(TerminalKey::Escape, 2);
     run.Run(dialog);
     EXPECT_TRUE(shown) << c.shows;
     EXPECT_TRUE(run.terminal.Misses().empty()) << c.text << " was not shown";
@@ -186,15 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
     Places, TerminalScrolledClick,
     ::testing::Values(
         // Parameter B of range 1 is current: the dialog shows its right part.
-        ClickCase{"CellBesideTheCurrentOne", {BackTab, Right, Right}, "33", 0, {3, 3}, "",
-                  IDCANCEL},
+        ClickCase{
+            "CellBesideTheCurrentOne", {BackTab, Right, Right}, "33", 0, {3, 3}, "", IDCANCEL},
         // The upper limit of range 4 is current: the dialog shows its lower part.
-        ClickCase{"CellAfterScrollingDown", {BackTab, Down, Down, Down}, "316", 0, {5, 1}, "",
-                  IDCANCEL},
+        ClickCase{
+            "CellAfterScrollingDown", {BackTab, Down, Down, Down}, "316", 0, {5, 1}, "", IDCANCEL},
         ClickCase{"CloseBoxOnTheRight", {BackTab, Right, Right}, "[x]", 1, {1, 4}, "", IDCANCEL},
         // Back on Reset, the buttons beside it show again: Print tells where it printed.
-        ClickCase{"ButtonAfterScrollingBack", {BackTab, Right, Right, BackTab, BackTab}, "Print",
-                  0, {1, 4}, "print: /tmp/printout-1.pdf", IDCANCEL}),
+        ClickCase{"ButtonAfterScrollingBack",
+                  {BackTab, Right, Right, BackTab, BackTab},
+                  "Print",
+                  0,
+                  {1, 4},
+                  "print: /tmp/printout-1.pdf",
+                  IDCANCEL}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- resizing ----
@@ -206,9 +208,7 @@ TEST(TerminalResize, LaysTheDialogOutAnew) {
     TerminalTestModule module;
     TerminalRun run(CCellSize{120, 30});
     CriteriaLikeDialog dialog;
-    const auto inView = [&dialog](const CCellBuffer& screen) {
-        ExpectFocusInView(screen, dialog);
-    };
+    const auto inView = [&dialog](const CCellBuffer& screen) { ExpectFocusInView(screen, dialog); };
     run.terminal.Look(inView)
         .Key(BackTab)
         .Key(Right, 2)
@@ -277,12 +277,16 @@ TEST_P(TerminalBoxCaption, IsTheDialogs) {
 INSTANTIATE_TEST_SUITE_P(
     Boxes, TerminalBoxCaption,
     ::testing::Values(
-        BoxCase{"MessageBox", {99, 23}, [](ScriptedTerminal& t) { t.ClickText("Reset"); },
+        BoxCase{"MessageBox",
+                {99, 23},
+                [](ScriptedTerminal& t) { t.ClickText("Reset"); },
                 "The stored ranges were removed."},
-        BoxCase{"GridWarning", {99, 23},
+        BoxCase{"GridWarning",
+                {99, 23},
                 [](ScriptedTerminal& t) { t.Key(BackTab).Type("abc").Key(TerminalKey::Enter); },
                 "Value entered is not"},
-        BoxCase{"GridWarningOnTheSmallestScreen", {44, 14},
+        BoxCase{"GridWarningOnTheSmallestScreen",
+                {44, 14},
                 [](ScriptedTerminal& t) { t.Key(BackTab).Type("abc").Key(TerminalKey::Enter); },
                 "Value entered is not"}),
     [](const auto& info) { return std::string(info.param.name); });
