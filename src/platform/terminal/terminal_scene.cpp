@@ -118,6 +118,22 @@ void PaintNotice(CCellBuffer& buffer, const std::string& notice) {
     buffer.PutText(1, line, CutToWidth(notice, buffer.Width() - 2), look);
 }
 
+// Paints the dialogs one over the other, each centred or scrolled to its focus; `hits`
+// holds the topmost one's places.
+void PaintDialogs(CCellBuffer& buffer, const CTerminalScene& scene, CTerminalHitMap& hits) {
+    const CCellSize screen{buffer.Width(), buffer.Height()};
+    for (CTerminalDialogView* view : scene.dialogs) {
+        const CCellSize size = DialogSizeInCells(view->Dialog());
+        CCellBuffer dialog(size.width, size.height);
+        CTerminalHitMap dialogHits;
+        PaintDialog(dialog, CCellPoint{0, 0}, *view, dialogHits);
+        const CCellPoint at =
+            PlaceDialog(screen, size, FocusArea(dialog, dialogHits), view->Scroll());
+        ShowDialog(buffer, dialog, at, dialogHits, hits);
+        PaintCutMarks(buffer, at, size);
+    }
+}
+
 } // namespace
 
 CCellSize SceneNeeds(const CTerminalScene& scene) {
@@ -157,20 +173,12 @@ bool PaintScene(CCellBuffer& buffer, const CTerminalScene& scene, CTerminalHitMa
     buffer.HideCursor();
     hits.Clear();
     const CCellSize needed = SceneNeeds(scene);
-    if (!DialogCanShow(screen, needed)) {
+    const bool shows = DialogCanShow(screen, needed);
+    if (shows) {
+        PaintDialogs(buffer, scene, hits);
+    } else {
         PaintTooSmall(buffer, CCellSize{std::min(needed.width, TerminalMinimumScreen.width),
                                         std::min(needed.height, TerminalMinimumScreen.height)});
-        return false;
-    }
-    for (CTerminalDialogView* view : scene.dialogs) {
-        const CCellSize size = DialogSizeInCells(view->Dialog());
-        CCellBuffer dialog(size.width, size.height);
-        CTerminalHitMap dialogHits;
-        PaintDialog(dialog, CCellPoint{0, 0}, *view, dialogHits);
-        const CCellPoint at =
-            PlaceDialog(screen, size, FocusArea(dialog, dialogHits), view->Scroll());
-        ShowDialog(buffer, dialog, at, dialogHits, hits);
-        PaintCutMarks(buffer, at, size);
     }
     const std::string caption = scene.dialogs.empty()
                                     ? std::string()
@@ -180,8 +188,8 @@ bool PaintScene(CCellBuffer& buffer, const CTerminalScene& scene, CTerminalHitMa
         hits.Clear();
         PaintMessageBox(buffer, box, caption, hits);
     }
-    if (!scene.notice.empty()) {
+    if (!scene.notice.empty() && shows) {
         PaintNotice(buffer, scene.notice);
     }
-    return true;
+    return shows;
 }

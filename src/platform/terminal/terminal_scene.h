@@ -21,7 +21,9 @@ struct CTerminalScene {
 
 // Paints the scene into the buffer, which has the screen's size. Only the uppermost
 // dialog or box answers clicks: `hits` holds its places alone. False when the screen is
-// too small for the dialogs; the buffer then says so and `hits` is empty.
+// too small for the dialogs; the buffer then says so, with the message boxes over that
+// line (a box is small, and what it says must not go unseen), and `hits` holds only
+// the topmost box's OK.
 // Message boxes carry the topmost dialog's caption.
 bool PaintScene(CCellBuffer& buffer, const CTerminalScene& scene, CTerminalHitMap& hits);
 
