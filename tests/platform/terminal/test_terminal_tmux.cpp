@@ -458,15 +458,24 @@ bool Has(const std::vector<int>& looks, int code) {
 
 // Without colours, an inherited value (range 3's upper limit, inherited from the plant)
 // is told from an own one (range 1's upper limit) by the italics of a text its colour
-// alone set apart; the own one has none.
-TEST(TerminalNoColor, InheritedValuesDifferFromOwnOnes) {
+// alone set apart, or its dimming on a terminal without italics; the own one has neither.
+struct NoColorCase {
+    const char* name;
+    friend void PrintTo(const NoColorCase& c, std::ostream* out) { *out << c.name; }
+    std::string term;
+    int cue; // the SGR parameter of the inherited value's look
+};
+
+class TerminalNoColor : public ::testing::TestWithParam<NoColorCase> {};
+
+TEST_P(TerminalNoColor, InheritedValuesDifferFromOwnOnes) {
     if (!HaveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
     }
     TempStore scratch;
     const std::string store = scratch.dir() + "/plant.db";
     ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
-    TmuxPane pane(scratch.dir(), "env NO_COLOR=1 TERM=tmux-256color " +
+    TmuxPane pane(scratch.dir(), "env NO_COLOR=1 TERM=" + GetParam().term + " " +
                                      Quoted(TOLVEX_HOST_PROGRAM) + " --store " + Quoted(store) +
                                      " open pressure --object V-101; sleep 60");
     ASSERT_TRUE(pane.Started());
@@ -475,12 +484,16 @@ TEST(TerminalNoColor, InheritedValuesDifferFromOwnOnes) {
     const std::optional<std::vector<int>> own = LooksAt(screen, "75.000000");
     const std::optional<std::vector<int>> inherited = LooksAt(screen, "250.000000");
     ASSERT_TRUE(own.has_value() && inherited.has_value()) << pane.Screen();
-    EXPECT_TRUE(Has(*inherited, 3)) << screen;
-    EXPECT_FALSE(Has(*own, 3)) << screen;
-    EXPECT_NE(*own, *inherited);
+    EXPECT_TRUE(Has(*inherited, GetParam().cue)) << screen;
+    EXPECT_FALSE(Has(*own, 2) || Has(*own, 3)) << screen;
     EXPECT_FALSE(SetsColours(screen));
     pane.Keys({"Escape"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Tmux, TerminalNoColor,
+                         ::testing::Values(NoColorCase{"Italics", "tmux-256color", 3},
+                                           NoColorCase{"DimWithoutItalics", "screen", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A message box over the dialog (the grid's warning) carries the dialog's caption on its
 // own caption bar, just above its text, on 80 by 24 as on a larger terminal.
