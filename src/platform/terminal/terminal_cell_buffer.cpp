@@ -105,6 +105,30 @@ void CCellBuffer::ChangeLook(const CCellRect& rect, const CCellLook& look) {
     }
 }
 
+void CCellBuffer::CopyFrom(const CCellBuffer& source, CCellPoint at) {
+    const int left = std::max(at.x, 0);
+    const int right = std::min(at.x + source.Width(), width_);
+    if (left >= right) {
+        return;
+    }
+    for (int y = std::max(at.y, 0); y < std::min(at.y + source.Height(), height_); ++y) {
+        // No half of a wide grapheme of this buffer is left beside the copy.
+        BreakWideAt(left, y);
+        BreakWideAt(right - 1, y);
+        for (int x = left; x < right; ++x) {
+            const CCell& from = source.At(x - at.x, y - at.y);
+            const bool cutLead = from.width == 0 && x == left;
+            const bool cutRest = from.width == 2 && x + 1 >= right;
+            CCell& to = CellAt(x, y);
+            to = from;
+            if (cutLead || cutRest) {
+                to.text = " ";
+                to.width = 1;
+            }
+        }
+    }
+}
+
 std::string CCellBuffer::RowText(int y) const {
     return TextIn(CCellRect{0, y, width_, 1});
 }

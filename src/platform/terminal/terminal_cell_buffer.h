@@ -73,6 +73,10 @@ public:
     bool PutGrapheme(int x, int y, const CTerminalGrapheme& grapheme, const CCellLook& look);
     // Changes the look of the cells of the rectangle and keeps their text.
     void ChangeLook(const CCellRect& rect, const CCellLook& look);
+    // Copies every cell of `source` with its top-left cell at `at`, as far as this buffer
+    // reaches (`at` may be left of or above it); a wide grapheme cut by an edge becomes a
+    // blank. The cursor stays as it is.
+    void CopyFrom(const CCellBuffer& source, CCellPoint at);
 
     // Where the terminal's cursor stands; none hides it.
     void SetCursor(int x, int y) { cursor_ = CCellPoint{x, y}; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the terminal keeps of an open dialog beyond the framework's own state: where the
-// caret stands in each text being edited, and which rows of each grid are shown.
+// caret stands in each text being edited, which rows of each grid are shown, and
+// which part of a dialog larger than the screen is shown.
 // Focus, texts and cells stay the framework's and the grid kit's.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/gridkit/gx_types.h"
+#include "platform/terminal/terminal_cell_buffer.h"
 
 class CDialog;
 class CWnd;
@@ -47,9 +49,12 @@ public:
     CDialog& Dialog() const { return dialog_; }
     CTerminalCaret& EditCaret(int controlId) { return editCarets_[controlId]; }
     CTerminalGridView& GridView(int handleId) { return gridViews_[handleId]; }
+    // The dialog's first column and line shown when it is larger than the screen.
+    CCellPoint& Scroll() { return scroll_; }
 
 private:
     CDialog& dialog_;
     std::map<int, CTerminalCaret> editCarets_;
     std::map<int, CTerminalGridView> gridViews_;
+    CCellPoint scroll_;
 };

@@ -4,6 +4,7 @@
 // topmost message box. Painting fills it; a click looks its place up.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -37,12 +38,29 @@ public:
     bool IsEmpty() const { return regions_.empty(); }
     // What lies uppermost at the place; none when nothing does.
     std::optional<CTerminalHit> At(int x, int y) const {
-        for (auto region = regions_.rbegin(); region != regions_.rend(); ++region) {
-            if (region->rect.Contains(x, y)) {
-                return region->hit;
+        const Region* region = RegionAt(x, y);
+        return region != nullptr ? std::optional<CTerminalHit>(region->hit) : std::nullopt;
+    }
+    // The place of what lies uppermost at (x, y); none when nothing does.
+    std::optional<CCellRect> PlaceAt(int x, int y) const {
+        const Region* region = RegionAt(x, y);
+        return region != nullptr ? std::optional<CCellRect>(region->rect) : std::nullopt;
+    }
+    // The places moved by (dx, dy) and cut to `visible`: what a click can reach of a
+    // layer painted apart and shown moved. A place wholly outside is left out.
+    CTerminalHitMap Moved(int dx, int dy, const CCellRect& visible) const {
+        CTerminalHitMap moved;
+        for (const Region& region : regions_) {
+            const int left = std::max(region.rect.left + dx, visible.left);
+            const int top = std::max(region.rect.top + dy, visible.top);
+            const int right = std::min(region.rect.Right() + dx, visible.Right());
+            const int bottom = std::min(region.rect.Bottom() + dy, visible.Bottom());
+            const CCellRect rect{left, top, right - left, bottom - top};
+            if (!rect.IsEmpty()) {
+                moved.Add(rect, region.hit);
             }
         }
-        return std::nullopt;
+        return moved;
     }
     // The first place of a target, to click it in tests and scripts; none when absent.
     std::optional<CCellRect> Find(const CTerminalHit& hit) const {
@@ -59,5 +77,14 @@ private:
         CCellRect rect;
         CTerminalHit hit;
     };
+    const Region* RegionAt(int x, int y) const {
+        for (auto region = regions_.rbegin(); region != regions_.rend(); ++region) {
+            if (region->rect.Contains(x, y)) {
+                return &*region;
+            }
+        }
+        return nullptr;
+    }
+
     std::vector<Region> regions_;
 };

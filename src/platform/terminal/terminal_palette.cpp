@@ -126,3 +126,7 @@ CTerminalColorPair MapColorPair(COLORREF foreground, COLORREF background, int co
 bool ShowsLightOnDark(COLORREF foreground, COLORREF background) {
     return Lightness(background) < Lightness(foreground);
 }
+
+bool TextStandsApartWithoutColor(COLORREF foreground) {
+    return foreground != RGB(0, 0, 0) && foreground != RGB(255, 255, 255);
+}

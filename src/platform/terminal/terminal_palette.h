@@ -28,3 +28,9 @@ CTerminalColorPair MapColorPair(COLORREF foreground, COLORREF background, int co
 // Whether a terminal without colours should show the cell in reverse video: its
 // background is darker than its text, as with a caption bar or the focused button.
 bool ShowsLightOnDark(COLORREF foreground, COLORREF background);
+
+// Whether a terminal without colours should give a text a cue of its own: its colour is
+// neither black nor white, the two such a terminal has, so that the colour alone set it
+// apart from the text around it (a grey value, a tinted one). Such text is shown in
+// italics there (dimmed where the terminal has no italics).
+bool TextStandsApartWithoutColor(COLORREF foreground);

@@ -154,7 +154,8 @@ wchar_t* ToWide(const std::string& text, wchar_t (&wide)[CCHARW_MAX + 1]) {
 }
 
 // NO_COLOR set to any text but the empty one asks for a screen without colours: looks
-// then show as on a terminal without colours (light on dark in reverse).
+// then show as on a terminal without colours (light on dark in reverse, a text that only
+// its colour set apart in italics).
 bool ColorRefused() {
     const char* noColor = std::getenv("NO_COLOR");
     return noColor != nullptr && *noColor != '\0';
@@ -204,6 +205,7 @@ struct CTerminalScreen::Impl {
             start_color();
             colors = COLORS;
         }
+        italics = !Capability("sitm").empty();
         curs_set(0);
         std::string restore =
             Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("rmkx");
@@ -262,6 +264,9 @@ struct CTerminalScreen::Impl {
             if (ShowsLightOnDark(look.foreground, look.background) != look.reverse) {
                 attributes |= A_REVERSE;
             }
+            if (TextStandsApartWithoutColor(look.foreground)) {
+                attributes |= italics ? A_ITALIC : A_DIM;
+            }
             return 0;
         }
         if (look.reverse) {
@@ -304,6 +309,7 @@ struct CTerminalScreen::Impl {
     OwnedFile output;
     CursesScreen screen;
     int colors = 0;
+    bool italics = false;
     bool mouse = false;
     std::map<std::pair<int, int>, short> pairs;
     std::map<std::pair<COLORREF, COLORREF>, ShownPair> shownPairs;

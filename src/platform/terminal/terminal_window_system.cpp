@@ -105,9 +105,13 @@ void CTerminalWindowSystem::RunModalLoop(CDialog& dialog) {
             continue; // a resize or a redraw: the next turn paints anew
         }
         notice_.clear();
-        // On a screen too small to show the dialog only Escape, which stores nothing,
-        // is taken: the user cannot see what the other keys would do.
-        if (!fits && !(event.kind == TerminalEventKind::Key && event.key == TerminalKey::Escape)) {
+        // On a screen too small to show the dialog only Escape is taken, and it leaves as
+        // Cancel does, the cell being edited cancelled first, as the screen says: the user
+        // cannot see what the other keys would do.
+        if (!fits) {
+            if (event.kind == TerminalEventKind::Key && event.key == TerminalKey::Escape) {
+                GxInputEnded(dialog);
+            }
             continue;
         }
         if (!HandleDialogEvent(view, event, hits_)) {

@@ -25,7 +25,8 @@ public:
 
     // Runs until the dialog has ended. When the terminal's input ends, Escape is pressed
     // (the cell being edited cancelled first); a dialog that stays open then ends with
-    // IDCANCEL, so that nothing is stored.
+    // IDCANCEL, so that nothing is stored. On a screen too small to show it, the dialog
+    // takes Escape alone, which leaves it in the same way.
     void RunModalLoop(CDialog& dialog) override;
     // Waits for OK: Enter, Space, Escape or a click on the box's OK button.
     int ShowMessageBox(const char* text, UINT type) override;

@@ -11,12 +11,18 @@
 //
 // Ctrl+C, Ctrl+\ and Ctrl+Z, which end or stop the program by its signals, are not pressed;
 // Ctrl+S and Ctrl+Q are keys like the others (the dialog is no terminal's flow control).
+//
+// The pane has 110 by 30 cells, or the size TOLVEX_MONKEY_PANE gives as WIDTHxHEIGHT
+// ("80x24", "44x14": the dialogs shown in part, scrolled to their focus), and takes that
+// size again after each storm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,10 +108,33 @@ std::string Hex(int byte) {
     return text;
 }
 
+struct PaneSize {
+    int width = 110;
+    int height = 30;
+};
+
+// The pane's size as TOLVEX_MONKEY_PANE gives it; 110 by 30 when it is unset.
+PaneSize HomeSize() {
+    const char* given = std::getenv("TOLVEX_MONKEY_PANE");
+    PaneSize size;
+    if (given == nullptr || *given == '\0') {
+        return size;
+    }
+    char by = '\0';
+    std::istringstream text(given);
+    if (!(text >> size.width >> by >> size.height) || by != 'x' || size.width < 1 ||
+        size.height < 1) {
+        ADD_FAILURE() << "TOLVEX_MONKEY_PANE must be WIDTHxHEIGHT, as 80x24, not " << given;
+        return PaneSize{};
+    }
+    return size;
+}
+
 // A tmux server of the run's own with one pane, in which each dialog runs in its turn.
 class MonkeyPane {
 public:
-    explicit MonkeyPane(std::string dir) : dir_(std::move(dir)), socket_(dir_ + "/tmux.socket") {}
+    MonkeyPane(std::string dir, PaneSize size)
+        : dir_(std::move(dir)), socket_(dir_ + "/tmux.socket"), size_(size) {}
     ~MonkeyPane() { Tmux({"kill-server"}); }
     MonkeyPane(const MonkeyPane&) = delete;
     MonkeyPane& operator=(const MonkeyPane&) = delete;
@@ -113,8 +142,8 @@ public:
     // Runs the command in the pane, in place of what ran there.
     bool Run(const std::string& command) {
         if (!started_) {
-            started_ =
-                Tmux({"new-session", "-d", "-x", "110", "-y", "30", "-s", "monkey", command});
+            started_ = Tmux({"new-session", "-d", "-x", std::to_string(size_.width), "-y",
+                             std::to_string(size_.height), "-s", "monkey", command});
             return started_;
         }
         return Tmux({"respawn-pane", "-k", "-t", "monkey", command});
@@ -167,6 +196,7 @@ private:
 
     std::string dir_;
     std::string socket_;
+    PaneSize size_;
     bool started_ = false;
 };
 
@@ -233,7 +263,8 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
     const std::string& dir = scratch.dir();
     const std::string store = dir + "/plant.db";
     ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
-    MonkeyPane pane(dir);
+    const PaneSize home = HomeSize();
+    MonkeyPane pane(dir, home);
 
     int dialogs = 0;
     std::size_t stored = 0;
@@ -267,12 +298,12 @@ TEST(TerminalMonkey, DialogsEndWellAndTheStoreStaysSound) {
         while (!Exists(code) && Clock::now() < turnEnd && monkey.TimeLeft()) {
             monkey.Count(SendRandomInput(monkey, pane));
         }
-        // Then the pane takes its first size again (so that no Escape goes unseen on a
-        // screen too small to show the dialog), the program works off the input the storm
+        // Then the pane takes its first size again (so that the Escapes meet the screen
+        // the run is about), the program works off the input the storm
         // left (the screen settles), and Escape is pressed until the run ends: a cell's
         // edit, a message box, the dialogs. Each Escape must be answered within the deadline
         // (a second in a plain build): the screen changes, or the run ends.
-        pane.Resize(110, 30);
+        pane.Resize(home.width, home.height);
         const auto stormEnd = Clock::now();
         ASSERT_TRUE(SettlesOrEnds(pane, code, stormEnd + std::chrono::seconds(30)))
             << what << " did not settle in 30 s after its storm\n"

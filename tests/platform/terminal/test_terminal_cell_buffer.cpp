@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/terminal/terminal_cell_buffer.h"
+#include "platform/terminal_text/terminal_text.h"
 
 namespace {
 
@@ -90,5 +91,47 @@ TEST(CellBuffer, FillAndChangeLookKeepTheirRectangle) {
     EXPECT_EQ(buffer.At(0, 2).look, yellow);
     EXPECT_EQ(buffer.At(1, 2).look, white);
 }
+
+// Copying a buffer painted apart onto another at a place, as a dialog larger than the
+// screen is shown scrolled: a wide grapheme that an edge cuts becomes a blank, and no half
+// of one is left beside the copy.
+struct CopyCase {
+    const char* name;
+    friend void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
+    std::string source; // the source's only row
+    std::string below;  // the row of the 6 cells copied onto
+    int at;             // where the source's first cell lands
+    std::string row;    // the row afterwards
+};
+
+class CellBufferCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CellBufferCopy, KeepsGraphemesWhole) {
+    const CopyCase& c = GetParam();
+    CCellBuffer source(static_cast<int>(TerminalTextWidth(c.source)), 1);
+    source.PutText(0, 0, c.source, CCellLook{});
+    CCellBuffer buffer(6, 1);
+    buffer.PutText(0, 0, c.below, CCellLook{});
+    buffer.CopyFrom(source, CCellPoint{c.at, 0});
+    EXPECT_EQ(buffer.RowText(0), c.row);
+    for (int x = 0; x < buffer.Width(); ++x) {
+        const int width = buffer.At(x, 0).width;
+        if (width == 2) {
+            EXPECT_EQ(buffer.At(x + 1, 0).width, 0) << x;
+        } else if (width == 0) {
+            EXPECT_EQ(buffer.At(x - 1, 0).width, 2) << x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, CellBufferCopy,
+    ::testing::Values(CopyCase{"Inside", "ab", "......", 2, "..ab.."},
+                      CopyCase{"ScrolledLeft", "abcdefgh", "......", -2, "cdefgh"},
+                      CopyCase{"WideCutAtTheLeft", "a\u4E2Dbcdefg", "......", -2, " bcdef"},
+                      CopyCase{"WideCutAtTheRight", "abcde\u4E2D", "......", 0, "abcde "},
+                      CopyCase{"WideBelowTheLeftEdge", "ab", "\u4E2D\u4E2D..", 1, " ab .."},
+                      CopyCase{"WideBelowTheRightEdge", "ab", "...\u4E2D.", 2, "..ab ."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

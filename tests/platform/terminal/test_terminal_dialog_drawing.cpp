@@ -441,15 +441,19 @@ TEST(CriteriaDialogDrawing, NoticeOnTheBottomLineUntilTheNextKey) {
     run.Run(dialog);
 }
 
-TEST(CriteriaDialogDrawing, SmallTerminalSaysHowLargeItMustBe) {
+// Below the smallest screen a part of the dialog is shown on, one line says so and how
+// to leave; a larger screen shows the dialog again.
+TEST(CriteriaDialogDrawing, TerminalBelowTheMinimumSaysHowToLeave) {
     TerminalTestModule module;
-    TerminalRun run(CCellSize{80, 24});
+    TerminalRun run(CCellSize{40, 12});
     CriteriaLikeDialog dialog;
     run.terminal
         .Look([](const CCellBuffer& screen) {
-            for (const std::string& line : TooSmallText(CCellSize{80, 24}, CCellSize{99, 23})) {
-                EXPECT_TRUE(screen.Find(CutToWidth(line, 80)).has_value()) << line;
-            }
+            const std::string line = TooSmallLine(40, CCellSize{44, 14});
+            const std::optional<CCellPoint> shown = screen.Find(line);
+            ASSERT_TRUE(shown.has_value()) << line;
+            EXPECT_LE(shown->x + TerminalTextWidth(line), 40);
+            EXPECT_NE(line.find("press Escape to leave"), std::string::npos);
             EXPECT_FALSE(screen.Find("Design Pressure").has_value());
             EXPECT_FALSE(screen.Cursor().has_value());
         })
@@ -464,12 +468,33 @@ TEST(CriteriaDialogDrawing, SmallTerminalSaysHowLargeItMustBe) {
     run.Run(dialog);
 }
 
-TEST(CriteriaDialogDrawing, TooSmallTextNamesBothSizes) {
-    const std::vector<std::string> lines = TooSmallText(CCellSize{80, 24}, CCellSize{99, 23});
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[1].find("80 columns and 24 lines"), std::string::npos);
-    EXPECT_NE(lines[1].find("99 columns and 23 lines"), std::string::npos);
+// The line fits every width, says how to leave, and names the size needed where it has
+// room.
+struct TooSmallCase {
+    const char* name;
+    friend void PrintTo(const TooSmallCase& c, std::ostream* out) { *out << c.name; }
+    int width;
+    std::string says;
+};
+
+class TerminalTooSmallLine : public ::testing::TestWithParam<TooSmallCase> {};
+
+TEST_P(TerminalTooSmallLine, FitsAndSaysHowToLeave) {
+    const TooSmallCase& c = GetParam();
+    const std::string line = TooSmallLine(c.width, CCellSize{44, 14});
+    EXPECT_LE(TerminalTextWidth(line), c.width) << line;
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, TerminalTooSmallLine,
+    ::testing::Values(TooSmallCase{"Wide", 120, "needs 44 columns and 14 lines: press Escape"},
+                      TooSmallCase{"Eighty", 80, "44 columns and 14 lines; press Escape to leave"},
+                      TooSmallCase{"Fifty", 50, "(needs 44x14): press Escape to leave"},
+                      TooSmallCase{"Forty", 40, "Needs 44x14: press Escape to leave"},
+                      TooSmallCase{"TwentyFive", 25, "press Escape to leave"},
+                      TooSmallCase{"Ten", 10, "press Esc"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Delete Range ----
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/terminal/terminal_grid_painter.h"
+#include "platform/terminal/terminal_scene.h"
 #include "platform/terminal/test_terminal_fixtures.h"
 
 namespace {
@@ -495,7 +496,7 @@ TEST(TerminalNestedDialog, OnlyTheTopmostDialogTakesInput) {
 
 TEST(TerminalTooSmall, OnlyEscapeIsTaken) {
     TerminalTestModule module;
-    TerminalRun run(CCellSize{80, 24});
+    TerminalRun run(CCellSize{40, 12});
     CriteriaLikeDialog dialog;
     run.terminal.Key(Tab)
         .Key(TerminalKey::Enter)
@@ -504,9 +505,55 @@ TEST(TerminalTooSmall, OnlyEscapeIsTaken) {
             EXPECT_FALSE(dialog.HasEnded());
             EXPECT_EQ(FocusId(dialog), IDOK);
         })
+        .Key(TerminalKey::Escape)
+        .Look([&](const CCellBuffer& /*screen*/) { EXPECT_TRUE(dialog.HasEnded()); });
+    run.Run(dialog);
+    EXPECT_EQ(run.Result(), IDCANCEL);
+}
+
+// The screen says "press Escape to leave": one Escape leaves as Cancel, also while a cell
+// is being edited (its entry is dropped, nothing is stored).
+TEST(TerminalTooSmall, EscapeLeavesWhileACellIsEdited) {
+    TerminalTestModule module;
+    TerminalRun run(CCellSize{99, 23});
+    CriteriaLikeDialog dialog;
+    run.terminal.Key(BackTab)
+        .Type("42")
+        .Resize(CCellSize{40, 12})
+        .Key(TerminalKey::Escape)
+        .Look([&](const CCellBuffer& /*screen*/) {
+            EXPECT_TRUE(dialog.HasEnded());
+            EXPECT_FALSE(dialog.Grid()->IsEditing());
+        });
+    run.Run(dialog);
+    EXPECT_EQ(run.Result(), IDCANCEL);
+    EXPECT_TRUE(dialog.Saved().empty());
+}
+
+// A message box stays in view on a screen too small for its dialog, over the line that
+// says how to leave, so that what it says is not lost and the Escape that answers it
+// shows; the next Escape leaves the dialog.
+TEST(TerminalTooSmall, AMessageBoxStaysInView) {
+    TerminalTestModule module;
+    TerminalRun run(CCellSize{99, 23});
+    CriteriaLikeDialog dialog;
+    const std::string line = TooSmallLine(40, CCellSize{44, 14});
+    run.terminal.ClickText("Reset")
+        .Resize(CCellSize{40, 12})
+        .Look([&](const CCellBuffer& screen) {
+            EXPECT_TRUE(screen.Find("The stored ranges").has_value());
+            EXPECT_TRUE(screen.Find("OK").has_value());
+        })
+        .Key(TerminalKey::Escape)
+        .Look([&](const CCellBuffer& screen) {
+            EXPECT_FALSE(screen.Find("The stored ranges").has_value());
+            EXPECT_TRUE(screen.Find(line).has_value());
+            EXPECT_FALSE(dialog.HasEnded());
+        })
         .Key(TerminalKey::Escape);
     run.Run(dialog);
     EXPECT_EQ(run.Result(), IDCANCEL);
+    EXPECT_TRUE(run.terminal.Misses().empty());
 }
 
 TEST(TerminalMessageBox, ClickOnItsOkAnswersIt) {

@@ -5,6 +5,7 @@
 // be left as it was in every case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -47,14 +49,16 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-// A tmux server of the test's own with one pane of 110 by 30 cells running a command.
+// A tmux server of the test's own with one pane running a command, of 110 by 30 cells
+// unless told.
 class TmuxPane {
 public:
-    TmuxPane(const std::string& dir, const std::string& command)
+    TmuxPane(const std::string& dir, const std::string& command, int width = 110, int height = 30)
         : dir_(dir), socket_(dir + "/tmux.socket") {
-        started_ = RunTool({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
-                            "110", "-y", "30", "-s", "tolvex", command})
-                       .has_value();
+        started_ =
+            RunTool({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-x",
+                     std::to_string(width), "-y", std::to_string(height), "-s", "tolvex", command})
+                .has_value();
     }
     ~TmuxPane() { RunTool({"tmux", "-S", socket_, "kill-server"}); }
     TmuxPane(const TmuxPane&) = delete;
@@ -76,6 +80,11 @@ public:
         WriteFileBytes(file, text);
         RunTool({"tmux", "-S", socket_, "load-buffer", file});
         RunTool({"tmux", "-S", socket_, "paste-buffer", "-t", "tolvex"});
+    }
+    // The terminal takes a new size, as when its window is resized.
+    void Resize(int width, int height) {
+        RunTool({"tmux", "-S", socket_, "resize-window", "-t", "tolvex", "-x",
+                 std::to_string(width), "-y", std::to_string(height)});
     }
     std::string Screen() {
         return RunTool({"tmux", "-S", socket_, "capture-pane", "-p", "-t", "tolvex"}).value_or("");
@@ -109,6 +118,8 @@ private:
 struct SessionStep {
     std::string waitFor; // empty: press at once
     std::vector<std::string> keys;
+    std::optional<std::pair<int, int>> resize =
+        std::nullopt; // the terminal's size, before the keys
 };
 
 struct SessionCase {
@@ -118,6 +129,9 @@ struct SessionCase {
     std::string exitCode;                 // as the shell saw it
     std::vector<std::string> storedLines; // lines `store show --format tsv` must have; none:
                                           // the store is as before
+    int width = 110;                      // the terminal's size at the start
+    int height = 30;
+    std::string firstScreen = "Design Pressure Specifications"; // shown before the first step
 };
 
 class TerminalEndToEnd : public ::testing::TestWithParam<SessionCase> {};
@@ -144,12 +158,15 @@ TEST_P(TerminalEndToEnd, StoresWhatTheUserDidAndLeavesTheTerminalClean) {
                                 " open pressure --object V-101; echo $? > " +
                                 Quoted(dir + "/code") + "; stty -g > " + Quoted(dir + "/after") +
                                 "; echo run-ended; sleep 60";
-    TmuxPane pane(dir, command);
+    TmuxPane pane(dir, command, c.width, c.height);
     ASSERT_TRUE(pane.Started());
-    ASSERT_TRUE(pane.WaitFor("Design Pressure Specifications")) << pane.Screen();
+    ASSERT_TRUE(pane.WaitFor(c.firstScreen)) << pane.Screen();
     for (const SessionStep& step : c.steps) {
         if (!step.waitFor.empty()) {
             ASSERT_TRUE(pane.WaitFor(step.waitFor)) << step.waitFor << "\n" << pane.Screen();
+        }
+        if (step.resize) {
+            pane.Resize(step.resize->first, step.resize->second);
         }
         pane.Keys(step.keys);
     }
@@ -199,6 +216,67 @@ INSTANTIATE_TEST_SUITE_P(
                      {"160", {"C-q", "Enter", "Tab", "Enter"}}},
                     "0",
                     {"DESIGN PRESSURE LOWER LIMIT RANGE 3\t160\t\town"}},
+        // On a terminal of 80 by 24 the dialog shows the part around the focus: every cell
+        // that can be current is reached with the arrows and edited (each entry shows as it
+        // is typed), and OK stores them all. A limit's neighbour follows it.
+        SessionCase{"EveryCellOnEightyByTwentyFour",
+                    {{"Range 5", {"BTab", "70"}},
+                     {"70", {"Enter", "Right", "1.11"}},
+                     {"1.11", {"Enter", "Right", "6.21"}},
+                     {"6.21", {"Enter", "Down", "7.22"}},
+                     {"7.22", {"Enter", "Left", "2.12"}},
+                     {"2.12", {"Enter", "Left", "140"}},
+                     {"140", {"Enter", "Left", "71"}},
+                     {"71", {"Enter", "Down", "141"}},
+                     {"141", {"Enter", "Right", "240"}},
+                     {"240", {"Enter", "Right", "3.13"}},
+                     {"3.13", {"Enter", "Right", "8.23"}},
+                     {"8.23", {"Enter", "Down", "9.24"}},
+                     {"9.24", {"Enter", "Left", "4.14"}},
+                     {"4.14", {"Enter", "Left", "390"}},
+                     {"390", {"Enter", "Left", "241"}},
+                     {"241", {"Enter", "Down", "391"}},
+                     {"391", {"Enter", "Right", "5.15"}},
+                     {"5.15", {"Enter", "Right", "6.25"}},
+                     {"6.25", {"Enter", "Tab", "Enter"}}},
+                    "0",
+                    {"DESIGN PRESSURE UPPER LIMIT RANGE 1\t71\t\town",
+                     "DESIGN PRESSURE LOWER LIMIT RANGE 2\t71\t\town",
+                     "DESIGN PRESSURE UPPER LIMIT RANGE 2\t141\t\town",
+                     "DESIGN PRESSURE LOWER LIMIT RANGE 3\t141\t\town",
+                     "DESIGN PRESSURE UPPER LIMIT RANGE 3\t241\t\town",
+                     "DESIGN PRESSURE LOWER LIMIT RANGE 4\t241\t\town",
+                     "DESIGN PRESSURE UPPER LIMIT RANGE 4\t391\t\town",
+                     "DESIGN PRESSURE LOWER LIMIT RANGE 5\t391\t\town",
+                     "DESIGN PRESSURE PARAMETER A RANGE 1\t1.11\t\town",
+                     "DESIGN PRESSURE PARAMETER A RANGE 2\t2.12\t\town",
+                     "DESIGN PRESSURE PARAMETER A RANGE 3\t3.13\t\town",
+                     "DESIGN PRESSURE PARAMETER A RANGE 4\t4.14\t\town",
+                     "DESIGN PRESSURE PARAMETER A RANGE 5\t5.15\t\town",
+                     "DESIGN PRESSURE PARAMETER B RANGE 1\t6.21\t\town",
+                     "DESIGN PRESSURE PARAMETER B RANGE 2\t7.22\t\town",
+                     "DESIGN PRESSURE PARAMETER B RANGE 3\t8.23\t\town",
+                     "DESIGN PRESSURE PARAMETER B RANGE 4\t9.24\t\town",
+                     "DESIGN PRESSURE PARAMETER B RANGE 5\t6.25\t\town"},
+                    80,
+                    24},
+        // Resized while the dialog is up: below the smallest size it says how to leave,
+        // and back on 80 by 24 it is there as it was, to be edited and stored.
+        SessionCase{"ResizedWhileOpen",
+                    {{"Range 5", {}, {{40, 12}}},
+                     {"press Escape to leave", {}, {{80, 24}}},
+                     {"Range 5", {"BTab", "Down", "Down", "Left", "1", "6", "0"}},
+                     {"160", {"Enter", "Tab", "Enter"}}},
+                    "0",
+                    {"DESIGN PRESSURE LOWER LIMIT RANGE 3\t160\t\town"}},
+        // On 40 by 12 one line, whole, says how to leave, and Escape leaves: nothing is stored.
+        SessionCase{"BelowTheSmallestSizeEscapeLeaves",
+                    {{"Needs 44x14: press Escape to leave", {"Escape"}}},
+                    "0",
+                    {},
+                    40,
+                    12,
+                    "press Escape to leave"},
         // Ctrl+C ends the program by SIGINT in the middle of an edit: nothing is stored.
         SessionCase{"InterruptedWhileEditing",
                     {{"", {"BTab", "Down", "Down", "Left", "1", "6", "0"}}, {"160", {"C-c"}}},
@@ -337,5 +415,125 @@ INSTANTIATE_TEST_SUITE_P(Tmux, NoColor, ::testing::Values("1", "unset", ""), [](
            : value.empty() ? std::string("Empty")
                            : std::string("Unset");
 });
+
+// The SGR parameters in effect where a text first shows on a screen captured with its
+// looks (`capture-pane -e`), in the order they were set since the last reset; none when
+// the text is not shown.
+std::optional<std::vector<int>> LooksAt(const std::string& screen, const std::string& text) {
+    std::string shown;
+    std::vector<std::vector<int>> looks; // for each byte of `shown`
+    std::vector<int> current;
+    for (std::size_t i = 0; i < screen.size();) {
+        if (screen.compare(i, 2, "\x1b[") == 0) {
+            const std::size_t end = screen.find('m', i);
+            if (end == std::string::npos) {
+                break;
+            }
+            std::stringstream parameters(screen.substr(i + 2, end - i - 2));
+            for (std::string number; std::getline(parameters, number, ';');) {
+                const int code = number.empty() ? 0 : std::stoi(number);
+                if (code == 0) {
+                    current.clear();
+                } else {
+                    current.push_back(code);
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        shown += screen[i];
+        looks.push_back(current);
+        ++i;
+    }
+    const std::size_t found = shown.find(text);
+    if (found == std::string::npos) {
+        return std::nullopt;
+    }
+    return looks[found];
+}
+
+bool Has(const std::vector<int>& looks, int code) {
+    return std::find(looks.begin(), looks.end(), code) != looks.end();
+}
+
+// Without colours, an inherited value (range 3's upper limit, inherited from the plant)
+// is told from an own one (range 1's upper limit) by the italics of a text its colour
+// alone set apart, or its dimming on a terminal without italics; the own one has neither.
+struct NoColorCase {
+    const char* name;
+    friend void PrintTo(const NoColorCase& c, std::ostream* out) { *out << c.name; }
+    std::string term;
+    int cue; // the SGR parameter of the inherited value's look
+};
+
+class TerminalNoColor : public ::testing::TestWithParam<NoColorCase> {};
+
+TEST_P(TerminalNoColor, InheritedValuesDifferFromOwnOnes) {
+    if (!HaveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    TempStore scratch;
+    const std::string store = scratch.dir() + "/plant.db";
+    ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
+    TmuxPane pane(scratch.dir(), "env NO_COLOR=1 TERM=" + GetParam().term + " " +
+                                     Quoted(TOLVEX_HOST_PROGRAM) + " --store " + Quoted(store) +
+                                     " open pressure --object V-101; sleep 60");
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.WaitFor("Range 5")) << pane.Screen();
+    const std::string screen = pane.ScreenWithLooks();
+    const std::optional<std::vector<int>> own = LooksAt(screen, "75.000000");
+    const std::optional<std::vector<int>> inherited = LooksAt(screen, "250.000000");
+    ASSERT_TRUE(own.has_value() && inherited.has_value()) << pane.Screen();
+    EXPECT_TRUE(Has(*inherited, GetParam().cue)) << screen;
+    EXPECT_FALSE(Has(*own, 2) || Has(*own, 3)) << screen;
+    EXPECT_FALSE(SetsColours(screen));
+    pane.Keys({"Escape"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tmux, TerminalNoColor,
+                         ::testing::Values(NoColorCase{"Italics", "tmux-256color", 3},
+                                           NoColorCase{"DimWithoutItalics", "screen", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A message box over the dialog (the grid's warning) carries the dialog's caption on its
+// own caption bar, just above its text, on 80 by 24 as on a larger terminal.
+class TerminalBoxCaptionInTmux : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(TerminalBoxCaptionInTmux, IsTheDialogs) {
+    if (!HaveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    TempStore scratch;
+    const std::string store = scratch.dir() + "/plant.db";
+    ASSERT_EQ(RunHostProgram({"--store", store, "store", "demo"}).exitCode, 0);
+    TmuxPane pane(scratch.dir(),
+                  "env -u TOLVEX_STORE " + Quoted(TOLVEX_HOST_PROGRAM) + " --store " +
+                      Quoted(store) + " open pressure --object V-101; sleep 60",
+                  GetParam().first, GetParam().second);
+    ASSERT_TRUE(pane.Started());
+    ASSERT_TRUE(pane.WaitFor("Range 5")) << pane.Screen();
+    pane.Keys({"BTab", "a", "b", "c", "Enter"});
+    ASSERT_TRUE(pane.WaitFor(Warning)) << pane.Screen();
+    std::vector<std::string> lines;
+    std::stringstream screen(pane.Screen());
+    for (std::string line; std::getline(screen, line);) {
+        lines.push_back(line);
+    }
+    const auto text = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Value entered is not") != std::string::npos;
+    });
+    ASSERT_NE(text, lines.end());
+    ASSERT_NE(text, lines.begin());
+    EXPECT_NE((text - 1)->find("Design Pressure Specifications"), std::string::npos)
+        << pane.Screen();
+    pane.Keys({"Escape", "Escape", "Escape"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Tmux, TerminalBoxCaptionInTmux,
+                         ::testing::Values(std::make_pair(80, 24), std::make_pair(110, 30)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 } // namespace
