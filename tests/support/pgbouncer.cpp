@@ -88,8 +88,8 @@ bool StartKept(const std::string& folder, const std::string& serverFolder) {
             return false;
         }
         const std::string line = "\"tolvex\" \"" + password + "\"\n";
-        const bool written = ::write(fd, line.data(), line.size()) ==
-                             static_cast<ssize_t>(line.size());
+        const bool written =
+            ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
         ::close(fd);
         if (!written) {
             return false;
