@@ -36,7 +36,6 @@ using pg::Statement;
 
 // The engine's statements, each prepared under its name once per connection.
 constexpr Statement LoadChainStatement{"tolvex_load_chain", pg::LoadChainSql};
-constexpr Statement WalkChainStatement{"tolvex_walk_chain", pg::WalkChainSql};
 constexpr Statement ReadObjectsStatement{"tolvex_read_objects", pg::ReadObjectsSql};
 constexpr Statement ReadWrittenStatement{"tolvex_read_written", pg::ReadWrittenSql};
 constexpr Statement CommitStatement{"tolvex_commit", pg::CommitSql};
@@ -189,33 +188,8 @@ public:
         }
     }
 
-    // One statement: the chain, its revisions and what it holds. The object made right
-    // after a load of the same object (a dialog's save after its load) walks the chain
-    // alone, without the values: when it is the chain of that load, at the same
-    // revisions, its links are given alone and any read it makes reads anew
-    // (ReloadChain). The load after it reads in full again.
+    // One statement: the chain, its revisions and what it holds.
     Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
-        std::optional<LastLoad> last = std::move(lastLoad_);
-        lastLoad_.reset();
-        if (last && SameKey(last->key, key)) {
-            std::vector<ObjectLink> links;
-            const Lookup found = WalkChain(key, &links, error);
-            if (found != Lookup::Found || !SameLinks(links, last->links)) {
-                return found == Lookup::Found ? ReadInFull(key, read, error) : found;
-            }
-            read->links = std::move(links);
-            read->held.Clear();
-            read->heldRead = false;
-            return Lookup::Found;
-        }
-        const Lookup found = ReadInFull(key, read, error);
-        if (found == Lookup::Found) {
-            lastLoad_ = LastLoad{key, read->links};
-        }
-        return found;
-    }
-
-    Lookup ReadInFull(const ObjectKey& key, LoadedChain* read, std::string* error) {
         ChainRead whole;
         const Lookup found = ReadWhole(key, &whole, error);
         if (found == Lookup::Found) {
@@ -263,7 +237,6 @@ public:
 
     bool GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
                         void* progressContext, std::string* error) override {
-        lastLoad_.reset();
         if (!Reconnect()) {
             *error = "could not save to " + label_ + ": " + Reason(nullptr);
             return false;
@@ -273,23 +246,6 @@ public:
     }
 
 private:
-    // The links of the last load, for the object made next if it is of the same object.
-    struct LastLoad {
-        ObjectKey key;
-        std::vector<ObjectLink> links;
-    };
-    static bool SameKey(const ObjectKey& a, const ObjectKey& b) {
-        return a.userInstance == b.userInstance && a.name == b.name && a.scope == b.scope;
-    }
-    static bool SameLinks(const std::vector<ObjectLink>& a, const std::vector<ObjectLink>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](const ObjectLink& x, const ObjectLink& y) {
-                              return x.id == y.id && x.revision == y.revision;
-                          });
-    }
-    // The object's chain now, its links with their revisions alone, in one statement.
-    Lookup WalkChain(const ObjectKey& key, std::vector<ObjectLink>* links, std::string* error);
-
     // A connection lost since the last statement is reopened before a new piece of work
     // starts (never inside one). False when it cannot be.
     bool Reconnect() { return session_.connected() || session_.Reopen(); }
@@ -332,7 +288,6 @@ private:
 
     pg::Session session_;
     std::string label_;
-    std::optional<LastLoad> lastLoad_;
     // libpq's parse of the store's location, by which its texts are filtered.
     pg::ParsedOptions location_;
 };
@@ -368,26 +323,6 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
     }
     read->state = std::move(state);
     return Lookup::Found;
-}
-
-Lookup ServerEngine::WalkChain(const ObjectKey& key, std::vector<ObjectLink>* links,
-                               std::string* error) {
-    const Result result =
-        Run(WalkChainStatement,
-            {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
-             pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
-            true);
-    if (!pg::Succeeded(result.get())) {
-        *error =
-            pg::SqlState(result.get()) == NotValidText ? NotUtf8Reason(key) : Reason(result.get());
-        return Lookup::Failed;
-    }
-    const PGresult* rows = result.get();
-    for (int row = 0; row < PQntuples(rows); ++row) {
-        links->push_back(ObjectLink{pg::Integer(rows, row, 0), pg::Value(rows, row, 1),
-                                    pg::Value(rows, row, 2), pg::Integer(rows, row, 3)});
-    }
-    return links->empty() ? Lookup::Missing : Lookup::Found;
 }
 
 bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
@@ -467,8 +402,6 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         units.push_back(value->isNumber ? value->units : std::string());
         texts.push_back(value->isNumber ? std::nullopt : std::optional(value->text));
     }
-    // The next object of the last load reads it anew: this commit moves its revision.
-    lastLoad_.reset();
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
     const Result result = Run(

@@ -139,18 +139,6 @@ inline constexpr const char* LoadChainSql =
     "  FROM tolvex.attributes h WHERE h.object_id = c.id OFFSET 0) a ON true"
     " WHERE NOT c.looped ORDER BY c.depth";
 
-// The object's chain alone, as LoadChainSql walks it: each link's id, name, scope and
-// revision, nearest first.
-inline constexpr const char* WalkChainSql =
-    "WITH RECURSIVE chain (depth, id, name, scope, parent_id, revision) AS ("
-    " SELECT 0, id, name, scope, parent_id, revision FROM tolvex.objects"
-    "  WHERE user_instance = $1::bigint AND name = $2::text AND scope = $3::text"
-    " UNION ALL"
-    " SELECT chain.depth + 1, o.id, o.name, o.scope, o.parent_id, o.revision"
-    "  FROM chain JOIN tolvex.objects o ON o.id = chain.parent_id WHERE chain.depth < $4::integer"
-    ") CYCLE id SET looped USING path"
-    " SELECT c.id, c.name, c.scope, c.revision FROM chain c WHERE NOT c.looped ORDER BY c.depth";
-
 // What the objects $1 (an array of ids) hold now, with their revisions; each object's
 // attributes looked up by its key.
 inline constexpr const char* ReadObjectsSql =

@@ -89,9 +89,8 @@ Result Session::Run(const Statement& statement, const Parameters& parameters) {
     }
     const std::vector<const char*> values = Values(parameters);
     CountServerRoundTrip();
-    return Result(PQexecPrepared(connection_.get(), statement.name,
-                                 static_cast<int>(values.size()), values.data(), nullptr, nullptr,
-                                 0));
+    return Result(PQexecPrepared(connection_.get(), statement.name, static_cast<int>(values.size()),
+                                 values.data(), nullptr, nullptr, 0));
 }
 
 Result Session::RunPipelined(const Statement& statement, const Parameters& parameters,
@@ -105,11 +104,11 @@ Result Session::RunPipelined(const Statement& statement, const Parameters& param
     const std::string timeout = std::to_string(lockTimeout_);
     const char* timeoutValue = timeout.c_str();
     const bool sent =
-        (prepare ? PQsendPrepare(connection, statement.name, statement.sql, 0, nullptr) == 1
-                 : PQsendQueryParams(connection,
-                                     readOnly_ ? ReadOnlyTransactionSettingsSql
-                                               : TransactionSettingsSql,
-                                     1, nullptr, &timeoutValue, nullptr, nullptr, 0) == 1) &&
+        (prepare
+             ? PQsendPrepare(connection, statement.name, statement.sql, 0, nullptr) == 1
+             : PQsendQueryParams(
+                   connection, readOnly_ ? ReadOnlyTransactionSettingsSql : TransactionSettingsSql,
+                   1, nullptr, &timeoutValue, nullptr, nullptr, 0) == 1) &&
         (prepare ? PQsendQueryPrepared(connection, statement.name, count, values.data(), nullptr,
                                        nullptr, 0) == 1
                  : PQsendQueryParams(connection, statement.sql, count, nullptr, values.data(),
