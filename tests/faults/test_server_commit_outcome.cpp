@@ -21,8 +21,8 @@ namespace {
 
 struct OutcomeCase {
     const char* label;
-    bool serverBack;      // whether the server is started again while the save waits
-    const char* saidWhy;  // what the save box says of the save
+    bool serverBack;     // whether the server is started again while the save waits
+    const char* saidWhy; // what the save box says of the save
 };
 
 class CommitOutcomeUnknown : public ::testing::TestWithParam<OutcomeCase> {};
@@ -60,8 +60,8 @@ TEST_P(CommitOutcomeUnknown, IsNeverReportedStoredUnlessTheStoreHoldsIt) {
     {
         // Another session holds the object's row: the save's commit is sent and waits.
         ServerSession other(server, database);
-        ASSERT_TRUE(other.Exec("BEGIN; SELECT 1 FROM tolvex.objects WHERE name = 'V-1' FOR UPDATE",
-                               &error))
+        ASSERT_TRUE(
+            other.Exec("BEGIN; SELECT 1 FROM tolvex.objects WHERE name = 'V-1' FOR UPDATE", &error))
             << error;
         ::testing::internal::CaptureStderr();
         saved = std::async(std::launch::async, [&] { return binding.SaveCriteria(&refusal); });
@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"serverBackSoon", true, "and the store, read again, does not hold it"},
         OutcomeCase{"serverStaysDown", false,
                     "could not be reached again within 10 seconds to tell whether it holds"}),
-    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) {
+        return std::string(info.param.label);
+    });
 
 } // namespace
