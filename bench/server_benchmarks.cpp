@@ -21,7 +21,7 @@
 namespace {
 
 constexpr CriteriaKind Kind = CriteriaKind::Pressure;
-constexpr unsigned long long ServerObjectCounts[] = {1000, 100000};
+constexpr unsigned long long ServerObjectCounts[] = {1000, 100000, 1000000};
 constexpr unsigned ServerDepths[] = {1, 4, 16};
 
 std::string ServerStoreUri(unsigned long long objects, unsigned depth) {
@@ -80,6 +80,11 @@ void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long object
     ServerFloor floor(uri, LoadedNames());
     if (!floor.Error().empty()) {
         state.SkipWithError(floor.Error().c_str());
+        return;
+    }
+    // The floor's save checks the revisions its own load read, as the dialog's does.
+    if (ok && floor.ReadNearest(object, BenchScope) <= 0) {
+        state.SkipWithError("the floor could not load the object");
         return;
     }
     double floorSeconds = 0.0;

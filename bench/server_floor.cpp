@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The server floor's two statements.
+// The server floor's two statements, prepared once on its connection.
 #include "server_floor.h"
 
 namespace {
@@ -24,32 +24,40 @@ struct Clear {
 };
 using Result = std::unique_ptr<PGresult, Clear>;
 
-Result Run(PGconn* connection, const char* sql, const std::vector<std::string>& parameters) {
+Result RunPrepared(PGconn* connection, const char* name,
+                   const std::vector<std::string>& parameters) {
     std::vector<const char*> values;
     values.reserve(parameters.size());
     for (const std::string& parameter : parameters) {
         values.push_back(parameter.c_str());
     }
-    return Result(PQexecParams(connection, sql, static_cast<int>(values.size()), nullptr,
-                               values.data(), nullptr, nullptr, 0));
+    return Result(PQexecPrepared(connection, name, static_cast<int>(values.size()), values.data(),
+                                 nullptr, nullptr, 0));
 }
 
-constexpr const char* NearestSql =
-    "WITH RECURSIVE chain (depth, id, parent_id) AS ("
-    " SELECT 0, id, parent_id FROM tolvex.objects"
-    "  WHERE user_instance = 1 AND name = $1 AND scope = $2"
-    " UNION ALL SELECT chain.depth + 1, o.id, o.parent_id FROM chain"
+// The load: the chain walked by key, each object's attributes looked up by its key, with
+// the links' revisions: the same rows the product reads.
+constexpr const char* LoadSql =
+    "WITH RECURSIVE chain (depth, id, parent_id, revision) AS ("
+    " SELECT 0, id, parent_id, revision FROM tolvex.objects"
+    "  WHERE user_instance = 1 AND name = $1::text AND scope = $2::text"
+    " UNION ALL SELECT chain.depth + 1, o.id, o.parent_id, o.revision FROM chain"
     "  JOIN tolvex.objects o ON o.id = chain.parent_id WHERE chain.depth < 256)"
-    " SELECT DISTINCT ON (a.name) a.name, a.text FROM chain"
-    " JOIN tolvex.attributes a ON a.object_id = chain.id AND a.name = ANY ($3::text[])"
-    " ORDER BY a.name, chain.depth";
+    " SELECT c.depth, c.id, c.revision, a.name, a.kind, a.number, a.units, a.text FROM chain c"
+    " LEFT JOIN LATERAL (SELECT h.name, h.kind, h.number, h.units, h.text FROM tolvex.attributes h"
+    "  WHERE h.object_id = c.id OFFSET 0) a ON true ORDER BY c.depth";
 
+// The save: the revisions of the chain checked ($3 ids, $4 revisions), the object's
+// revision advanced and the values put, in one statement.
 constexpr const char* SaveSql =
     "WITH target AS (UPDATE tolvex.objects SET revision = revision + 1"
-    "  WHERE user_instance = 1 AND name = $1 AND scope = $2 RETURNING id)"
+    "  WHERE user_instance = 1 AND name = $1::text AND scope = $2::text"
+    "   AND NOT EXISTS (SELECT 1 FROM unnest($3::bigint[], $4::bigint[]) AS e (id, revision)"
+    "    LEFT JOIN tolvex.objects o ON o.id = e.id WHERE o.revision IS DISTINCT FROM e.revision)"
+    "  RETURNING id)"
     " INSERT INTO tolvex.attributes (object_id, name, kind, units, text)"
     " SELECT target.id, v.name, 'text', '', v.text FROM target,"
-    "  unnest($3::text[], $4::text[]) AS v (name, text)"
+    "  unnest($5::text[], $6::text[]) AS v (name, text)"
     " ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
     "  number = NULL, units = excluded.units, text = excluded.text";
 
@@ -59,12 +67,32 @@ ServerFloor::ServerFloor(const std::string& uri, const std::vector<std::string>&
     : names_(TextArray(names)), connection_(PQconnectdb(uri.c_str())) {
     if (PQstatus(connection_.get()) != CONNECTION_OK) {
         error_ = PQerrorMessage(connection_.get());
+        return;
+    }
+    const Result load(PQprepare(connection_.get(), "floor_load", LoadSql, 0, nullptr));
+    const Result save(PQprepare(connection_.get(), "floor_save", SaveSql, 0, nullptr));
+    if (PQresultStatus(load.get()) != PGRES_COMMAND_OK ||
+        PQresultStatus(save.get()) != PGRES_COMMAND_OK) {
+        error_ = PQerrorMessage(connection_.get());
     }
 }
 
 int ServerFloor::ReadNearest(const std::string& object, const std::string& scope) {
-    const Result result = Run(connection_.get(), NearestSql, {object, scope, names_});
-    return PQresultStatus(result.get()) == PGRES_TUPLES_OK ? PQntuples(result.get()) : -1;
+    const Result result = RunPrepared(connection_.get(), "floor_load", {object, scope});
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+        return -1;
+    }
+    // The chain's revisions are what the save checks.
+    ids_.clear();
+    revisions_.clear();
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        const std::string id = PQgetvalue(result.get(), row, 1);
+        if (ids_.empty() || ids_.back() != id) {
+            ids_.push_back(id);
+            revisions_.push_back(PQgetvalue(result.get(), row, 2));
+        }
+    }
+    return PQntuples(result.get());
 }
 
 bool ServerFloor::Save(const std::string& object, const std::string& scope, const Values& values) {
@@ -74,7 +102,13 @@ bool ServerFloor::Save(const std::string& object, const std::string& scope, cons
         names.push_back(name);
         texts.push_back(text);
     }
-    const Result result =
-        Run(connection_.get(), SaveSql, {object, scope, TextArray(names), TextArray(texts)});
-    return PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+    const Result result = RunPrepared(connection_.get(), "floor_save",
+                                      {object, scope, TextArray(ids_), TextArray(revisions_),
+                                       TextArray(names), TextArray(texts)});
+    const bool stored = PQresultStatus(result.get()) == PGRES_COMMAND_OK &&
+                        std::string(PQcmdTuples(result.get())) != "0";
+    if (stored && !revisions_.empty()) {
+        revisions_.front() = std::to_string(std::stoll(revisions_.front()) + 1);
+    }
+    return stored;
 }

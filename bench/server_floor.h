@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The floor under the criteria dialog on a server: the same values read and written
-// straight through libpq with the least work the server can do for them, one statement
-// (one round trip) each, on a connection of its own to the same database.
+// The floor under the criteria dialog on a server: the same work straight through libpq,
+// the best way: each of its two statements prepared once, one round trip each (the load
+// walks the chain and looks each object's attributes up by key; the save checks the
+// chain's revisions that the last load read, advances the object's and puts the values),
+// on a connection of its own to the same database.
 #pragma once
 
 #include <libpq-fe.h>
@@ -21,10 +23,11 @@ public:
     // Empty when the connection is ready; else why not.
     const std::string& Error() const { return error_; }
 
-    // One statement: the nearest value of every name up the object's chain. Gives how
-    // many names were found.
+    // One statement: the object's chain, its revisions and everything it holds. Gives how
+    // many rows it read.
     int ReadNearest(const std::string& object, const std::string& scope);
-    // One statement: every value put on the object, its revision advanced.
+    // One statement: the revisions of the last load checked, every value put on the
+    // object, its revision advanced.
     bool Save(const std::string& object, const std::string& scope, const Values& values);
 
 private:
@@ -33,6 +36,8 @@ private:
     };
 
     std::string error_;
-    std::string names_; // an array literal
+    std::string names_;                  // an array literal
+    std::vector<std::string> ids_;       // the chain of the last load
+    std::vector<std::string> revisions_; // and its revisions
     std::unique_ptr<PGconn, Finish> connection_;
 };

@@ -38,7 +38,7 @@ TempStore::TempStore(StoreEngine engine) : engine_(engine) {
     path_ = dir_ + "/store.db";
     if (engine == StoreEngine::Server) {
         path_ = TestServer::Shared().NewDatabase();
-        database_ = path_.substr(path_.rfind('/') + 1);
+        database_ = TestServer::DatabaseOf(path_);
         // Raw SQL of the tests names the tables as a store file does.
         TestServer::Shared().Exec("postgres", "ALTER DATABASE " + database_ +
                                                   " SET search_path = tolvex, public");

@@ -2,6 +2,8 @@
 // Starting, stopping and using the tests' own PostgreSQL server.
 #include "support/test_server.h"
 
+#include "support/pgbouncer.h"
+
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -197,8 +199,10 @@ bool TestServer::StopImmediately() {
 }
 
 std::string TestServer::UriOf(const std::string& database) const {
+    const int pooled = pooledPort_;
     return std::string("postgresql://") + SuperUser + ":" + password_ +
-           "@127.0.0.1:" + std::to_string(port_) + "/" + database;
+           "@127.0.0.1:" + std::to_string(pooled != 0 ? pooled : port_) + "/" + database +
+           (pooled != 0 ? "?pool=transaction" : "");
 }
 
 namespace {
@@ -259,6 +263,11 @@ std::optional<std::string> TestServer::QueryText(const std::string& database,
     return text;
 }
 
+std::string TestServer::DatabaseOf(const std::string& uri) {
+    const std::string path = uri.substr(uri.rfind('/') + 1);
+    return path.substr(0, path.find('?'));
+}
+
 std::string TestServer::NewDatabase() {
     const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
     std::string error;
@@ -271,10 +280,13 @@ TestServer& TestServer::Shared() {
         const std::string folder = TOLVEX_TEST_SERVER_DIR;
         std::ifstream portFile(folder + "/port");
         int port = 0;
-        if (portFile >> port && port > 0) {
-            return std::unique_ptr<TestServer>(new TestServer(Kept{}, folder, port));
-        }
-        return std::make_unique<TestServer>();
+        std::unique_ptr<TestServer> server =
+            portFile >> port && port > 0
+                ? std::unique_ptr<TestServer>(new TestServer(Kept{}, folder, port))
+                : std::make_unique<TestServer>();
+        // The run's stores may be reached through the run's pooler in transaction mode.
+        server->pooledPort_ = pooler::PortOfRun();
+        return server;
     }();
     return *shared;
 }

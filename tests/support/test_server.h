@@ -33,10 +33,13 @@ public:
     const std::string& password() const { return password_; }
 
     // A new, empty database of its own; gives its connection URI (over the loopback port,
-    // with the password in the URI).
+    // with the password in the URI; for the run's server, through the run's pooler when
+    // the run goes through one, with pool=transaction).
     std::string NewDatabase();
     // The URI of a database of this server.
     std::string UriOf(const std::string& database) const;
+    // The database a URI of UriOf names (its path, without a query).
+    static std::string DatabaseOf(const std::string& uri);
 
     // pg_ctl stop -m immediate: the server is gone at once, as in a crash.
     bool StopImmediately();
@@ -63,6 +66,7 @@ private:
     bool running_ = false;
     bool owned_ = true;
     int databases_ = 0;
+    int pooledPort_ = 0; // the port of the pooler its stores are reached through; 0 for none
     std::string password_;
 };
 

@@ -87,7 +87,7 @@ TEST(ServerLocation, IsToldFromAFileByItsScheme) {
 // A database with nothing in it, on the run's server.
 std::string EmptyDatabase(std::string* name) {
     std::string uri = TestServer::Shared().NewDatabase();
-    *name = uri.substr(uri.rfind('/') + 1);
+    *name = TestServer::DatabaseOf(uri);
     return uri;
 }
 
@@ -273,10 +273,10 @@ TEST_P(ServerSaveKept, IsNeverReportedStoredWhenTheTableKeptOtherRows) {
             << vessel.CommitRefusal();
     }
     EXPECT_EQ(TestServer::Shared().QueryText(
-                  store.path().substr(store.path().rfind('/') + 1),
+                  TestServer::DatabaseOf(store.path()),
                   "SELECT string_agg(name || '=' || text, ',') FROM tolvex.attributes"),
               "pressure=50");
-    EXPECT_EQ(TestServer::Shared().QueryText(store.path().substr(store.path().rfind('/') + 1),
+    EXPECT_EQ(TestServer::Shared().QueryText(TestServer::DatabaseOf(store.path()),
                                              "SELECT revision FROM tolvex.objects"),
               "1");
 }
@@ -320,7 +320,7 @@ TEST(ServerSearchPath, AnOperatorPlantedThroughTheDatabaseSearchPathDoesNotRunIn
     TempStore store(StoreEngine::Server);
     store.AddObject("V-101");
     KvStore_Close();
-    const std::string database = store.path().substr(store.path().rfind('/') + 1);
+    const std::string database = TestServer::DatabaseOf(store.path());
     std::string error;
     ASSERT_TRUE(TestServer::Shared().Exec(
         database,
@@ -398,7 +398,7 @@ TEST(ServerFailover, ReachesTheWritableHostWhenTheFirstIsDown) {
 // Ends this process's connection to the store from another one, as a server restart or
 // an administrator would.
 void TerminateOurBackend(const TempStore& store) {
-    const std::string database = store.path().substr(store.path().rfind('/') + 1);
+    const std::string database = TestServer::DatabaseOf(store.path());
     std::string error;
     ASSERT_TRUE(TestServer::Shared().Exec(
         "postgres",
@@ -482,7 +482,7 @@ class ServerGenerate : public ::testing::TestWithParam<ServerShape> {};
 TEST_P(ServerGenerate, MakesTheChainsWithTheirRootsValuesAndLeavesIdsForLaterObjects) {
     const ServerShape& c = GetParam();
     TempStore store(StoreEngine::Server);
-    const std::string database = store.path().substr(store.path().rfind('/') + 1);
+    const std::string database = TestServer::DatabaseOf(store.path());
     KvGenerateChainsPlan plan;
     plan.objectCount = c.objects;
     plan.depth = c.depth;

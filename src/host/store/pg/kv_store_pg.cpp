@@ -2,30 +2,52 @@
 // The store on a PostgreSQL server as an engine of the object library: one connection
 // per process, opened when the store is opened and reopened for the next object when it
 // was lost; a load is one statement (one round trip, one snapshot), a commit is one
-// statement that checks and writes together.
+// statement that checks and writes together; each statement is prepared once per
+// connection (kv_store_pg_session.h).
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <type_traits>
 
 #include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_server.h"
 #include "host/store/pg/kv_store_pg_conn.h"
 #include "host/store/pg/kv_store_pg_location.h"
+#include "host/store/pg/kv_store_pg_pool.h"
 #include "host/store/pg/kv_store_pg_schema.h"
+#include "host/store/pg/kv_store_pg_session.h"
 #include <tolvex/host/store/kv_store_location.h>
 
 namespace kvstore {
 
 // Fills an empty store on a server with chains, through COPY (kv_store_pg_generate.cpp).
+// `localSettings` start its transaction (SET LOCAL through a pooler).
 bool GenerateServerChains(PGconn* connection, const std::string& label,
-                          const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
-                          void* progressContext, std::string* error);
+                          const std::string& localSettings, const KvGenerateChainsPlan& plan,
+                          KvGenerateProgress progress, void* progressContext, std::string* error);
 
 namespace {
 
 using pg::Parameters;
 using pg::Result;
+using pg::Statement;
+
+// The engine's statements, each prepared under its name once per connection.
+constexpr Statement LoadChainStatement{"tolvex_load_chain", pg::LoadChainSql};
+constexpr Statement ReadObjectsStatement{"tolvex_read_objects", pg::ReadObjectsSql};
+constexpr Statement ReadWrittenStatement{"tolvex_read_written", pg::ReadWrittenSql};
+constexpr Statement CommitStatement{"tolvex_commit", pg::CommitSql};
+constexpr Statement AddObjectStatement{"tolvex_add_object", pg::AddObjectSql};
+constexpr Statement ObjectExistsStatement{"tolvex_object_exists", pg::ObjectExistsSql};
+constexpr Statement IsEmptyStatement{"tolvex_is_empty", pg::IsEmptySql};
+constexpr Statement GetMetaStatement{"tolvex_get_meta", pg::GetMetaSql};
+constexpr Statement SetMetaStatement{"tolvex_set_meta", pg::SetMetaSql};
+
+// How long a save whose commit's outcome is unknown (the connection broke once it was
+// sent) tries to reach the server again to read whether it was stored.
+constexpr int OutcomeWaitSeconds = 10;
 
 std::string BoolText(bool value) {
     return value ? "true" : "false";
@@ -155,16 +177,15 @@ void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* r
 
 class ServerEngine final : public Engine {
 public:
-    ServerEngine(pg::Connection connection, std::string label, pg::ParsedOptions location)
-        : connection_(std::move(connection)), label_(std::move(label)),
-          location_(std::move(location)) {}
+    ServerEngine(pg::Session session, std::string label, pg::ParsedOptions location)
+        : session_(std::move(session)), label_(std::move(label)), location_(std::move(location)) {}
 
     std::string Label() const override { return label_; }
     // How long a save waits for another one's lock on the same object.
     void SetBusyTimeout(int milliseconds) override {
-        const Result result = Run("SELECT set_config('lock_timeout', $1, false)",
-                                  {std::to_string(milliseconds)}, true);
-        (void)result; // a lost connection reports itself at the next piece of work
+        if (Reconnect()) {
+            session_.SetLockTimeout(milliseconds);
+        }
     }
 
     // One statement: the chain, its revisions and what it holds.
@@ -191,7 +212,7 @@ public:
                          std::string* error, std::string* userReason) override;
 
     bool IsEmpty(bool* empty, std::string* error) override {
-        const Result result = Run(pg::IsEmptySql, {}, true);
+        const Result result = Run(IsEmptyStatement, {}, true);
         if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
             *error = "cannot read " + label_ + ": " + Reason(result.get());
             return false;
@@ -207,7 +228,7 @@ public:
                  std::string* error) override;
 
     std::optional<std::string> GetMeta(const std::string& key) override {
-        const Result result = Run(pg::GetMetaSql, {key}, true);
+        const Result result = Run(GetMetaStatement, {key}, true);
         if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
             return std::nullopt;
         }
@@ -220,45 +241,43 @@ public:
             *error = "could not save to " + label_ + ": " + Reason(nullptr);
             return false;
         }
-        return GenerateServerChains(connection_.get(), label_, plan, progress, progressContext,
-                                    error);
+        return GenerateServerChains(session_.get(), label_, session_.LocalSettings(), plan,
+                                    progress, progressContext, error);
     }
 
 private:
     // A connection lost since the last statement is reopened before a new piece of work
     // starts (never inside one). False when it cannot be.
-    bool Reconnect() {
-        if (PQstatus(connection_.get()) == CONNECTION_OK) {
-            return true;
-        }
-        PQreset(connection_.get());
-        return PQstatus(connection_.get()) == CONNECTION_OK;
-    }
+    bool Reconnect() { return session_.connected() || session_.Reopen(); }
 
     // Runs a statement; one that starts a piece of work (`starts`) first reopens a lost
     // connection, and is sent once more on a reopened one when the server had closed the
     // connection unnoticed since the last piece: nothing of the piece has happened then.
-    Result Run(const char* sql, const Parameters& parameters, bool starts) {
+    Result Run(const Statement& statement, const Parameters& parameters, bool starts) {
         if (starts && !Reconnect()) {
             return nullptr;
         }
-        Result result = pg::Run(connection_.get(), sql, parameters);
-        if (starts && !pg::Succeeded(result.get()) &&
-            PQstatus(connection_.get()) != CONNECTION_OK && Reconnect()) {
-            result = pg::Run(connection_.get(), sql, parameters);
+        Result result = session_.Run(statement, parameters);
+        if (starts && !pg::Succeeded(result.get()) && !session_.connected() && Reconnect()) {
+            result = session_.Run(statement, parameters);
         }
         return result;
     }
 
     std::string Reason(const PGresult* result) const {
-        if (PQstatus(connection_.get()) != CONNECTION_OK && result == nullptr) {
+        if (!session_.connected() && result == nullptr) {
             return pg::FilteredLibpqText(
                 "the connection to the server is lost and could not be reopened (" +
-                    pg::OneLine(PQerrorMessage(connection_.get())) + ")",
+                    pg::OneLine(PQerrorMessage(session_.get())) + ")",
                 location_.get());
         }
-        return pg::FilteredLibpqText(pg::Reason(connection_.get(), result), location_.get());
+        return pg::FilteredLibpqText(pg::Reason(session_.get(), result), location_.get());
     }
+
+    // After a commit whose outcome is unknown: reaches the server again (for at most
+    // OutcomeWaitSeconds) and reads whether the object holds what the commit wrote, at
+    // the revision it would have made. Nothing when the server could not be read.
+    std::optional<bool> FoundStored(const CommitRequest& request);
 
     // Reads what the chain holds, and its revisions (-1 for an object gone), in one
     // statement.
@@ -267,7 +286,7 @@ private:
     bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current,
                        std::string* error);
 
-    pg::Connection connection_;
+    pg::Session session_;
     std::string label_;
     // libpq's parse of the store's location, by which its texts are filtered.
     pg::ParsedOptions location_;
@@ -277,7 +296,7 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
     read->links.clear();
     read->state.reset();
     const Result result =
-        Run(pg::LoadChainSql,
+        Run(LoadChainStatement,
             {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
              pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
             true);
@@ -313,7 +332,7 @@ bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainSta
     for (const ObjectLink& link : chain) {
         ids.push_back(pg::IntegerText(link.id));
     }
-    const Result result = Run(pg::ReadObjectsSql, {pg::TextArray(ids)}, false);
+    const Result result = Run(ReadObjectsStatement, {pg::TextArray(ids)}, false);
     if (!pg::Succeeded(result.get())) {
         *error = Reason(result.get());
         return false;
@@ -386,16 +405,35 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
     const Result result = Run(
-        pg::CommitSql,
+        CommitStatement,
         {pg::IntegerText(request.id),
          pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)), request.key.name,
          request.key.scope, pg::TextArray(expectedIds), pg::TextArray(expectedRevisions),
          BoolText(request.expected != nullptr), pg::TextArray(removed), pg::TextArray(names),
          pg::TextArray(kinds), pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
         false);
+    if (!pg::Succeeded(result.get()) && !session_.connected()) {
+        // The connection broke once the commit was sent: it may have been committed. It is
+        // reported stored only when the store is found to hold it.
+        *error = Reason(result.get());
+        const std::optional<bool> stored = FoundStored(request);
+        if (stored == true) {
+            error->clear();
+            return CommitOutcome::Stored;
+        }
+        *userReason = stored == false
+                          ? "the connection to the store's server was lost as the save was "
+                            "sent, and the store, read again, does not hold it"
+                          : "the connection to the store's server was lost as the save was "
+                            "sent, and the server could not be reached again within " +
+                                std::to_string(OutcomeWaitSeconds) +
+                                " seconds to tell whether it holds the save";
+        *error += "; " + *userReason;
+        return CommitOutcome::Refused;
+    }
     if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
         *error = Reason(result.get());
-        *userReason = PQstatus(connection_.get()) != CONNECTION_OK
+        *userReason = !session_.connected()
                           ? "the connection to the store's server was lost"
                           : SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
         if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
@@ -446,11 +484,67 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
     return CommitOutcome::Moved;
 }
 
+std::optional<bool> ServerEngine::FoundStored(const CommitRequest& request) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(OutcomeWaitSeconds);
+    while (!Reconnect()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::vector<std::optional<std::string>> names;
+    for (const auto& entry : *request.writes) {
+        names.push_back(entry.first);
+    }
+    const Result result =
+        Run(ReadWrittenStatement, {pg::IntegerText(request.id), pg::TextArray(names)}, false);
+    if (!pg::Succeeded(result.get())) {
+        return std::nullopt;
+    }
+    const PGresult* rows = result.get();
+    if (PQntuples(rows) == 0) {
+        return false; // the object is gone
+    }
+    // The revision the commit would have made: one past the one it expected of the object.
+    if (request.expected != nullptr) {
+        const auto own =
+            std::find_if(request.expected->begin(), request.expected->end(),
+                         [&request](const RevisionMark& mark) { return mark.id == request.id; });
+        if (own != request.expected->end() && pg::Integer(rows, 0, 0) != own->revision + 1) {
+            return false;
+        }
+    }
+    std::size_t held = 0;
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        if (pg::IsNull(rows, row, 1)) {
+            continue;
+        }
+        const auto written = request.writes->find(pg::Value(rows, row, 1));
+        if (written == request.writes->end() || !written->second) {
+            return false; // a deleted name is there
+        }
+        const StoredValue found = ReadValue(rows, row, 2);
+        const StoredValue& sent = *written->second;
+        const bool same = found.isNumber == sent.isNumber &&
+                          (sent.isNumber ? found.number == sent.number && found.units == sent.units
+                                         : found.text == sent.text);
+        if (!same) {
+            return false;
+        }
+        ++held;
+    }
+    const auto puts = static_cast<std::size_t>(
+        std::count_if(request.writes->begin(), request.writes->end(),
+                      [](const auto& entry) { return entry.second.has_value(); }));
+    return held == puts;
+}
+
 bool ServerEngine::AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
                              std::string* error) {
     const std::string user = pg::IntegerText(static_cast<std::int64_t>(key.userInstance));
     const Result result =
-        Run(pg::AddObjectSql,
+        Run(AddObjectStatement,
             {user, key.name, key.scope, parent ? parent->name : std::string(),
              parent ? parent->scope : std::string(), BoolText(parent.has_value())},
             true);
@@ -465,7 +559,7 @@ bool ServerEngine::AddObject(const ObjectKey& key, const std::optional<ObjectKey
         return object.name + "@" + object.scope + " (user " + std::to_string(object.userInstance) +
                ")";
     };
-    const Result exists = Run(pg::ObjectExistsSql, {user, key.name, key.scope}, false);
+    const Result exists = Run(ObjectExistsStatement, {user, key.name, key.scope}, false);
     if (!pg::Succeeded(exists.get()) || PQntuples(exists.get()) != 1) {
         *error = "cannot read " + label_ + ": " + Reason(exists.get());
         return false;
@@ -492,8 +586,9 @@ bool ServerEngine::SetMeta(
             removed.push_back(key);
         }
     }
-    const Result result = Run(
-        pg::SetMetaSql, {pg::TextArray(removed), pg::TextArray(keys), pg::TextArray(values)}, true);
+    const Result result =
+        Run(SetMetaStatement, {pg::TextArray(removed), pg::TextArray(keys), pg::TextArray(values)},
+            true);
     if (!pg::Succeeded(result.get())) {
         *error = "could not save to " + label_ + ": " + Reason(result.get());
         return false;
@@ -557,13 +652,14 @@ SchemaFound CompareWithMade(const PGresult* rows) {
 
 // Checks that the database holds a store of ours of a version we read, or (when
 // `create`) holds none and makes one. The session's settings go in the same round trip.
-bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, bool* created,
-                   std::string* error, KvStoreOpenRefusal* refusal) {
-    const bool readOnly = mode == OpenMode::ReadOnly;
+// Through a pooler the settings are the transaction's own, made again in each one.
+bool PrepareSchema(const pg::Session& session, const std::string& label, OpenMode mode,
+                   bool* created, std::string* error, KvStoreOpenRefusal* refusal) {
+    PGconn* connection = session.get();
+    const bool pooled = session.pooling() == pg::Pooling::Transaction;
     // A save waits for another one's lock as long as a store file waits for its writer.
-    const std::string settings = "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
-                                 (readOnly ? "SET default_transaction_read_only = on; " : "") +
-                                 pg::InspectSchemaSql;
+    const std::string settings =
+        (pooled ? session.LocalSettings() : session.SessionSettings()) + pg::InspectSchemaSql;
     CountServerRoundTrip();
     const Result inspect(PQexec(connection, settings.c_str()));
     if (!pg::Succeeded(inspect.get())) {
@@ -582,7 +678,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
             *error = label + " holds a Tolvex store (or a schema named tolvex) already";
             return false;
         }
-        const std::string sql = std::string("BEGIN; ") + pg::CreateSchemaSql;
+        const std::string sql = "BEGIN; " + session.LocalSettings() + pg::CreateSchemaSql;
         const Result made(PQexec(connection, sql.c_str()));
         const Result marked =
             pg::Succeeded(made.get())
@@ -622,7 +718,7 @@ bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, 
         return false;
     }
     CountServerRoundTrip();
-    const Result marks(PQexec(connection, pg::ReadMarksSql));
+    const Result marks(PQexec(connection, (session.LocalSettings() + pg::ReadMarksSql).c_str()));
     const bool marksRead = pg::Succeeded(marks.get()) && PQntuples(marks.get()) == 1;
     if (marksRead && pg::Value(marks.get(), 0, 0) != pg::ApplicationName) {
         *error = label + " is not a Tolvex store (its schema tolvex is of another kind)";
@@ -657,14 +753,19 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
                                    std::string* error, KvStoreOpenRefusal* refusal) {
     *refusal = KvStoreOpenRefusal::Unusable;
     const std::string label = pg::ShownServerLocation(uri);
+    const pg::PooledLocation split = pg::SplitPooling(uri);
+    if (!split.problem.empty()) {
+        *error = "cannot read the store's URI " + label + ": " + split.problem;
+        return nullptr;
+    }
     std::string unreadable;
-    pg::ParsedOptions location = pg::ParseLocation(uri, &unreadable);
+    pg::ParsedOptions location = pg::ParseLocation(split.libpqLocation, &unreadable);
     if (!location) {
         *error = "cannot read the store's URI " + label + ": " + unreadable +
                  "; write it as postgresql://USER@HOST:PORT/DATABASE?PARAMETER=VALUE";
         return nullptr;
     }
-    const pg::ConnectOptions options(location.get());
+    const pg::ConnectOptions options(location.get(), split.pooling);
     pg::Connection connection(PQconnectdbParams(options.keywords(), options.values(), 0));
     if (!connection) {
         *error = "cannot connect to the store server " + label + ": out of memory";
@@ -674,12 +775,14 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
         *error = ConnectFailure(connection.get(), label, location.get());
         return nullptr;
     }
-    if (!PrepareSchema(connection.get(), label, mode, created, error, refusal)) {
+    pg::Session session(std::move(connection), split.pooling, mode == OpenMode::ReadOnly,
+                        BusyTimeout());
+    if (!PrepareSchema(session, label, mode, created, error, refusal)) {
         *error = pg::FilteredLibpqText(*error, location.get());
         return nullptr;
     }
     *refusal = KvStoreOpenRefusal::None;
-    return std::make_shared<ServerEngine>(std::move(connection), label, std::move(location));
+    return std::make_shared<ServerEngine>(std::move(session), label, std::move(location));
 }
 
 } // namespace

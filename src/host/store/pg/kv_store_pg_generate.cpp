@@ -159,8 +159,8 @@ private:
 } // namespace
 
 bool GenerateServerChains(PGconn* connection, const std::string& label,
-                          const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
-                          void* progressContext, std::string* error) {
+                          const std::string& localSettings, const KvGenerateChainsPlan& plan,
+                          KvGenerateProgress progress, void* progressContext, std::string* error) {
     if (!CheckGeneratePlan(plan, error)) {
         return false;
     }
@@ -173,7 +173,8 @@ bool GenerateServerChains(PGconn* connection, const std::string& label,
     // The table is locked for the fill, so that no other process adds an object between
     // the check that the store is empty and the end of the fill.
     pg::Result empty;
-    if (!filler.Exec("BEGIN") || !filler.Exec("LOCK TABLE tolvex.objects IN EXCLUSIVE MODE") ||
+    if (!filler.Exec("BEGIN") || (!localSettings.empty() && !filler.Exec(localSettings.c_str())) ||
+        !filler.Exec("LOCK TABLE tolvex.objects IN EXCLUSIVE MODE") ||
         !filler.Exec("SELECT NOT EXISTS (SELECT 1 FROM tolvex.objects),"
                      " nextval(pg_get_serial_sequence('tolvex.objects', 'id'))",
                      &empty)) {

@@ -3,6 +3,7 @@
 // the options a connection is opened with, and libpq's texts filtered for users.
 #include "host/store/pg/kv_store_pg_location.h"
 
+#include "host/store/pg/kv_store_pg_pool.h"
 #include <tolvex/host/store/kv_store_location.h>
 
 #include <algorithm>
@@ -145,7 +146,9 @@ std::string ShownHost(std::string_view host) {
     return std::string(at == std::string_view::npos ? host : host.substr(at + 1));
 }
 
-std::string ShownServerLocation(std::string_view location) {
+std::string ShownServerLocation(std::string_view whole) {
+    const PooledLocation split = SplitPooling(whole);
+    const std::string_view location = split.libpqLocation;
     const std::size_t schemeLength = KvStore_ServerSchemeLength(location);
     const std::string scheme =
         schemeLength != 0 ? std::string(location.substr(0, schemeLength)) : "postgresql://";
@@ -178,10 +181,13 @@ std::string ShownServerLocation(std::string_view location) {
         shown += std::string(keyword) + "=" + Encoded(option->val);
         separator = '&';
     }
+    if (split.pooling == Pooling::Transaction) {
+        shown += separator + std::string(PoolParameter) + "=" + std::string(TransactionPooling);
+    }
     return shown;
 }
 
-ConnectOptions::ConnectOptions(const PQconninfoOption* parsed) {
+ConnectOptions::ConnectOptions(const PQconninfoOption* parsed, Pooling pooling) {
     bool timeoutGiven = false;
     std::string sessionOptions;
     for (const PQconninfoOption* option = parsed; option->keyword != nullptr; ++option) {
@@ -208,9 +214,11 @@ ConnectOptions::ConnectOptions(const PQconninfoOption* parsed) {
     if (sessionOptions.empty() && environmentOptions != nullptr) {
         sessionOptions = environmentOptions;
     }
-    keywords_.emplace_back("options");
-    values_.push_back(sessionOptions.empty() ? std::string(PinnedSearchPath)
-                                             : sessionOptions + " " + PinnedSearchPath);
+    if (pooling == Pooling::None) {
+        keywords_.emplace_back("options");
+        values_.push_back(sessionOptions.empty() ? std::string(PinnedSearchPath)
+                                                 : sessionOptions + " " + PinnedSearchPath);
+    }
     for (std::size_t index = 0; index < keywords_.size(); ++index) {
         keywordPointers_.push_back(keywords_[index].c_str());
         valuePointers_.push_back(values_[index].c_str());

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/store/pg/kv_store_pg_pool.h"
+
 namespace kvstore::pg {
 
 struct OptionsFreer {
@@ -49,10 +51,12 @@ std::string ShownServerLocation(std::string_view location);
 
 // The options of a connection to `parsed`, as PQconnectdbParams takes them (with
 // expand_dbname 0): those of the location, a connect timeout when none is given, and the
-// pinned search path after any options the location or PGOPTIONS give.
+// pinned search path after any options the location or PGOPTIONS give. Through a pooler
+// in transaction mode no session options are sent (a pooler refuses them, and they would
+// not hold for the next transaction): each transaction pins the search path itself.
 class ConnectOptions {
 public:
-    explicit ConnectOptions(const PQconninfoOption* parsed);
+    ConnectOptions(const PQconninfoOption* parsed, Pooling pooling);
     const char* const* keywords() const { return keywordPointers_.data(); }
     const char* const* values() const { return valuePointers_.data(); }
 

@@ -123,24 +123,38 @@ inline constexpr const char* WriteMarksSql =
 
 // The object and its chain, nearest first, with everything each object holds: one
 // statement, so one snapshot and one round trip. A chain that comes back on itself ends
-// where it would repeat (CYCLE), at most $4 steps up.
+// where it would repeat (CYCLE), at most $4 steps up. Each object's attributes are looked
+// up by its key (LATERAL, kept apart from the walk by OFFSET 0): a join over the whole
+// walk would let the planner hash the whole attributes table of a small store.
 inline constexpr const char* LoadChainSql =
     "WITH RECURSIVE chain (depth, id, name, scope, parent_id, revision) AS ("
     " SELECT 0, id, name, scope, parent_id, revision FROM tolvex.objects"
-    "  WHERE user_instance = $1 AND name = $2 AND scope = $3"
+    "  WHERE user_instance = $1::bigint AND name = $2::text AND scope = $3::text"
     " UNION ALL"
     " SELECT chain.depth + 1, o.id, o.name, o.scope, o.parent_id, o.revision"
-    "  FROM chain JOIN tolvex.objects o ON o.id = chain.parent_id WHERE chain.depth < $4"
+    "  FROM chain JOIN tolvex.objects o ON o.id = chain.parent_id WHERE chain.depth < $4::integer"
     ") CYCLE id SET looped USING path"
     " SELECT c.depth, c.id, c.name, c.scope, c.revision, a.name, a.kind, a.number, a.units, a.text"
-    " FROM chain c LEFT JOIN tolvex.attributes a ON a.object_id = c.id"
+    " FROM chain c LEFT JOIN LATERAL (SELECT h.name, h.kind, h.number, h.units, h.text"
+    "  FROM tolvex.attributes h WHERE h.object_id = c.id OFFSET 0) a ON true"
     " WHERE NOT c.looped ORDER BY c.depth";
 
-// What the objects $1 (an array of ids) hold now, with their revisions.
+// What the objects $1 (an array of ids) hold now, with their revisions; each object's
+// attributes looked up by its key.
 inline constexpr const char* ReadObjectsSql =
     "SELECT o.id, o.revision, a.name, a.kind, a.number, a.units, a.text"
-    " FROM tolvex.objects o LEFT JOIN tolvex.attributes a ON a.object_id = o.id"
+    " FROM tolvex.objects o LEFT JOIN LATERAL (SELECT h.name, h.kind, h.number, h.units, h.text"
+    "  FROM tolvex.attributes h WHERE h.object_id = o.id OFFSET 0) a ON true"
     " WHERE o.id = ANY ($1::bigint[])";
+
+// What a save whose commit's outcome is unknown would have left: the object's ($1)
+// revision and what it holds of the names $2 that the save wrote or deleted.
+inline constexpr const char* ReadWrittenSql =
+    "SELECT o.revision, a.name, a.kind, a.number, a.units, a.text"
+    " FROM tolvex.objects o LEFT JOIN LATERAL (SELECT h.name, h.kind, h.number, h.units, h.text"
+    "  FROM tolvex.attributes h WHERE h.object_id = o.id AND h.name = ANY ($2::text[])"
+    "  OFFSET 0) a ON true"
+    " WHERE o.id = $1::bigint";
 
 // An object's commit in one statement: the check of the expected revisions ($5 ids, $6
 // revisions, checked when $7) and the writes ($8 names deleted; $9 to $13 names, kinds,
@@ -152,6 +166,9 @@ inline constexpr const char* ReadObjectsSql =
 // must be the rows sent, and as many rows deleted as the object held of the names
 // deleted: anything else (a trigger that swallowed or changed a row) divides by zero,
 // which fails the statement, and so undoes all of it.
+// More rows written with the save (a record of the change) go in as one more CTE that
+// inserts FROM target (so only when the object is updated), its values as parameters
+// after $13, and its RETURNING counted in `whole`: still one statement, one round trip.
 inline constexpr const char* CommitSql =
     "WITH expected AS ("
     "  SELECT e.ord, e.id, e.revision, o.revision AS now"

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// The engine's connection to its server and how its statements are sent: each named
+// statement prepared once per connection (in the same round trip as its first run, and
+// again after a reconnect), or, through a pooler in transaction mode, sent unnamed with
+// the session's settings made again for each transaction (SET LOCAL), since neither a
+// prepared statement nor a setting outlives a transaction there.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "host/store/pg/kv_store_pg_conn.h"
+#include "host/store/pg/kv_store_pg_pool.h"
+
+namespace kvstore::pg {
+
+// One statement of the engine: the name it is prepared under, and its text.
+struct Statement {
+    const char* name;
+    const char* sql;
+};
+
+class Session {
+public:
+    Session(Connection connection, Pooling pooling, bool readOnly, int lockTimeoutMilliseconds);
+
+    PGconn* get() const { return connection_.get(); }
+    Pooling pooling() const { return pooling_; }
+    bool connected() const { return PQstatus(connection_.get()) == CONNECTION_OK; }
+
+    // Runs the statement with its parameters in one round trip (counted): prepared
+    // under its name at its first run on this connection, through a pooler sent unnamed
+    // after the transaction's settings. Null only when libpq could not send it.
+    Result Run(const Statement& statement, const Parameters& parameters);
+
+    // How long a statement waits for another's lock, from now on.
+    void SetLockTimeout(int milliseconds);
+
+    // Reopens a lost connection (the statements prepared on it are gone, the session's
+    // settings are made again). False when it cannot be.
+    bool Reopen();
+
+    // The settings a transaction starts with as SQL of its own ("SET LOCAL ...; "):
+    // through a pooler, what a session of our own would have been given at its start;
+    // empty otherwise.
+    std::string LocalSettings() const;
+    // The session's settings as SQL of their own ("SET ...; "), for a session of our own.
+    std::string SessionSettings() const;
+
+private:
+    // Sends the statement behind `before` (a statement of no parameters but the lock
+    // timeout's) and a sync in one pipeline; gives the statement's result, or the first
+    // failure.
+    Result RunPipelined(const Statement& statement, const Parameters& parameters, bool prepare);
+
+    Connection connection_;
+    Pooling pooling_;
+    bool readOnly_;
+    int lockTimeout_;
+    std::set<std::string, std::less<>> prepared_;
+};
+
+} // namespace kvstore::pg
