@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The manual page and the shell completions that the build writes from tolvex-host's own
 // command line: every command that --help lists has its section in the manual page, with
-// its help, and a place in the completions.
+// its help, and a place in the completions; the help itself fits the width it is read at,
+// and bad usage is told as GNU programs tell it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,14 @@
 
 namespace {
 
+// Help read where standard output is no terminal and COLUMNS says nothing: 80 columns.
+const std::vector<std::pair<std::string, std::string>> NoWidthGiven = {{"COLUMNS", ""}};
+
 // The subcommands that `tolvex-host WORDS... --help` lists.
 std::vector<std::string> ListedSubcommands(const std::vector<std::string>& words) {
     std::vector<std::string> args = words;
     args.push_back("--help");
-    const ProgramResult result = RunHostProgram(args);
+    const ProgramResult result = RunHostProgram(args, NoWidthGiven);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> names;
     bool inList = false;
@@ -81,5 +86,120 @@ TEST(HelpFiles, BashCompletionOffersCommandsAndOptions) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "criteria\n--kind\n");
 }
+
+// The columns a line of help takes: one for each character (help is written in
+// characters one column wide), none for a carriage return that a terminal adds.
+std::size_t Columns(const std::string& line) {
+    std::size_t columns = 0;
+    for (const char c : line) {
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+        columns += continuation || c == '\r' ? 0 : 1;
+    }
+    return columns;
+}
+
+// Where help is read, and the width it must fit.
+struct WidthCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    // On a terminal of this many columns (under `script`), or 0 for a pipe.
+    int terminalColumns;
+    std::size_t width;
+};
+
+class HelpWidth : public ::testing::TestWithParam<WidthCase> {
+protected:
+    ProgramResult Help(const std::vector<std::string>& words) {
+        const WidthCase& c = GetParam();
+        std::vector<std::string> args = words;
+        args.push_back("--help");
+        if (c.terminalColumns == 0) {
+            return RunHostProgram(args, c.environment);
+        }
+        std::string command = "stty cols " + std::to_string(c.terminalColumns) + " && " +
+                              std::string(TOLVEX_HOST_PROGRAM);
+        for (const std::string& arg : args) {
+            command += " '" + arg + "'";
+        }
+        return RunProgram("script", {"-qec", command, "/dev/null"}, c.environment);
+    }
+};
+
+// Every help, the top one and each command's, fits the width, and a width above 80 is
+// used: some description runs past column 80 instead of breaking there.
+TEST_P(HelpWidth, EveryHelpFitsTheWidthAndUsesIt) {
+    std::vector<std::vector<std::string>> commands{{}};
+    CollectCommands({}, &commands);
+    std::size_t widest = 0;
+    for (const std::vector<std::string>& command : commands) {
+        const ProgramResult result = Help(command);
+        ASSERT_EQ(result.exitCode, 0) << Joined(command) << ": " << result.err;
+        for (const std::string& line : Lines(result.out)) {
+            EXPECT_LE(Columns(line), GetParam().width) << Joined(command) << ": " << line;
+            widest = std::max(widest, Columns(line));
+        }
+    }
+    EXPECT_GT(widest, GetParam().width - 10) << "the help does not use the width";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, HelpWidth,
+    ::testing::Values(WidthCase{"PipeWithoutColumns", {{"COLUMNS", ""}}, 0, 80},
+                      WidthCase{"PipeWithBadColumns", {{"COLUMNS", "wide"}}, 0, 80},
+                      WidthCase{"PipeWithColumns120", {{"COLUMNS", "120"}}, 0, 120},
+                      WidthCase{"PipeWithColumns60", {{"COLUMNS", "60"}}, 0, 60},
+                      WidthCase{"Terminal132OverColumns", {{"COLUMNS", "70"}}, 132, 132},
+                      WidthCase{"Terminal80", {{"COLUMNS", "200"}}, 80, 80}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bad usage, as GNU programs give it: one line saying what is wrong, the usage line of the
+// command concerned and where its help is; never the whole help, and nothing on standard
+// output. A word that names no command is bad usage even with --help.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* what;    // the first line holds this
+    const char* command; // the command whose usage and help are named
+};
+
+class UsageError : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, IsOneLineTheUsageAndWhereHelpIs) {
+    const UsageCase& c = GetParam();
+    const ProgramResult result = RunHostProgram(c.args, NoWidthGiven);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 3U) << result.err;
+    EXPECT_EQ(lines[0].rfind("tolvex-host: ", 0), 0U) << result.err;
+    EXPECT_NE(lines[0].find(c.what), std::string::npos) << result.err;
+    EXPECT_EQ(lines[1].rfind(std::string("Usage: ") + c.command + " ", 0), 0U) << result.err;
+    EXPECT_EQ(lines[2], std::string("Try '") + c.command + " --help' for more information.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, UsageError,
+    ::testing::Values(
+        UsageCase{"UnknownCommandWithHelp",
+                  {"nosuchcommand", "--help"},
+                  "unknown command 'nosuchcommand'",
+                  "tolvex-host"},
+        UsageCase{"UnknownStoreCommandWithHelp",
+                  {"store", "drop", "--help"},
+                  "unknown command 'drop'",
+                  "tolvex-host store"},
+        UsageCase{"UnknownCommand", {"nosuchcommand"}, "unknown command", "tolvex-host"},
+        UsageCase{"NoCommand", {}, "A subcommand is required", "tolvex-host"},
+        UsageCase{"UnknownOption", {"--colour"}, "--colour", "tolvex-host"},
+        UsageCase{"MissingName", {"store", "show"}, "NAME is required", "tolvex-host store show"},
+        UsageCase{"BadKind",
+                  {"criteria", "show", "V-101", "--kind", "heat"},
+                  "heat",
+                  "tolvex-host criteria show"},
+        UsageCase{"BadValue",
+                  {"design-value", "V-101", "--kind", "pressure", "--value", "nan"},
+                  "not an operating value",
+                  "tolvex-host design-value"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
