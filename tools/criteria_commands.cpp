@@ -64,7 +64,7 @@ void AddCriteriaArgs(CLI::App& command, CriteriaArgs& args, bool formats) {
         .add_option("--units", args.units,
                     "The units system of the values: english, metric, or the host's code (0 "
                     "English, any other metric)")
-        ->type_name("U")
+        ->type_name("SYSTEM")
         ->check(UnitsWord())
         ->capture_default_str();
     if (formats) {

@@ -194,7 +194,8 @@ std::string WrappingFormatter::TwoColumns(const std::string& name,
     if (description.empty()) {
         return out + "\n";
     }
-    const std::size_t lastLineStart = out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1;
+    const std::size_t lastLineStart =
+        out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1;
     const std::size_t used = VisibleWidth(out.substr(lastLineStart));
     if (used >= column || lastLineStart != 0) {
         out += "\n";

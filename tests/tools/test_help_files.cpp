@@ -14,6 +14,87 @@
 
 namespace {
 
+// A command line typed so far, and the words a completion offers for its last word.
+struct CompletionCase {
+    const char* name;
+    const char* typed; // ends with a blank when a new word is started
+    std::vector<std::string> offered;
+};
+
+// The words of a line, a last empty word when it ends with a blank.
+std::vector<std::string> TypedWords(const std::string& typed) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : typed) {
+        if (c == ' ') {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> words) {
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+class Completion : public ::testing::TestWithParam<CompletionCase> {};
+
+// The bash completion, as bash runs it.
+TEST_P(Completion, BashOffersTheWords) {
+    const std::vector<std::string> words = TypedWords(GetParam().typed);
+    std::string array;
+    for (const std::string& word : words) {
+        array += " '" + word + "'";
+    }
+    const std::string script = std::string("source ") + TOLVEX_HELP_DIR +
+                               "/tolvex-host.bash; COMP_WORDS=(" + array +
+                               "); COMP_CWORD=" + std::to_string(words.size() - 1) +
+                               "; _tolvex_host; printf '%s\\n' \"${COMPREPLY[@]}\"";
+    const ProgramResult result = RunProgram("bash", {"-c", script});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Sorted(Lines(result.out)), Sorted(GetParam().offered)) << result.out;
+}
+
+// The fish completion, as fish runs it, where fish is installed.
+TEST_P(Completion, FishOffersTheWords) {
+    if (RunProgram("fish", {"-c", "true"}).exitCode != 0) {
+        GTEST_SKIP() << "fish is not installed";
+    }
+    const std::string script = std::string("source ") + TOLVEX_HELP_DIR +
+                               "/tolvex-host.fish; complete -C '" + GetParam().typed + "'";
+    const ProgramResult result = RunProgram("fish", {"-c", script});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> offered;
+    for (const std::string& line : Lines(result.out)) {
+        offered.push_back(line.substr(0, line.find('\t')));
+    }
+    EXPECT_EQ(Sorted(offered), Sorted(GetParam().offered)) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, Completion,
+    ::testing::Values(
+        CompletionCase{"Command", "tolvex-host crit", {"criteria"}},
+        CompletionCase{"Subcommand", "tolvex-host store sh", {"show"}},
+        CompletionCase{"AfterGlobalOption", "tolvex-host --store plant.db store se", {"set"}},
+        CompletionCase{"Option", "tolvex-host criteria show V-101 --ki", {"--kind"}},
+        CompletionCase{
+            "Kinds", "tolvex-host criteria show V-101 --kind ", {"pressure", "temperature"}},
+        CompletionCase{
+            "CriteriaFormats", "tolvex-host criteria set V-101 --format ", {"text", "json"}},
+        CompletionCase{
+            "StoreShowFormats", "tolvex-host store show V-101 --format ", {"tsv", "json"}},
+        CompletionCase{"Screens", "tolvex-host open pressure --screen t", {"terminal"}},
+        CompletionCase{
+            "UnitsSystems", "tolvex-host design-value V-101 --units ", {"english", "metric"}},
+        CompletionCase{"UnitsOfOpen", "tolvex-host open temperature --units m", {"metric"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Help read where standard output is no terminal and COLUMNS says nothing: 80 columns.
 const std::vector<std::pair<std::string, std::string>> NoWidthGiven = {{"COLUMNS", ""}};
 
