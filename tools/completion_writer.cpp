@@ -123,11 +123,11 @@ std::string BashCompletion(const CLI::App& app) {
         << "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
         << Replaced(PathLoop(table, "    ", ""), "WORDS", "COMP_WORDS") << "    done\n"
         << "    case \"$cmdpath|$prev\" in\n";
-    ForEachValueWords(table, [&out](const std::string& path, const std::string& name,
-                                    const std::string& words) {
-        out << "        \"" << path << "|" << name << "\") COMPREPLY=($(compgen -W \"" << words
-            << "\" -- \"$cur\")); return ;;\n";
-    });
+    ForEachValueWords(
+        table, [&out](const std::string& path, const std::string& name, const std::string& words) {
+            out << "        \"" << path << "|" << name << "\") COMPREPLY=($(compgen -W \"" << words
+                << "\" -- \"$cur\")); return ;;\n";
+        });
     out << "    esac\n"
         << "    case \"$prev\" in\n"
         << "        " << FileOptionPattern(table) << ")\n"
@@ -208,7 +208,8 @@ std::string FishCompletion(const CLI::App& app) {
         for (const CompletionOption& option : command.options) {
             out << "complete -c tolvex-host " << condition;
             for (const std::string& name : option.names) {
-                out << (name.rfind("--", 0) == 0 ? " -l " + name.substr(2) : " -s " + name.substr(1));
+                out << (name.rfind("--", 0) == 0 ? " -l " + name.substr(2)
+                                                 : " -s " + name.substr(1));
             }
             if (option.takesValue && !option.valueWords.empty()) {
                 out << " -x -a " << FishQuoted(Joined(option.valueWords));

@@ -79,9 +79,9 @@ std::string OptionEntries(const CLI::App& command) {
             description = WithSentence(description, "Required.");
         }
         if (!option->get_envname().empty()) {
-            description = WithSentence(description, "The environment variable " +
-                                                         option->get_envname() +
-                                                         " stands in for it.");
+            description =
+                WithSentence(description, "The environment variable " + option->get_envname() +
+                                              " stands in for it.");
         }
         out << ".TP\n" << OptionName(*option) << "\n" << FilledText(description);
     }
@@ -182,8 +182,8 @@ std::string ManPage(const CLI::App& app) {
         page << ".SS tolvex-host " << words << "\n";
         if (formatter != nullptr) {
             page << ".nf\n"
-                 << RoffText(WrappedText(formatter->UsageLine(*command, "tolvex-host " + words),
-                                         78, 0, 7))
+                 << RoffText(WrappedText(formatter->UsageLine(*command, "tolvex-host " + words), 78,
+                                         0, 7))
                  << "\n.fi\n";
         }
         page << FilledText(command->get_description());
@@ -192,14 +192,15 @@ std::string ManPage(const CLI::App& app) {
             page << ".RS\n" << options << ".RE\n";
         }
     }
-    page << ".SH OPTIONS\n" << OptionEntries(app) << ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\n"
+    page << ".SH OPTIONS\n"
+         << OptionEntries(app) << ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\n"
          << FilledText("Show the help of the program, or of the command it follows, wrapped "
                        "to the terminal's width, and exit.")
          << ".SH ENVIRONMENT\n";
     for (const CLI::Option* option : app.get_options()) {
         if (!option->get_envname().empty()) {
-            page << ".TP\n.B " << option->get_envname() << "\nStands in for "
-                 << OptionName(*option) << ": " << FilledText(option->get_description());
+            page << ".TP\n.B " << option->get_envname() << "\nStands in for " << OptionName(*option)
+                 << ": " << FilledText(option->get_description());
         }
     }
     page << OtherEnvironment << Closing;

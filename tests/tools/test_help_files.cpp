@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,103 @@
 #include "support/temp_store.h"
 
 namespace {
+
+// The columns a line of help takes: one for each character (help is written in
+// characters one column wide), none for a carriage return that a terminal adds.
+std::size_t Columns(const std::string& line) {
+    std::size_t columns = 0;
+    for (const char c : line) {
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+        columns += continuation || c == '\r' ? 0 : 1;
+    }
+    return columns;
+}
+
+const std::string ManualPage = TOLVEX_HELP_DIR "/tolvex-host.1";
+
+// The manual page holds its sections in the order man pages keep, and a date.
+TEST(ManualPage, HasEverySectionInOrderAndADate) {
+    const std::string page = ReadFileBytes(ManualPage);
+    std::size_t at = 0;
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS",
+                                "ENVIRONMENT", "EXIT STATUS", "FILES", "EXAMPLES", "SEE ALSO"}) {
+        const std::size_t found = page.find(std::string("\n.SH ") + section + "\n", at);
+        ASSERT_NE(found, std::string::npos) << section << " missing or out of order";
+        at = found;
+    }
+    const std::string title = Lines(page).front();
+    EXPECT_TRUE(
+        std::regex_search(title, std::regex("^\\.TH TOLVEX-HOST 1 [0-9]{4}-[0-9]{2}-[0-9]{2} ")))
+        << title;
+}
+
+// Every TOLVEX_ variable the program's sources read (an option's environment variable or
+// a getenv), and NO_COLOR, is named in ENVIRONMENT.
+TEST(ManualPage, NamesEveryEnvironmentVariableTheProgramReads) {
+    const std::string page = ReadFileBytes(ManualPage);
+    const std::size_t start = page.find("\n.SH ENVIRONMENT\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string environment = page.substr(start, page.find("\n.SH ", start + 1) - start);
+    const std::regex read(R"re((getenv|envname)\("(TOLVEX_[A-Z_]+)"\))re");
+    std::set<std::string> names{"NO_COLOR"};
+    for (const char* folder : {"/src", "/tools"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 TOLVEX_SOURCE_DIR + std::string(folder))) {
+            if (entry.path().extension() != ".cpp") {
+                continue;
+            }
+            const std::string text = ReadFileBytes(entry.path().string());
+            for (auto match = std::sregex_iterator(text.begin(), text.end(), read);
+                 match != std::sregex_iterator(); ++match) {
+                names.insert((*match)[2]);
+            }
+        }
+    }
+    ASSERT_TRUE(names.count("TOLVEX_STORE")) << "the sources were not read";
+    for (const std::string& name : names) {
+        EXPECT_NE(environment.find(".B " + name + "\n"), std::string::npos) << name;
+    }
+}
+
+// What the system's own tools make of the page: no warning from groff, a NAME line that
+// lexgrog reads, and lines that fit 80 columns when man shows it at that width.
+struct PageToolCase {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args; // the page follows them
+    std::vector<std::pair<std::string, std::string>> environment;
+    const char* outHas; // standard output holds this
+    bool showsThePage;  // standard output is the page as shown: each line fits 80 columns
+};
+
+class ManualPageTool : public ::testing::TestWithParam<PageToolCase> {};
+
+TEST_P(ManualPageTool, AcceptsThePage) {
+    const PageToolCase& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.push_back(ManualPage);
+    const ProgramResult result = RunProgram(c.program, args, c.environment);
+    if (result.exitCode == 127) {
+        GTEST_SKIP() << c.program << " is not installed";
+    }
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find(c.outHas), std::string::npos) << result.out;
+    for (const std::string& line :
+         c.showsThePage ? Lines(result.out) : std::vector<std::string>{}) {
+        EXPECT_LE(Columns(line), 80U) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ManualPageTool,
+    ::testing::Values(
+        PageToolCase{"Groff", "groff", {"-ww", "-z", "-man"}, {}, "", false},
+        PageToolCase{"Lexgrog", "lexgrog", {}, {}, "\"tolvex-host - manage a Tolvex", false},
+        PageToolCase{
+            "Man", "man", {"-l"}, {{"MANWIDTH", "80"}, {"MANPAGER", "cat"}}, "ENVIRONMENT", true},
+        PageToolCase{"MandocLint", "mandoc", {"-Tlint", "-Wwarning"}, {}, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A command line typed so far, and the words a completion offers for its last word.
 struct CompletionCase {
@@ -166,17 +266,6 @@ TEST(HelpFiles, BashCompletionOffersCommandsAndOptions) {
     const ProgramResult result = RunProgram("bash", {"-c", script});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "criteria\n--kind\n");
-}
-
-// The columns a line of help takes: one for each character (help is written in
-// characters one column wide), none for a carriage return that a terminal adds.
-std::size_t Columns(const std::string& line) {
-    std::size_t columns = 0;
-    for (const char c : line) {
-        const bool continuation = (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-        columns += continuation || c == '\r' ? 0 : 1;
-    }
-    return columns;
 }
 
 // Where help is read, and the width it must fit.
