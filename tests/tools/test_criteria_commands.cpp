@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +98,53 @@ TEST_F(CriteriaCommands, JsonRoundTripStoresNothingDifferent) {
     }
     EXPECT_EQ(StoreTsv(), before);
 }
+
+// The forms of a criteria document that criteria set reads: as criteria show writes it,
+// with where each value comes from as the `source` text that store show's schema 1 gave,
+// and with bare numbers. Each, read back as shown, stores nothing.
+struct DocumentForm {
+    const char* name;
+    std::function<void(json& value)> rewrite; // applied to each value object
+};
+
+class ReadDocumentForm : public CriteriaCommands,
+                         public ::testing::WithParamInterface<DocumentForm> {};
+
+TEST_P(ReadDocumentForm, StoresNothingDifferent) {
+    const std::string before = StoreTsv();
+    json document = ShowJson();
+    for (json& range : document["ranges"]) {
+        for (const char* key : {"lower", "upper", "a", "b"}) {
+            GetParam().rewrite(range[key]);
+        }
+    }
+    const ProgramResult set = Set(document);
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.out.find("nothing to store"), std::string::npos) << set.out << set.err;
+    EXPECT_EQ(StoreTsv(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReadDocumentForm,
+    ::testing::Values(DocumentForm{"AsShown", [](json&) {}},
+                      DocumentForm{"SourceText",
+                                   [](json& value) {
+                                       const std::string origin = value["origin"];
+                                       value["source"] =
+                                           origin == "inherited"
+                                               ? "inherited:" +
+                                                     value["from"]["name"].get<std::string>() +
+                                                     "@" + value["from"]["scope"].get<std::string>()
+                                               : origin;
+                                       value.erase("origin");
+                                       value.erase("from");
+                                   }},
+                      DocumentForm{"BareNumbers",
+                                   [](json& value) {
+                                       const json number = value["value"];
+                                       value = number;
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CriteriaCommands, SetStoresAChangedTableAsTheDialogsOkDoes) {
     json document = ShowJson();
