@@ -46,14 +46,17 @@ std::string CommandPatterns(const std::vector<CompletionCommand>& table) {
     return text;
 }
 
-// The options whose value is a file or any text: "--store|--from|...".
-std::string FileOptionPattern(const std::vector<CompletionCommand>& table) {
+// The options whose value is an object's name (`objectNames`), or else a file or any
+// text: "--store|--from|...".
+std::string ValueOptionPattern(const std::vector<CompletionCommand>& table, bool objectNames) {
     std::vector<std::string> names;
     for (const CompletionCommand& command : table) {
         for (const CompletionOption& option : command.options) {
+            const bool wanted =
+                option.takesValue && option.valueWords.empty() && option.objectName == objectNames;
             for (const std::string& name : option.names) {
                 const bool listed = std::find(names.begin(), names.end(), name) != names.end();
-                if (option.takesValue && option.valueWords.empty() && !listed) {
+                if (wanted && !listed) {
                     names.push_back(name);
                 }
             }
@@ -117,9 +120,23 @@ std::string BashCompletion(const CLI::App& app) {
     const std::vector<CompletionCommand> table = CompletionCommands(app);
     std::ostringstream out;
     out << "# bash completion for tolvex-host, written from its command line\n"
+        << "# Adds the names of the objects that start with $cur, quoted for the shell, from\n"
+        << "# the store the command line names with --store (else TOLVEX_STORE's).\n"
+        << "_tolvex_host_names() {\n"
+        << "    local i name store=()\n"
+        << "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+        << "        case \"${COMP_WORDS[i]}\" in\n"
+        << "            --store) store=(--store \"${COMP_WORDS[i+1]}\") ;;\n"
+        << "            --store=*) store=(\"${COMP_WORDS[i]}\") ;;\n"
+        << "        esac\n"
+        << "    done\n"
+        << "    while IFS= read -r name; do\n"
+        << "        [[ $name == \"$cur\"* ]] && COMPREPLY+=(\"$(printf '%q' \"$name\")\")\n"
+        << "    done < <(\"${COMP_WORDS[0]}\" \"${store[@]}\" store names 2>/dev/null)\n"
+        << "}\n"
         << "_tolvex_host() {\n"
         << "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-        << "    local cmdpath=\"\" i words\n"
+        << "    local cmdpath=\"\" i words names\n"
         << "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
         << Replaced(PathLoop(table, "    ", ""), "WORDS", "COMP_WORDS") << "    done\n"
         << "    case \"$cmdpath|$prev\" in\n";
@@ -130,17 +147,24 @@ std::string BashCompletion(const CLI::App& app) {
         });
     out << "    esac\n"
         << "    case \"$prev\" in\n"
-        << "        " << FileOptionPattern(table) << ")\n"
+        << "        " << ValueOptionPattern(table, true) << ")\n"
+        << "            COMPREPLY=()\n"
+        << "            _tolvex_host_names\n"
+        << "            return ;;\n"
+        << "        " << ValueOptionPattern(table, false) << ")\n"
         << "            COMPREPLY=($(compgen -f -- \"$cur\"))\n"
         << "            return ;;\n"
         << "    esac\n"
         << "    case \"$cmdpath\" in\n";
     for (const CompletionCommand& command : table) {
-        out << "        \"" << command.path << "\") words=\"" << FollowingWords(command)
-            << "\" ;;\n";
+        out << "        \"" << command.path << "\") words=\"" << FollowingWords(command) << "\""
+            << (command.takesObjectName ? "; names=1" : "") << " ;;\n";
     }
     out << "    esac\n"
         << "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
+        << "    if [[ -n $names && $cur != -* ]]; then\n"
+        << "        _tolvex_host_names\n"
+        << "    fi\n"
         << "}\n"
         << "complete -o default -F _tolvex_host tolvex-host\n";
     return out.str();
@@ -151,7 +175,17 @@ std::string ZshCompletion(const CLI::App& app) {
     std::ostringstream out;
     out << "#compdef tolvex-host\n"
         << "# zsh completion for tolvex-host, written from its command line\n"
-        << "local cmdpath=\"\" i\n"
+        << "# The names of the objects in the store the command line names with --store\n"
+        << "# (else TOLVEX_STORE's).\n"
+        << "_tolvex_host_names() {\n"
+        << "    local i\n"
+        << "    local -a store\n"
+        << "    for ((i = 2; i < CURRENT; i++)); do\n"
+        << "        [[ ${words[i]} == --store ]] && store=(--store ${words[i+1]})\n"
+        << "    done\n"
+        << "    compadd -- ${(f)\"$(${words[1]} $store store names 2>/dev/null)\"}\n"
+        << "}\n"
+        << "local cmdpath=\"\" i names\n"
         << "local -a candidates\n"
         << "for ((i = 2; i < CURRENT; i++)); do\n"
         << Replaced(PathLoop(table, "", "("), "WORDS", "words") << "done\n"
@@ -162,15 +196,17 @@ std::string ZshCompletion(const CLI::App& app) {
     });
     out << "esac\n"
         << "case \"${words[CURRENT-1]}\" in\n"
-        << "    (" << FileOptionPattern(table) << ") _files; return ;;\n"
+        << "    (" << ValueOptionPattern(table, true) << ") _tolvex_host_names; return ;;\n"
+        << "    (" << ValueOptionPattern(table, false) << ") _files; return ;;\n"
         << "esac\n"
         << "case \"$cmdpath\" in\n";
     for (const CompletionCommand& command : table) {
-        out << "    (\"" << command.path << "\") candidates=(" << FollowingWords(command)
-            << ") ;;\n";
+        out << "    (\"" << command.path << "\") candidates=(" << FollowingWords(command) << ")"
+            << (command.takesObjectName ? "; names=1" : "") << " ;;\n";
     }
     out << "esac\n"
         << "compadd -a candidates\n"
+        << "[[ -n $names && ${words[CURRENT]} != -* ]] && _tolvex_host_names\n"
         << "_files\n";
     return out.str();
 }
@@ -197,6 +233,18 @@ std::string FishCompletion(const CLI::App& app) {
         << "    end\n"
         << "    test \"$cmdpath\" = \"$argv[1]\"\n"
         << "end\n"
+        << "# The names of the objects in the store the command line names with --store\n"
+        << "# (else TOLVEX_STORE's).\n"
+        << "function __tolvex_host_names\n"
+        << "    set -l typed (commandline -opc)\n"
+        << "    set -l store\n"
+        << "    for i in (seq (count $typed))\n"
+        << "        if test \"$typed[$i]\" = --store\n"
+        << "            set store --store $typed[(math $i + 1)]\n"
+        << "        end\n"
+        << "    end\n"
+        << "    $typed[1] $store store names 2>/dev/null\n"
+        << "end\n"
         << "complete -c tolvex-host -f\n";
     for (const CompletionCommand& command : table) {
         const std::string condition =
@@ -205,13 +253,18 @@ std::string FishCompletion(const CLI::App& app) {
             out << "complete -c tolvex-host " << condition << " -a "
                 << FishQuoted(Joined(command.subcommands)) << "\n";
         }
+        if (command.takesObjectName) {
+            out << "complete -c tolvex-host " << condition << " -a '(__tolvex_host_names)'\n";
+        }
         for (const CompletionOption& option : command.options) {
             out << "complete -c tolvex-host " << condition;
             for (const std::string& name : option.names) {
                 out << (name.rfind("--", 0) == 0 ? " -l " + name.substr(2)
                                                  : " -s " + name.substr(1));
             }
-            if (option.takesValue && !option.valueWords.empty()) {
+            if (option.objectName) {
+                out << " -x -a '(__tolvex_host_names)'";
+            } else if (option.takesValue && !option.valueWords.empty()) {
                 out << " -x -a " << FishQuoted(Joined(option.valueWords));
             } else if (option.takesValue) {
                 out << " -r -F";

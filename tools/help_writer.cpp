@@ -31,6 +31,16 @@ const std::map<std::string, std::vector<std::string>>& TypeWords() {
     return words;
 }
 
+// The options whose value is the name of an object in the store.
+bool NamesAnObject(const CLI::Option& option) {
+    for (const std::string& name : option.get_lnames()) {
+        if (name == "object" || name == "parent") {
+            return true;
+        }
+    }
+    return false;
+}
+
 // What a completion shows beside an option: its description's first sentence, short.
 std::string FirstSentence(const std::string& description) {
     std::string summary = description.substr(0, description.find(". "));
@@ -85,6 +95,8 @@ std::vector<CompletionCommand> CompletionCommands(const CLI::App& app) {
         entry.path = words.empty() ? "" : " " + words;
         for (const CLI::Option* option : command->get_options()) {
             if (option->get_positional()) {
+                // Where the object's arguments are (object_args.h), the first is its name.
+                entry.takesObjectName = entry.takesObjectName || option->get_name() == "NAME";
                 continue;
             }
             CompletionOption completion;
@@ -96,6 +108,7 @@ std::vector<CompletionCommand> CompletionCommands(const CLI::App& app) {
             }
             completion.takesValue = option->get_expected_max() != 0;
             completion.valueWords = ValueWords(*option);
+            completion.objectName = NamesAnObject(*option);
             completion.summary = FirstSentence(option->get_description());
             entry.options.push_back(completion);
         }

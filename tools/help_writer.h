@@ -29,12 +29,14 @@ struct CompletionOption {
     std::vector<std::string> names; // "--kind", "-h"
     bool takesValue = false;
     std::vector<std::string> valueWords; // empty: a file, or any text
+    bool objectName = false;             // the value is an object's name in the store
     std::string summary;                 // the description's first sentence
 };
 struct CompletionCommand {
     std::string path; // " store set"; empty for the program itself
     std::vector<std::string> subcommands;
     std::vector<CompletionOption> options;
+    bool takesObjectName = false; // its first argument is an object's name (NAME)
 };
 std::vector<CompletionCommand> CompletionCommands(const CLI::App& app);
 

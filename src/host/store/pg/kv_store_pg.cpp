@@ -202,6 +202,18 @@ public:
 
     bool AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
                    std::string* error) override;
+
+    bool ListObjectNames(std::vector<std::string>* names, std::string* error) override {
+        const Result result = Run(pg::ObjectNamesSql, {}, true);
+        if (!pg::Succeeded(result.get())) {
+            *error = "cannot read " + label_ + ": " + Reason(result.get());
+            return false;
+        }
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            names->push_back(pg::Value(result.get(), row, 0));
+        }
+        return true;
+    }
     Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override;
     bool SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
                  std::string* error) override;
