@@ -29,9 +29,7 @@ int RunNames(const HostOptions& options) {
             std::printf("%s\n", name.c_str());
         }
     }
-    // Whether the output reached standard output is checked for every command alike
-    // (standard_output.h).
-    return ExitDone;
+    return ExitDone; // standard_output.h checks that the lines were written
 }
 
 } // namespace

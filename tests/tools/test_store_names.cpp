@@ -106,8 +106,8 @@ TEST_P(NameCompletion, BashOffersTheStoresNames) {
         start = blank + 1;
     }
     const std::string script = std::string("source ") + TOLVEX_HELP_DIR +
-                               "/tolvex-host.bash; COMP_WORDS=(" + array + "); COMP_CWORD=" +
-                               std::to_string(count) +
+                               "/tolvex-host.bash; COMP_WORDS=(" + array +
+                               "); COMP_CWORD=" + std::to_string(count) +
                                "; _tolvex_host; printf '%s\\n' \"${COMPREPLY[@]}\"";
     const ProgramResult result = RunProgram("bash", {"-c", script}, Environment());
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -139,28 +139,27 @@ TEST_P(NameCompletion, FishOffersTheStoresNames) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, NameCompletion,
-    ::testing::Values(
-        NameCase{"StoreOnTheLine",
-                 "tolvex-host --store {store} criteria show V",
-                 false,
-                 {"V-101", "V-102"},
-                 {"V-101", "V-102"}},
-        NameCase{"StoreInTheEnvironment",
-                 "tolvex-host store show P",
-                 true,
-                 {"P-201", "Plant"},
-                 {"P-201", "Plant"}},
-        NameCase{"NameWithABlank",
-                 "tolvex-host --store {store} open pressure --object A",
-                 false,
-                 {"Area\\ 100"},
-                 {"Area 100"}},
-        NameCase{"Parent",
-                 "tolvex-host --store {store} store add X --parent D",
-                 false,
-                 {"Design\\ Criteria"},
-                 {"Design Criteria"}},
-        NameCase{"NoStoreOffersNoName", "tolvex-host design-value V", false, {}, {}}),
+    ::testing::Values(NameCase{"StoreOnTheLine",
+                               "tolvex-host --store {store} criteria show V",
+                               false,
+                               {"V-101", "V-102"},
+                               {"V-101", "V-102"}},
+                      NameCase{"StoreInTheEnvironment",
+                               "tolvex-host store show P",
+                               true,
+                               {"P-201", "Plant"},
+                               {"P-201", "Plant"}},
+                      NameCase{"NameWithABlank",
+                               "tolvex-host --store {store} open pressure --object A",
+                               false,
+                               {"Area\\ 100"},
+                               {"Area 100"}},
+                      NameCase{"Parent",
+                               "tolvex-host --store {store} store add X --parent D",
+                               false,
+                               {"Design\\ Criteria"},
+                               {"Design Criteria"}},
+                      NameCase{"NoStoreOffersNoName", "tolvex-host design-value V", false, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
