@@ -18,7 +18,8 @@ using CommandRun = std::function<int()>;
 // The groups of commands add their subcommands and options when the command line reaches
 // them (lazy_command.h).
 
-// "store" and its subcommands: init, demo, add, set, unset, show, project, generate, check.
+// "store" and its subcommands: init, demo, add, set, unset, show, project, generate, check,
+// names.
 void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run);
 
 // The "store show" subcommand (its own file: the output formats).
@@ -28,6 +29,9 @@ void AddStoreGenerateCommand(CLI::App& store, const HostOptions& options, Comman
 
 // The "store check" subcommand: the whole file read and checked (store_check.cpp).
 void AddStoreCheckCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
+
+// The "store names" subcommand: the objects' names, for the completions (store_names.cpp).
+void AddStoreNamesCommand(CLI::App& store, const HostOptions& options, CommandRun& run);
 
 // "criteria show", "criteria set" and "design-value" (criteria_commands.cpp).
 void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& run);

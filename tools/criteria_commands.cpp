@@ -64,7 +64,7 @@ void AddCriteriaArgs(CLI::App& command, CriteriaArgs& args, bool formats) {
         .add_option("--units", args.units,
                     "The units system of the values: english, metric, or the host's code (0 "
                     "English, any other metric)")
-        ->type_name("U")
+        ->type_name("SYSTEM")
         ->check(UnitsWord())
         ->capture_default_str();
     if (formats) {
@@ -162,6 +162,48 @@ struct SetArgs {
     bool check = false;
 };
 
+// Each warning as one line on standard error, so that standard output holds only what
+// the command gives.
+void WriteWarnings(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) {
+        std::fprintf(stderr, "tolvex-host: warning: %s\n", warning.c_str());
+    }
+    std::fflush(stderr);
+}
+
+// What `criteria set --format json` gives: the outcome ("valid" for --check, "stored",
+// "unchanged" or "refused"), the warnings, and the error that refused the table.
+json SetResultJson(const SetArgs& args, const char* outcome, const tolvex::Findings& findings) {
+    const ObjectArgs& object = args.criteria.object;
+    json document{
+        {"schema", CriteriaSchemaVersion},
+        {"object", {{"name", object.name}, {"scope", object.scope}, {"user", object.user}}},
+        {"kind", args.criteria.kind},
+        {"result", outcome},
+        {"warnings", findings.warnings}};
+    document["error"] = findings.error ? json(*findings.error) : json(nullptr);
+    return document;
+}
+
+// The outcome of criteria set, in the form --format asks for: the result document, or
+// the warnings on standard error and `message` on standard output (or, for a refusal, as
+// the one line of failure).
+int ReportSet(const SetArgs& args, const char* outcome, const tolvex::Findings& findings,
+              const std::string& message) {
+    const bool refused = findings.error.has_value();
+    if (args.criteria.format == "json") {
+        WriteJson(SetResultJson(args, outcome, findings));
+        return refused ? Fail(*findings.error + (args.check ? "" : " Nothing was stored."))
+                       : ExitDone;
+    }
+    WriteWarnings(findings.warnings);
+    if (refused) {
+        return Fail(*findings.error + (args.check ? "" : " Nothing was stored."));
+    }
+    std::printf("%s\n", message.c_str());
+    return ExitDone;
+}
+
 int RunSet(const HostOptions& options, const SetArgs& args) {
     std::string error;
     const std::optional<json> document = ReadCriteriaDocument(args.from, &error);
@@ -178,15 +220,8 @@ int RunSet(const HostOptions& options, const SetArgs& args) {
     }
     if (args.check) {
         const tolvex::Findings findings = tolvex::CheckCriteria(criteria);
-        for (const std::string& warning : findings.warnings) {
-            std::printf("%s\n", warning.c_str());
-        }
-        std::fflush(stdout);
-        if (findings.error) {
-            return Fail(*findings.error);
-        }
-        std::printf("the table is valid; nothing stored (--check)\n");
-        return ExitDone;
+        return ReportSet(args, findings.error ? "refused" : "valid", findings,
+                         "the table is valid; nothing stored (--check)");
     }
     if (!OpenStoreOrFail(options)) {
         return ExitFailure;
@@ -194,25 +229,22 @@ int RunSet(const HostOptions& options, const SetArgs& args) {
     tolvex::Findings findings;
     const tolvex::StoreResult result =
         tolvex::StoreCriteria(IdOf(args.criteria.object), criteria, &findings, &error);
-    for (const std::string& warning : findings.warnings) {
-        std::printf("%s\n", warning.c_str());
-    }
-    std::fflush(stdout);
     const std::string label = ObjectLabel(args.criteria.object);
     switch (result) {
     case tolvex::StoreResult::Refused:
-        return Fail(*findings.error + " Nothing was stored.");
+        return ReportSet(args, "refused", findings, std::string());
     case tolvex::StoreResult::Failed:
+        WriteWarnings(findings.warnings);
         return Fail(error + " in " + ShownStore(options));
     case tolvex::StoreResult::Unchanged:
-        std::printf("%s: the %s criteria are as stored; nothing to store\n", label.c_str(),
-                    KindWord(criteria.kind));
-        break;
+        return ReportSet(args, "unchanged", findings,
+                         label + ": the " + KindWord(criteria.kind) +
+                             " criteria are as stored; nothing to store");
     case tolvex::StoreResult::Stored:
-        std::printf("%s: %s criteria stored\n", label.c_str(), KindWord(criteria.kind));
         break;
     }
-    return ExitDone;
+    return ReportSet(args, "stored", findings,
+                     label + ": " + KindWord(criteria.kind) + " criteria stored");
 }
 
 struct DesignArgs {
@@ -300,10 +332,12 @@ void AddCriteriaSet(CLI::App& criteria, const HostOptions& options, CommandRun& 
     CLI::App* set = criteria.add_subcommand(
         "set", "Validate a criteria table (the JSON of 'criteria show') with the dialog's rules "
                "and messages and store it as the dialog's OK does, in one transaction. The "
-               "first error refuses the whole table (exit 1, nothing stored); warnings are "
-               "printed. Values equal to the stored ones store nothing");
+               "first error refuses the whole table (exit 1, nothing stored); warnings go to "
+               "standard error. Values equal to the stored ones store nothing. With --format "
+               "json, standard output holds one result document: result (valid, stored, "
+               "unchanged or refused), warnings and error");
     auto setArgs = std::make_shared<SetArgs>();
-    AddCriteriaArgs(*set, setArgs->criteria, false);
+    AddCriteriaArgs(*set, setArgs->criteria, true);
     set->add_option("--from", setArgs->from,
                     "The criteria document (- for standard input): a regular file, a pipe or "
                     "standard input of at most 16 MiB, nested at most 16 deep")

@@ -116,7 +116,7 @@ void AddForm(CLI::App& open, const FormWords& words, const HostOptions& options,
                 .add_option("--units", args->units,
                             "The units system: english, metric, or the host's code (0 English, "
                             "any other metric)")
-                ->type_name("U")
+                ->type_name("SYSTEM")
                 ->capture_default_str();
         }
         reached.add_option("--script", args->request.script, ScriptHelp)->type_name("FILE");

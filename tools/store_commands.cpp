@@ -240,5 +240,6 @@ void AddStoreCommands(CLI::App& app, const HostOptions& options, CommandRun& run
         AddProject(reached, options, run);
         AddStoreGenerateCommand(reached, options, run);
         AddStoreCheckCommand(reached, options, run);
+        AddStoreNamesCommand(reached, options, run);
     });
 }

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr std::size_t ColumnCount = 4;
+// The version of the document `store show --format json` writes.
+constexpr int StoreShowSchemaVersion = 2;
 using Row = std::array<std::string, ColumnCount>;
 
 // A backslash, tab, line feed or carriage return inside a field is written as \\, \t,
@@ -83,20 +85,33 @@ void WriteTable(const std::vector<KvSeenAttribute>& attributes) {
     std::fputs(AlignedRows(rows).c_str(), stdout);
 }
 
-// {"schema": 1, "object": {...}, "attributes": [{"name", "value", "units", "source"}]}:
-// a number stored as one is a JSON number; source as in tsv. Text that is not UTF-8 is
-// written with U+FFFD in place of the bytes it cannot show.
+// Where a value comes from, in the shape every JSON document of tolvex-host gives it:
+// "origin" (own or inherited) and, for an inherited value, "from" with the name and
+// scope of the object that holds it.
+void AddOrigin(const KvSeenAttribute& attribute, nlohmann::ordered_json* item) {
+    (*item)["origin"] = attribute.inherited ? "inherited" : "own";
+    if (attribute.inherited) {
+        (*item)["from"] = {{"name", attribute.sourceName}, {"scope", attribute.sourceScope}};
+    }
+}
+
+// {"schema": 2, "object": {...}, "attributes": [{"name", "value", "units", "origin",
+// "from"}]}: a number stored as one is a JSON number. Text that is not UTF-8 is written
+// with U+FFFD in place of the bytes it cannot show. (Schema 1 gave the origin as tsv's
+// SOURCE text, "source": "inherited:NAME@SCOPE".)
 void WriteJson(const ObjectArgs& object, const std::vector<KvSeenAttribute>& attributes) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const KvSeenAttribute& attribute : attributes) {
-        list.push_back({{"name", attribute.name},
-                        {"value", attribute.isNumber ? nlohmann::ordered_json(attribute.number)
-                                                     : nlohmann::ordered_json(attribute.text)},
-                        {"units", attribute.units},
-                        {"source", SourceText(attribute)}});
+        nlohmann::ordered_json item{{"name", attribute.name},
+                                    {"value", attribute.isNumber
+                                                  ? nlohmann::ordered_json(attribute.number)
+                                                  : nlohmann::ordered_json(attribute.text)},
+                                    {"units", attribute.units}};
+        AddOrigin(attribute, &item);
+        list.push_back(item);
     }
     const nlohmann::ordered_json document{
-        {"schema", 1},
+        {"schema", StoreShowSchemaVersion},
         {"object", {{"name", object.name}, {"scope", object.scope}, {"user", object.user}}},
         {"attributes", list}};
     std::printf(
@@ -138,7 +153,8 @@ void AddStoreShowCommand(CLI::App& store, const HostOptions& options, CommandRun
         "show", "Show every attribute the object sees, own or inherited (the nearest wins), "
                 "sorted by name, as an aligned table. With --format json: a document with the "
                 "object and its attributes (name, value (a number when stored as one), units, "
-                "source). With --format tsv: one line per "
+                "origin (own or inherited) and, for an inherited one, from (name and scope)). With "
+                "--format tsv: one line per "
                 "attribute, NAME<TAB>VALUE<TAB>UNITS<TAB>SOURCE, where VALUE is the stored "
                 "text (a number in its shortest exact form), UNITS may be empty and SOURCE "
                 "is 'own' or 'inherited:NAME@SCOPE'. A backslash, tab, line feed or carriage "

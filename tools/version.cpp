@@ -26,7 +26,9 @@ constexpr std::array<VersionEntry, 3> ShownEntries{{
 } // namespace
 
 int RunVersion(const std::string& configuredLibrary) {
-    std::printf("tolvex-host %s\n", HostProgramVersion);
+    // The licence stands on the program's own line, so that it is shown even when the
+    // library cannot be loaded, and the version stays the line's second word.
+    std::printf("tolvex-host %s (licence: %s)\n", HostProgramVersion, HostProgramLicence);
     std::fflush(stdout);
     std::string error;
     const std::string path = LibraryPath(configuredLibrary, &error);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,53 @@ TEST_F(CriteriaCommands, JsonRoundTripStoresNothingDifferent) {
     EXPECT_EQ(StoreTsv(), before);
 }
 
+// The forms of a criteria document that criteria set reads: as criteria show writes it,
+// with where each value comes from as the `source` text that store show's schema 1 gave,
+// and with bare numbers. Each, read back as shown, stores nothing.
+struct DocumentForm {
+    const char* name;
+    std::function<void(json& value)> rewrite; // applied to each value object
+};
+
+class ReadDocumentForm : public CriteriaCommands,
+                         public ::testing::WithParamInterface<DocumentForm> {};
+
+TEST_P(ReadDocumentForm, StoresNothingDifferent) {
+    const std::string before = StoreTsv();
+    json document = ShowJson();
+    for (json& range : document["ranges"]) {
+        for (const char* key : {"lower", "upper", "a", "b"}) {
+            GetParam().rewrite(range[key]);
+        }
+    }
+    const ProgramResult set = Set(document);
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.out.find("nothing to store"), std::string::npos) << set.out << set.err;
+    EXPECT_EQ(StoreTsv(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ReadDocumentForm,
+    ::testing::Values(DocumentForm{"AsShown", [](json&) {}},
+                      DocumentForm{"SourceText",
+                                   [](json& value) {
+                                       const std::string origin = value["origin"];
+                                       value["source"] =
+                                           origin == "inherited"
+                                               ? "inherited:" +
+                                                     value["from"]["name"].get<std::string>() +
+                                                     "@" + value["from"]["scope"].get<std::string>()
+                                               : origin;
+                                       value.erase("origin");
+                                       value.erase("from");
+                                   }},
+                      DocumentForm{"BareNumbers",
+                                   [](json& value) {
+                                       const json number = value["value"];
+                                       value = number;
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CriteriaCommands, SetStoresAChangedTableAsTheDialogsOkDoes) {
     json document = ShowJson();
     document["ranges"][1]["upper"]["value"] = 140.0;
@@ -120,10 +168,13 @@ TEST_F(CriteriaCommands, SetPrintsWarningsAndStoresBlankParametersAsZero) {
     document["ranges"][1]["b"]["value"] = nullptr;
     const ProgramResult set = Set(document);
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    EXPECT_NE(set.out.find("WARNING! Parameters A and B for Range 2 are blank and will be set "
-                           "to 0.\n"),
+    // The warning goes to standard error, never into what the command gives.
+    EXPECT_NE(set.err.find("tolvex-host: warning: WARNING! Parameters A and B for Range 2 are "
+                           "blank and will be set to 0.\n"),
               std::string::npos)
-        << set.out;
+        << set.err;
+    EXPECT_EQ(set.out.find("WARNING!"), std::string::npos) << set.out;
+    EXPECT_NE(set.out.find("criteria stored"), std::string::npos) << set.out;
     const std::string tsv = StoreTsv();
     EXPECT_NE(tsv.find("DESIGN PRESSURE PARAMETER A RANGE 2\t0\t\town"), std::string::npos) << tsv;
 }
@@ -241,7 +292,7 @@ TEST_F(CriteriaCommands, StoreShowJsonHoldsWhatTsvHolds) {
     const ProgramResult result = Run({"store", "show", "V-101", "--format", "json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const json document = json::parse(result.out);
-    EXPECT_EQ(document["schema"], 1);
+    EXPECT_EQ(document["schema"], 2);
     const std::vector<std::string> lines = Lines(StoreTsv());
     ASSERT_EQ(document["attributes"].size(), lines.size());
     for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -261,7 +312,14 @@ TEST_F(CriteriaCommands, StoreShowJsonHoldsWhatTsvHolds) {
             EXPECT_EQ(value, text) << name;
         }
         EXPECT_EQ(attribute["units"], units) << name;
-        EXPECT_EQ(attribute["source"], source) << name;
+        // Where the value comes from, in the shape criteria show gives it too.
+        const std::string origin = attribute["origin"];
+        EXPECT_EQ(attribute.contains("from"), origin == "inherited") << name;
+        const std::string shownSource =
+            origin == "inherited" ? "inherited:" + attribute["from"]["name"].get<std::string>() +
+                                        "@" + attribute["from"]["scope"].get<std::string>()
+                                  : origin;
+        EXPECT_EQ(shownSource, source) << name;
     }
 }
 

@@ -26,6 +26,7 @@ TEST(HostVersion, ShowsTheProgramAndTheLibraryBesideIt) {
     ASSERT_EQ(lines.size(), 5U) << result.out;
     EXPECT_EQ(lines[0].rfind("tolvex-host ", 0), 0U);
     EXPECT_GT(lines[0].size(), std::string("tolvex-host ").size());
+    EXPECT_NE(lines[0].find(" (licence: MIT)"), std::string::npos) << lines[0];
     ASSERT_EQ(lines[1].rfind("library ", 0), 0U);
     EXPECT_EQ(Canonical(lines[1].substr(8)), Canonical(TOLVEX_LIBRARY));
     EXPECT_EQ(lines[2], "  file description: Design Criteria Extension Forms");

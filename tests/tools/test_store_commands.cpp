@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "",
                     "unknown command 'drop'; the commands of tolvex-host store are: init demo "
-                    "add set unset show project generate check\n"},
+                    "add set unset show project generate check names\n"},
         CommandCase{"usageOfTheCommandConcerned",
                     {"--store", "{store}", "store", "show"},
                     {},

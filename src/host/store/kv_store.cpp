@@ -120,6 +120,20 @@ bool KvStore_IsEmpty(bool* empty, std::string* error) {
     return true;
 }
 
+bool KvStore_ListObjectNames(std::vector<std::string>* names, std::string* error) {
+    const std::shared_ptr<Engine> store = RequireStore(error);
+    if (!store) {
+        return false;
+    }
+    std::string reason;
+    names->clear();
+    if (!store->ListObjectNames(names, &reason)) {
+        SetError(error, reason);
+        return false;
+    }
+    return true;
+}
+
 bool KvStore_AddObject(unsigned long userInstance, const char* name, const char* scope,
                        const char* parentName, const char* parentScope, std::string* error) {
     const std::shared_ptr<Engine> store = RequireStore(error);

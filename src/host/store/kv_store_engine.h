@@ -135,6 +135,7 @@ public:
     virtual std::optional<std::string> GetMeta(const std::string& key) = 0;
     virtual bool GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
                                 void* progressContext, std::string* error) = 0;
+    virtual bool ListObjectNames(std::vector<std::string>* names, std::string* error) = 0;
 };
 
 // The store the process has open; null when none. Objects keep the store they were

@@ -91,6 +91,9 @@ struct KvSeenAttribute {
 // is not stored.
 bool KvStore_ListSeenAttributes(unsigned long userInstance, const char* name, const char* scope,
                                 std::vector<KvSeenAttribute>* attributes, std::string* error);
+// The name of every object in the store, each once (of any user instance and scope), in
+// the order of their bytes. False with a reason when the store cannot be read.
+bool KvStore_ListObjectNames(std::vector<std::string>* names, std::string* error);
 
 // The store's current project and scenario (CkvZemLib reads them). An empty project
 // clears them: the store then has none.

@@ -44,6 +44,7 @@ constexpr Statement ObjectExistsStatement{"tolvex_object_exists", pg::ObjectExis
 constexpr Statement IsEmptyStatement{"tolvex_is_empty", pg::IsEmptySql};
 constexpr Statement GetMetaStatement{"tolvex_get_meta", pg::GetMetaSql};
 constexpr Statement SetMetaStatement{"tolvex_set_meta", pg::SetMetaSql};
+constexpr Statement ObjectNamesStatement{"tolvex_object_names", pg::ObjectNamesSql};
 
 // How long a save whose commit's outcome is unknown (the connection broke once it was
 // sent) tries to reach the server again to read whether it was stored.
@@ -223,6 +224,18 @@ public:
 
     bool AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
                    std::string* error) override;
+
+    bool ListObjectNames(std::vector<std::string>* names, std::string* error) override {
+        const Result result = Run(ObjectNamesStatement, {}, true);
+        if (!pg::Succeeded(result.get())) {
+            *error = "cannot read " + label_ + ": " + Reason(result.get());
+            return false;
+        }
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            names->push_back(pg::Value(result.get(), row, 0));
+        }
+        return true;
+    }
     Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override;
     bool SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
                  std::string* error) override;

@@ -225,6 +225,9 @@ inline constexpr const char* ObjectExistsSql =
     "SELECT EXISTS (SELECT 1 FROM tolvex.objects"
     " WHERE user_instance = $1::bigint AND name = $2 AND scope = $3)";
 inline constexpr const char* IsEmptySql = "SELECT NOT EXISTS (SELECT 1 FROM tolvex.objects)";
+// Every object's name once, in the order of their bytes, as SQLite's BINARY sorts them.
+inline constexpr const char* ObjectNamesSql =
+    "SELECT DISTINCT name COLLATE \"C\" AS name FROM tolvex.objects ORDER BY 1";
 inline constexpr const char* GetMetaSql = "SELECT value FROM tolvex.meta WHERE key = $1";
 // Deletes the keys $1 and puts the keys $2 with the values $3, in one statement.
 inline constexpr const char* SetMetaSql =

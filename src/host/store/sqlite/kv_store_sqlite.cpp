@@ -104,6 +104,20 @@ public:
     bool AddObject(const ObjectKey& key, const std::optional<ObjectKey>& parent,
                    std::string* error) override;
 
+    // One statement without parameters, so run once as it is rather than kept prepared.
+    bool ListObjectNames(std::vector<std::string>* names, std::string* error) override {
+        const auto collect = [](void* out, int /*columns*/, char** values, char** /*names*/) {
+            static_cast<std::vector<std::string>*>(out)->emplace_back(values[0] ? values[0] : "");
+            return 0;
+        };
+        if (sqlite3_exec(database_->handle(), "SELECT DISTINCT name FROM objects ORDER BY name",
+                         collect, names, nullptr) != SQLITE_OK) {
+            *error = "cannot read " + database_->path() + ": " + database_->LastError();
+            return false;
+        }
+        return true;
+    }
+
     Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override {
         ReadTransaction snapshot(*database_);
         const Lookup found =
