@@ -27,3 +27,19 @@ function(tolvex_shared_library target export_name)
   set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
                         SOVERSION ${PROJECT_VERSION_MAJOR} EXPORT_NAME ${export_name})
 endfunction()
+
+# The folder, below the library folder, of the modules that Tolvex loads itself (the PDF
+# writer, the PostgreSQL store engine, tolvex-host's screens): the same in the build tree
+# and installed (lib/<triplet>/tolvex/), so that one lookup finds them in both. Private to
+# Tolvex, they need no SONAME.
+set(TOLVEX_MODULE_FOLDER tolvex)
+set(TOLVEX_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/${TOLVEX_MODULE_FOLDER})
+
+# A module that Tolvex loads with dlopen: in the module folder, its symbols hidden but for
+# the function it is looked up by, finding Tolvex's libraries in the folder above.
+function(tolvex_module target)
+  set_target_properties(${target} PROPERTIES
+                        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${TOLVEX_MODULE_FOLDER}
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                        INSTALL_RPATH "$ORIGIN/..")
+endfunction()
