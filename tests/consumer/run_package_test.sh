@@ -149,6 +149,18 @@ debian)
         cmake --build "$scratch/consumer-$way" >"$scratch/build-$way.log"
         LD_LIBRARY_PATH="$libdir" "$scratch/consumer-$way/consumer" "$scratch/store-$way.db"
     done
+    # The CMake package of the development files alone, without the desktop window system
+    # (and so without Qt), serves a host's build too.
+    bare="$scratch/root-without-desktop"
+    dpkg -x "$scratch"/libtolvex1_*.deb "$bare"
+    dpkg -x "$scratch"/libtolvex-dev_*.deb "$bare"
+    cmake -S "$source/tests/consumer" -B "$scratch/consumer-without-desktop" -G Ninja \
+        -DCMAKE_PREFIX_PATH="$bare/usr" >"$scratch/configure-without-desktop.log" ||
+        { cat "$scratch/configure-without-desktop.log" >&2
+          echo "the CMake package needs the desktop window system" >&2; exit 1; }
+    cmake --build "$scratch/consumer-without-desktop" >"$scratch/build-without-desktop.log"
+    LD_LIBRARY_PATH="$bare/usr/lib/$triplet" "$scratch/consumer-without-desktop/consumer" \
+        "$scratch/store-without-desktop.db"
     # A product built on Tolvex declares its dependency from the runtime package's shlibs.
     shlibdeps="$scratch/shlibdeps"
     mkdir -p "$shlibdeps/debian"
