@@ -34,6 +34,14 @@ installed)
             readelf -d "$library" | grep -q 'Library runpath: \[\$ORIGIN\]' ||
             { echo "$library: RUNPATH is not \$ORIGIN alone" >&2; exit 1; }
     done
+    # Every shipped library and module: no STB_GNU_UNIQUE object, which would keep it from
+    # ever being unloaded, and none of the standard library's instantiations exported.
+    for library in "$prefix"/lib/lib*.so.1.0.0 "$prefix"/lib/tolvex/*.so; do
+        ! readelf -W --dyn-syms "$library" | grep -q ' UNIQUE ' ||
+            { echo "$library: exports STB_GNU_UNIQUE objects" >&2; exit 1; }
+        ! nm -DC --defined-only "$library" | grep -E '^[0-9a-f]+ [A-Za-z] ([^ (]+ )?std::' ||
+            { echo "$library: exports the standard library's instantiations" >&2; exit 1; }
+    done
     # The program looks in the library folder of its tree alone.
     [ "$(readelf -d "$prefix/bin/tolvex-host" | grep -c 'R.*PATH')" = 1 ] &&
         readelf -d "$prefix/bin/tolvex-host" | grep -q 'Library runpath: \[\$ORIGIN/\.\./lib\]' ||
