@@ -2,23 +2,27 @@
 // Finding and loading a screen's module.
 #include "screen_module.h"
 
+#include "host/modules/module_loader.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
 
 namespace {
 
+// A screen's module: in the module folder below the program's own folder in the build tree,
+// else below the library folder of the installed tree.
 std::filesystem::path ModulePath(const char* file) {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed) {
-        return std::filesystem::path(file);
+        return std::filesystem::path(ModuleFolder) / file;
     }
-    std::filesystem::path beside = program.parent_path() / file;
+    std::filesystem::path beside = program.parent_path() / ModuleFolder / file;
     if (std::filesystem::exists(beside, failed)) {
         return beside;
     }
-    return program.parent_path() / TOLVEX_BIN_TO_LIB / file;
+    return program.parent_path() / TOLVEX_BIN_TO_LIB / ModuleFolder / file;
 }
 
 using MakeScreen = CWindowSystem* (*)(std::string*);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Screens that ship as modules beside tolvex-host (a build folder) or in the library
-// folder of its installed tree, loaded only by the runs that show their dialogs there, so
-// that every other run starts without the libraries a screen needs.
+// Screens that ship as modules in the module folder below tolvex-host's own (a build
+// folder) or below the library folder of its installed tree, loaded only by the runs that
+// show their dialogs there, so that every other run starts without the libraries a screen
+// needs.
 #pragma once
 
 #include <memory>

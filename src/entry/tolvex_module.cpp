@@ -2,6 +2,8 @@
 // The library's module state and the frame of its exports.
 #include "entry/tolvex_module.h"
 
+#include <atomic>
+#include <cstdio>
 #include <exception>
 
 #include "dialogs/library_resources.h"
@@ -22,6 +24,19 @@ void ReportQuietly(const CString& text) {
     }
 }
 
+// A host that set no window system gets dialogs that do not open; it is told so on
+// standard error the first time an export finds none (once per load of the library, which
+// a host loads once), so that the quiet no-op of every later call is not a mystery.
+void NoteWhenNoWindowSystem() {
+    static std::atomic<bool> noted{false};
+    if (AfxGetWindowSystem() != nullptr || noted.exchange(true)) {
+        return;
+    }
+    std::fputs("tolvex: no window system is set, so the design criteria dialogs do not open; "
+               "set one with AfxSetWindowSystem before calling an export\n",
+               stderr);
+}
+
 } // namespace
 
 CModuleState& TolvexModuleState() {
@@ -39,6 +54,7 @@ void RunInTolvexModule(const std::function<void()>& body) {
         ReportQuietly(NotStartedMessage);
         return;
     }
+    NoteWhenNoWindowSystem();
     try {
         body();
     } catch (const std::exception& error) {

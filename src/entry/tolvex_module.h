@@ -12,5 +12,6 @@ CModuleState& TolvexModuleState();
 
 // Runs `body` inside the library's module state, restoring the caller's on every way
 // out. Nothing crosses the C boundary of an export: an exception is reported to the user
-// in a message box and the call returns. A library whose start failed opens nothing.
+// in a message box and the call returns. A library whose start failed opens nothing; with
+// no window system set, the first export says so on standard error.
 void RunInTolvexModule(const std::function<void()>& body);

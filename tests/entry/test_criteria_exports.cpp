@@ -218,6 +218,21 @@ TEST_F(CriteriaExports, WithoutAWindowSystemNothingOpensAndNothingIsStored) {
     EXPECT_EQ(OwnAttributes("V-1"), Attributes{});
 }
 
+// A host that forgot to set one learns why nothing opens: one line, however many calls.
+TEST_F(CriteriaExports, WithoutAWindowSystemTheFirstExportSaysSoOnceOnStandardError) {
+    AfxSetWindowSystem(nullptr);
+
+    char name[] = "V-1";
+    testing::internal::CaptureStderr();
+    OpenPressure();
+    TempOpen()(CkvString("V-1"), 1, 0, CkvString(""), nullptr);
+    GuiOpenOld()(name, 1, nullptr, 0, nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(said, "tolvex: no window system is set, so the design criteria dialogs do not "
+                    "open; set one with AfxSetWindowSystem before calling an export\n");
+}
+
 TEST_F(CriteriaExports, TheUnitsServiceIsClosedOnlyWhenTheDialogOpenedIt) {
     for (const bool openBefore : {false, true}) {
         if (units_is_open()) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Finding and loading a module beside the host library, with dlopen.
+// Finding and loading a module of the module folder below the host library's, with dlopen.
 #include "host/modules/module_loader.h"
 
 #include <dlfcn.h>
@@ -20,7 +20,8 @@ std::string LoaderReason() {
     return reason != nullptr ? reason : "unknown reason";
 }
 
-// The module's path: in the folder of the library that holds this code.
+// The module's path: in the module folder below the folder of the library that holds this
+// code.
 std::string ModulePath(const char* file) {
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&ModulePath), &info) == 0 || info.dli_fname == nullptr) {
@@ -29,9 +30,9 @@ std::string ModulePath(const char* file) {
     const std::string library = info.dli_fname;
     const std::size_t slash = library.rfind('/');
     if (slash == std::string::npos) {
-        return std::string("./") + file;
+        return std::string("./") + ModuleFolder + "/" + file;
     }
-    return library.substr(0, slash + 1) + file;
+    return library.substr(0, slash + 1) + ModuleFolder + "/" + file;
 }
 
 // A loaded module and the functions looked up in it so far, by name.

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Loading a module that ships beside the host library (the PDF writer, the PostgreSQL
+// Loading a module that ships in Tolvex's module folder (the PDF writer, the PostgreSQL
 // store engine) at its first use, so that a process that never needs it never loads it.
 #pragma once
 
 #include <string>
 
-// The module that holds an export: its file, in the folder of the host library (build
-// folder and installed), the function it exports, and how messages name it.
+// The folder of Tolvex's modules, below the folder of its libraries, in the build folder
+// and installed (/usr/lib/<triplet>/tolvex/): private to Tolvex, out of the loader's path.
+inline constexpr const char* ModuleFolder = "tolvex";
+
+// The module that holds an export: its file, in the module folder below the folder of the
+// host library, the function it exports, and how messages name it.
 struct ModuleExport {
     const char* file;
     const char* function;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The PDF writer of printouts: A4 pages drawn with cairo and Pango, in the module
-// libtolvex_report_pdf.so beside the host library, loaded at the first printout so that
+// libtolvex_report_pdf.so of the module folder, loaded at the first printout so that
 // a process that never prints never loads cairo, Pango and the libraries they need.
 #pragma once
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The PostgreSQL store engine's module: libtolvex_store_pg.so beside the host library,
+// The PostgreSQL store engine's module: libtolvex_store_pg.so of the module folder,
 // loaded at the first opening of a server store so that a process whose store is a file
 // never loads libpq and the libraries it needs.
 #pragma once
