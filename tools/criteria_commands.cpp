@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "criteria_json.h"
+#include "host/store/kv_change_context.h"
 #include "host/text/kv_string.h"
 #include "host/text/util32.h"
 #include "host_options.h"
@@ -192,6 +193,7 @@ int RunSet(const HostOptions& options, const SetArgs& args) {
         return ExitFailure;
     }
     tolvex::Findings findings;
+    const KvChangeContext change("set", KindWord(criteria.kind));
     const tolvex::StoreResult result =
         tolvex::StoreCriteria(IdOf(args.criteria.object), criteria, &findings, &error);
     for (const std::string& warning : findings.warnings) {
@@ -325,6 +327,7 @@ void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& 
     FillWhenReached(*criteria, [&options, &run](CLI::App& reached) {
         AddCriteriaShow(reached, options, run);
         AddCriteriaSet(reached, options, run);
+        AddCriteriaRevert(reached, options, run);
     });
 
     CLI::App* design = app.add_subcommand(

@@ -69,6 +69,7 @@ int Run(int argc, char** argv) {
     AddStoreCommands(app, options, run);
     AddOpenCommands(app, options, run);
     AddCriteriaCommands(app, options, run);
+    AddHistoryCommand(app, options, run);
 
     // The build writes the manual page and the completions from this command line.
     if (argc == 4 && std::string(argv[1]) == "--write-help") {

@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                      " INSERT INTO meta2 SELECT key, value FROM meta; DROP TABLE meta;"
                      " ALTER TABLE meta2 RENAME TO meta;",
                      "a changed column meta.value"},
-        CraftedStore{"newerVersion", "PRAGMA user_version = 3;",
-                     "was made by a newer Tolvex (store version 3"}),
+        CraftedStore{"newerVersion", "PRAGMA user_version = 4;",
+                     "was made by a newer Tolvex (store version 4"}),
     [](const ::testing::TestParamInfo<CraftedStore>& info) {
         return std::string(info.param.label);
     });
