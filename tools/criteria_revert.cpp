@@ -80,7 +80,6 @@ void AddCriteriaRevert(CLI::App& criteria, const HostOptions& options, CommandRu
     revert->add_option("--to", args->to, "The revision whose table to store again")
         ->required()
         ->type_name("N");
-    revert->callback([&options, &run, args] {
-        run = [&options, args] { return RunRevert(options, *args); };
-    });
+    revert->callback(
+        [&options, &run, args] { run = [&options, args] { return RunRevert(options, *args); }; });
 }

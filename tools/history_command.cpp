@@ -82,8 +82,7 @@ std::optional<long long> SinceOf(const std::string& text) {
             }
         }
     }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-        second > 60) {
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
         return std::nullopt;
     }
     utc.tm_year = year - 1900;
@@ -119,20 +118,94 @@ std::string ShownValue(const KvRecordedValue& value) {
     return value.present ? value.text : "(none)";
 }
 
-// "NAME: old → new units", the units of the value after (else before), when it has any.
-std::string ShownChange(const KvRecordedAttribute& attribute) {
-    const std::string& units =
-        attribute.after.present ? attribute.after.units : attribute.before.units;
+// What the criteria of a kind are stored as, for showing their units: the dialog stores
+// its cells as texts, in the base units stored beside them ("%" for parameter A).
+struct KindAttributes {
+    const char* kind;
+    const char* rangePrefix; // every per-range attribute's name starts with it
+    const char* parameterA;  // the prefix of parameter A's
+    const char* baseUnits;
+};
+constexpr KindAttributes KindsStored[] = {
+    {"pressure", "DESIGN PRESSURE ", "DESIGN PRESSURE PARAMETER A ", "Design Pressure Base Units"},
+    {"temperature", "DESIGN TEMPERATURE ", "DESIGN TEMPERATURE PARAMETER A ",
+     "Design Temperature Base Units"},
+};
+
+const KindAttributes* StoredAs(const std::string& kind) {
+    for (const KindAttributes& stored : KindsStored) {
+        if (kind == stored.kind) {
+            return &stored;
+        }
+    }
+    return nullptr;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// The units a changed value is in: its own, for a number stored with units; for a cell of
+// a criteria table, the table's base units after the change (`baseUnits`), "%" for A.
+std::string UnitsOf(const KvRecordedAttribute& attribute, const KvChangeEntry& change,
+                    const std::string& baseUnits) {
+    const KvRecordedValue& value = attribute.after.present ? attribute.after : attribute.before;
+    if (value.isNumber) {
+        return value.units;
+    }
+    const KindAttributes* stored = StoredAs(change.kind);
+    if (stored == nullptr || !StartsWith(attribute.name, stored->rangePrefix) ||
+        attribute.name.find(" RANGE ") == std::string::npos) {
+        return std::string();
+    }
+    return StartsWith(attribute.name, stored->parameterA) ? "%" : baseUnits;
+}
+
+// "NAME: old → new units".
+std::string ShownChange(const KvRecordedAttribute& attribute, const KvChangeEntry& change,
+                        const std::string& baseUnits) {
+    const std::string units = UnitsOf(attribute, change, baseUnits);
     return attribute.name + ": " + ShownValue(attribute.before) + " \u2192 " +
            ShownValue(attribute.after) + (units.empty() ? "" : " " + units);
 }
 
-std::string ShownChanges(const KvChangeEntry& change) {
+std::string ShownChanges(const KvChangeEntry& change, const std::string& baseUnits) {
     std::string shown;
     for (const KvRecordedAttribute& attribute : change.attributes) {
-        shown += (shown.empty() ? "" : "; ") + ShownChange(attribute);
+        shown += (shown.empty() ? "" : "; ") + ShownChange(attribute, change, baseUnits);
     }
     return shown.empty() ? "(no value changed)" : shown;
+}
+
+// The base units of the object's table of `change`'s kind after each change (by index in
+// `changes`, oldest first): the units seen now, walked back through the changes.
+std::vector<std::string> BaseUnitsAfter(const ObjectArgs& object,
+                                        const std::vector<KvChangeEntry>& changes) {
+    std::vector<std::string> after(changes.size());
+    std::vector<KvSeenAttribute> seen;
+    std::string ignored;
+    KvStore_ListSeenAttributes(object.user, object.name.c_str(), object.scope.c_str(), &seen,
+                               &ignored);
+    for (const KindAttributes& stored : KindsStored) {
+        std::string units;
+        for (const KvSeenAttribute& attribute : seen) {
+            if (attribute.name == stored.baseUnits) {
+                units = attribute.text;
+            }
+        }
+        for (std::size_t index = changes.size(); index-- > 0;) {
+            const KvChangeEntry& change = changes[index];
+            if (change.kind == stored.kind) {
+                after[index] = units;
+            }
+            for (const KvRecordedAttribute& attribute : change.attributes) {
+                if (attribute.name == stored.baseUnits && attribute.before.present) {
+                    units = attribute.before.text;
+                }
+            }
+        }
+    }
+    return after;
 }
 
 json ValueJson(const KvRecordedValue& value) {
@@ -154,16 +227,11 @@ json ChangeJson(const KvChangeEntry& change) {
                               {"before", ValueJson(attribute.before)},
                               {"after", ValueJson(attribute.after)}});
     }
-    return json{{"revision", change.revision},
-                {"time", TimeText(change.timeMs)},
-                {"who", change.who},
-                {"what", change.what},
-                {"kind", change.kind},
-                {"program", change.program},
-                {"version", change.version},
-                {"previousHash", change.previousHash},
-                {"hash", change.hash},
-                {"attributes", attributes}};
+    return json{{"revision", change.revision}, {"time", TimeText(change.timeMs)},
+                {"who", change.who},           {"what", change.what},
+                {"kind", change.kind},         {"program", change.program},
+                {"version", change.version},   {"previousHash", change.previousHash},
+                {"hash", change.hash},         {"attributes", attributes}};
 }
 
 int WriteJson(const json& document) {
@@ -187,7 +255,8 @@ int RunRevisionTable(const HostOptions& options, const HistoryArgs& args) {
         unitsSystem = UnitsSystemAt(id, kind, *args.revision, &error);
     }
     tolvex::Criteria criteria;
-    if (!unitsSystem || !ReadCriteriaAt(id, kind, *unitsSystem, *args.revision, &criteria, &error)) {
+    if (!unitsSystem ||
+        !ReadCriteriaAt(id, kind, *unitsSystem, *args.revision, &criteria, &error)) {
         return Fail(error + " in " + ShownStore(options));
     }
     return WriteJson(CriteriaToJson(id, criteria));
@@ -212,20 +281,22 @@ int RunHistory(const HostOptions& options, const HistoryArgs& args) {
         return ExitDone;
     }
     const std::optional<long long> since = args.since.empty() ? std::nullopt : SinceOf(args.since);
-    std::vector<const KvChangeEntry*> shown;
-    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
-        if ((!args.kind.empty() && change->kind != args.kind) ||
-            (since && change->timeMs < *since)) {
+    const std::vector<std::string> baseUnits = BaseUnitsAfter(args.object, changes);
+    // Newest first, each with the base units of its table after it.
+    std::vector<std::pair<const KvChangeEntry*, const std::string*>> shown;
+    for (std::size_t index = changes.size(); index-- > 0;) {
+        const KvChangeEntry& change = changes[index];
+        if ((!args.kind.empty() && change.kind != args.kind) || (since && change.timeMs < *since)) {
             continue;
         }
         if (args.limit != 0 && shown.size() == args.limit) {
             break;
         }
-        shown.push_back(&*change);
+        shown.emplace_back(&change, &baseUnits[index]);
     }
     if (args.format == "json") {
         json list = json::array();
-        for (const KvChangeEntry* change : shown) {
+        for (const auto& [change, units] : shown) {
             list.push_back(ChangeJson(*change));
         }
         return WriteJson(json{{"schema", HistorySchemaVersion},
@@ -237,19 +308,20 @@ int RunHistory(const HostOptions& options, const HistoryArgs& args) {
                               {"changes", list}});
     }
     if (args.format == "tsv") {
-        for (const KvChangeEntry* change : shown) {
+        for (const auto& [change, units] : shown) {
             std::printf("%lld\t%s\t%s\t%s\t%s\t%s\n", change->revision,
                         TimeText(change->timeMs).c_str(), VisibleText(change->who).c_str(),
                         change->what.c_str(), change->kind.c_str(),
-                        VisibleText(ShownChanges(*change)).c_str());
+                        VisibleText(ShownChanges(*change, *units)).c_str());
         }
         return ExitDone;
     }
-    std::vector<std::vector<std::string>> rows{{"REVISION", "TIME", "WHO", "WHAT", "KIND", "CHANGES"}};
-    for (const KvChangeEntry* change : shown) {
+    std::vector<std::vector<std::string>> rows{
+        {"REVISION", "TIME", "WHO", "WHAT", "KIND", "CHANGES"}};
+    for (const auto& [change, units] : shown) {
         rows.push_back({std::to_string(change->revision), TimeText(change->timeMs),
                         VisibleText(change->who), change->what, change->kind,
-                        VisibleText(ShownChanges(*change))});
+                        VisibleText(ShownChanges(*change, *units))});
     }
     if (shown.empty()) {
         std::printf("%s: no change recorded\n", VisibleText(ObjectLabel(args.object)).c_str());

@@ -74,8 +74,8 @@ std::optional<std::string> ChainFinding(const kvstore::ObjectHistory& history) {
     std::string previous;
     std::optional<std::int64_t> revision;
     for (const kvstore::ChangeRecord& record : history.records) {
-        const std::string named =
-            Label(history.key) + ": the change record of revision " + std::to_string(record.revision);
+        const std::string named = Label(history.key) + ": the change record of revision " +
+                                  std::to_string(record.revision);
         if (revision && record.revision != *revision + 1) {
             return named + " does not follow revision " + std::to_string(*revision) +
                    " (a record is missing or was renumbered)";
@@ -191,8 +191,9 @@ bool KvStore_OwnValuesAt(unsigned long userInstance, const char* name, const cha
                      : Label(key) + " changed while it was read; try again";
         return false;
     }
-    const bool recorded = std::any_of(records.begin(), records.end(),
-                                      [&](const auto& record) { return record.revision == revision; });
+    const bool recorded = std::any_of(records.begin(), records.end(), [&](const auto& record) {
+        return record.revision == revision;
+    });
     if (!recorded) {
         *error = "the history of " + Label(key) + " has no change of revision " +
                  std::to_string(revision) + " (it has revisions " +
@@ -218,8 +219,8 @@ bool KvStore_OwnValuesAt(unsigned long userInstance, const char* name, const cha
     }
     values->clear();
     for (const auto& [attribute, value] : own) {
-        values->push_back(KvOwnValue{attribute, value.isNumber, value.number, value.units,
-                                     value.text});
+        values->push_back(
+            KvOwnValue{attribute, value.isNumber, value.number, value.units, value.text});
     }
     return true;
 }
