@@ -73,8 +73,8 @@ public:
     }
 
     ProgramResult Revert(long long to) {
-        return Run({"criteria", "revert", "V-101", "--kind", "pressure", "--to",
-                    std::to_string(to)});
+        return Run(
+            {"criteria", "revert", "V-101", "--kind", "pressure", "--to", std::to_string(to)});
     }
 
     // criteria set of V-101 with the shown table changed by `change`.
@@ -159,8 +159,7 @@ TEST_P(RecordOfAWrite, NamesWhoWhenWhatAndTheValuesBeforeAndAfter) {
     ASSERT_FALSE(attribute.is_null()) << change.dump(2);
     EXPECT_EQ(attribute.at("before").is_null() ? json() : attribute.at("before").at("text"),
               c.before);
-    EXPECT_EQ(attribute.at("after").is_null() ? json() : attribute.at("after").at("text"),
-              c.after);
+    EXPECT_EQ(attribute.at("after").is_null() ? json() : attribute.at("after").at("text"), c.after);
     // One record per write, and the chains sound.
     EXPECT_EQ(HistoryJson({"--since", "2000-01-01"}).at("changes").size(),
               HistoryJson().at("changes").size());
@@ -171,10 +170,11 @@ TEST_P(RecordOfAWrite, NamesWhoWhenWhatAndTheValuesBeforeAndAfter) {
 INSTANTIATE_TEST_SUITE_P(
     Writes, RecordOfAWrite,
     ::testing::Values(
-        WriteCase{"DialogOk", nullptr, [](History& h) { return h.Dialog("edit 2 2 120\nclick OK\n"); },
-                  "save", UpperLimit2, "150.000000", "120"},
-        WriteCase{"DialogReset", nullptr, [](History& h) { return h.Dialog("click Reset\n"); }, "reset",
-                  LowerLimit2, "75.000000", nullptr},
+        WriteCase{"DialogOk", nullptr,
+                  [](History& h) { return h.Dialog("edit 2 2 120\nclick OK\n"); }, "save",
+                  UpperLimit2, "150.000000", "120"},
+        WriteCase{"DialogReset", nullptr, [](History& h) { return h.Dialog("click Reset\n"); },
+                  "reset", LowerLimit2, "75.000000", nullptr},
         WriteCase{"CriteriaSet", nullptr,
                   [](History& h) {
                       return h.SetChanged([](json& document) {
@@ -257,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "the change record of revision {R} does not match its hash"},
         TamperCase{"Who", "UPDATE changes SET who = 'someone@else' WHERE revision = {R};",
                    "the change record of revision {R} does not match its hash"},
-        TamperCase{"TimeMoved", "UPDATE changes SET time_ms = time_ms - 86400000 WHERE revision = {R};",
+        TamperCase{"TimeMoved",
+                   "UPDATE changes SET time_ms = time_ms - 86400000 WHERE revision = {R};",
                    "the change record of revision {R} does not match its hash"},
         TamperCase{"AttributeRemoved",
                    "DELETE FROM change_attributes WHERE change_id ="
@@ -322,10 +323,9 @@ TEST_F(History, JsonIsValidAgainstItsSchema) {
         "schema = json.load(open(sys.argv[1]))\n"
         "jsonschema.Draft202012Validator.check_schema(schema)\n"
         "jsonschema.Draft202012Validator(schema).validate(json.load(open(sys.argv[2])))\n";
-    const ProgramResult valid =
-        RunProgram("python3", {"-c", check,
-                               std::string(TOLVEX_SOURCE_DIR) + "/schema/history.schema.json",
-                               file});
+    const ProgramResult valid = RunProgram(
+        "python3",
+        {"-c", check, std::string(TOLVEX_SOURCE_DIR) + "/schema/history.schema.json", file});
     EXPECT_EQ(valid.exitCode, 0) << valid.err;
 }
 
