@@ -76,6 +76,9 @@ StoreFloor::StoreFloor(const std::string& path, std::vector<std::string> names,
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
+    for (const std::string& name : deleted_) {
+        deletedValues_.emplace_back(name, std::string());
+    }
     // The floor's records take revisions below zero, so that they never meet the store's
     // own (which count up from the object's revision); their hashes are not real ones.
     record_ = PrepareIfPossible(
@@ -414,7 +417,7 @@ bool StoreFloor::Reset(const std::string& object) {
         sqlite3_bind_text(remove, 2, deleted_[index].c_str(), -1, SQLITE_STATIC);
         reset = Run(remove);
     }
-    reset = reset && Record(id, {}, 0);
+    reset = reset && Record(id, deletedValues_, deletedValues_.size());
     if (!reset) {
         Run(rollback_.get());
         return false;

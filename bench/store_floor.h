@@ -69,8 +69,8 @@ public:
     bool Save(Write write, const std::string& object, const Values& values);
     // Folds the store's write-ahead log into the file and empties it (not timed).
     void Checkpoint();
-    // One transaction: the object looked up, every deleted name removed, and the row of
-    // its change record.
+    // One transaction: the object looked up, every deleted name removed, and the rows of
+    // its change record: one, and one per name removed.
     bool Reset(const std::string& object);
 
 private:
@@ -110,6 +110,8 @@ private:
     std::string error_;
     std::vector<std::string> names_;
     std::vector<std::string> deleted_;
+    // The deleted names as the values a reset's record names.
+    Values deletedValues_;
     // The values a read has taken so far, per name asked: found, number, text.
     std::vector<std::size_t> depths_; // NotTaken when none
     static constexpr std::size_t NotTaken = ~std::size_t{0};

@@ -33,9 +33,8 @@ int RunRevert(const HostOptions& options, const RevertArgs& args) {
     std::string error;
     // The table is read in the units it was stored in then, so that it is stored again as
     // it was, not converted.
-    const std::optional<int> unitsSystem = UnitsSystemAt(id, kind, args.to, &error);
     tolvex::Criteria criteria;
-    if (!unitsSystem || !ReadCriteriaAt(id, kind, *unitsSystem, args.to, &criteria, &error)) {
+    if (!ReadCriteriaAt(id, kind, std::nullopt, args.to, &criteria, &error)) {
         return Fail(error + " in " + ShownStore(options));
     }
     const KvChangeContext change("revert", KindWord(kind));

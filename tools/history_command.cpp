@@ -248,15 +248,10 @@ int RunRevisionTable(const HostOptions& options, const HistoryArgs& args) {
     const tolvex::ObjectId id = IdOf(args.object);
     const tolvex::Kind kind = KindOf(args.kind);
     std::string error;
-    std::optional<int> unitsSystem;
-    if (!args.units.empty()) {
-        unitsSystem = UnitsSystemOf(args.units);
-    } else {
-        unitsSystem = UnitsSystemAt(id, kind, *args.revision, &error);
-    }
     tolvex::Criteria criteria;
-    if (!unitsSystem ||
-        !ReadCriteriaAt(id, kind, *unitsSystem, *args.revision, &criteria, &error)) {
+    const std::optional<int> unitsSystem =
+        args.units.empty() ? std::nullopt : UnitsSystemOf(args.units);
+    if (!ReadCriteriaAt(id, kind, unitsSystem, *args.revision, &criteria, &error)) {
         return Fail(error + " in " + ShownStore(options));
     }
     return WriteJson(CriteriaToJson(id, criteria));
@@ -355,12 +350,17 @@ void AddHistoryCommand(CLI::App& app, const HostOptions& options, CommandRun& ru
             ->capture_default_str();
         reached
             .add_option("--revision", args->revision,
-                        "The table as it stood after this change (with --kind, --format json)")
+                        "The table after change N (--kind, --format json)")
             ->type_name("N");
         reached
-            .add_option("--units", args->units,
-                        "With --revision: english, metric or the host's code (default: as stored)")
-            ->type_name("U");
+            .add_option("--units", args->units, "With --revision: its units (default: as stored)")
+            ->type_name("U")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return UnitsSystemOf(text) ? std::string()
+                                               : "\"" + text + "\" is not a units system";
+                },
+                ""));
         reached.add_flag("--head", args->head, "Print the head hash of the object's chain");
         reached.callback([&options, &run, args] {
             run = [&options, args] { return RunHistory(options, *args); };

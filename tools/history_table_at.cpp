@@ -15,35 +15,25 @@ const char* BaseUnitsAttribute(tolvex::Kind kind) {
                                              : "Design Pressure Base Units";
 }
 
-bool OwnValuesAt(const tolvex::ObjectId& object, long long revision,
-                 std::vector<KvOwnValue>* values, std::string* error) {
-    return KvStore_OwnValuesAt(object.user, object.name.c_str(), object.scope.c_str(), revision,
-                               values, error);
-}
-
 } // namespace
 
-std::optional<int> UnitsSystemAt(const tolvex::ObjectId& object, tolvex::Kind kind,
-                                 long long revision, std::string* error) {
+bool ReadCriteriaAt(const tolvex::ObjectId& object, tolvex::Kind kind,
+                    std::optional<int> unitsSystem, long long revision, tolvex::Criteria* criteria,
+                    std::string* error) {
     std::vector<KvOwnValue> values;
-    if (!OwnValuesAt(object, revision, &values, error)) {
-        return std::nullopt;
-    }
-    const std::string metric = tolvex::UnitsText(kind, 1);
-    for (const KvOwnValue& value : values) {
-        if (value.name == BaseUnitsAttribute(kind)) {
-            return !value.isNumber && value.text == metric ? 1 : 0;
-        }
-    }
-    return 0;
-}
-
-bool ReadCriteriaAt(const tolvex::ObjectId& object, tolvex::Kind kind, int unitsSystem,
-                    long long revision, tolvex::Criteria* criteria, std::string* error) {
-    std::vector<KvOwnValue> values;
-    if (!OwnValuesAt(object, revision, &values, error)) {
+    if (!KvStore_OwnValuesAt(object.user, object.name.c_str(), object.scope.c_str(), revision,
+                             &values, error)) {
         return false;
     }
+    if (!unitsSystem) {
+        const std::string metric = tolvex::UnitsText(kind, 1);
+        unitsSystem = 0;
+        for (const KvOwnValue& value : values) {
+            if (value.name == BaseUnitsAttribute(kind) && !value.isNumber && value.text == metric) {
+                unitsSystem = 1;
+            }
+        }
+    }
     const KvReadAsOf asOf(object.user, object.name, object.scope, std::move(values));
-    return tolvex::ReadCriteria(object, kind, unitsSystem, criteria, error);
+    return tolvex::ReadCriteria(object, kind, *unitsSystem, criteria, error);
 }

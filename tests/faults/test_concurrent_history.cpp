@@ -109,8 +109,8 @@ TEST(ConcurrentHistory, OneRecordPerStoredSaveEveryChainSoundAndUnbroken) {
         std::vector<KvChangeEntry> changes;
         std::string head;
         std::string error;
-        ASSERT_TRUE(KvStore_ReadHistory(1, ObjectName(index).c_str(), DefaultScope, &changes,
-                                        &head, &error))
+        ASSERT_TRUE(KvStore_ReadHistory(1, ObjectName(index).c_str(), DefaultScope, &changes, &head,
+                                        &error))
             << error;
         records += static_cast<long>(changes.size());
         // What each record says was there before is what the records before it left.

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Change records: made from a commit's writes and its load, encoded canonically, chained
-// by SHA-256 (OpenSSL's libcrypto).
+// by SHA-256 (Nettle's, small enough that loading it costs a process start next to
+// nothing).
 #include "host/store/kv_change_record.h"
 
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 
 #include "host/store/kv_change_context.h"
 #include "host/store/kv_store_text.h"
@@ -87,16 +89,17 @@ std::string CanonicalChangeContent(const ChangeRecord& record) {
 }
 
 std::string ChainedChangeHash(const std::string& previousHash, const std::string& content) {
-    const std::string input = previousHash + content;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
-        return std::string(); // matches no record: a check names it
-    }
+    sha256_ctx context{};
+    sha256_init(&context);
+    sha256_update(&context, previousHash.size(),
+                  reinterpret_cast<const std::uint8_t*>(previousHash.data()));
+    sha256_update(&context, content.size(), reinterpret_cast<const std::uint8_t*>(content.data()));
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, SHA256_DIGEST_SIZE, digest);
     static constexpr char Digits[] = "0123456789abcdef";
     std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int index = 0; index < size; ++index) {
+    hex.reserve(SHA256_DIGEST_SIZE * 2);
+    for (std::size_t index = 0; index < SHA256_DIGEST_SIZE; ++index) {
         hex += Digits[digest[index] >> 4U];
         hex += Digits[digest[index] & 0x0FU];
     }

@@ -27,7 +27,7 @@ inline constexpr const char* ChangeEncoding = "tolvex-change-1";
 std::string CanonicalChangeContent(const ChangeRecord& record);
 
 // hash = SHA-256(previousHash ‖ content), in lower-case hex; previousHash is the hex of
-// the record before (empty for an object's first record).
+// the record before (empty for an object's first record). Never empty.
 std::string ChainedChangeHash(const std::string& previousHash, const std::string& content);
 
 // Gives `record` its hash from its previous hash and its content.

@@ -3,6 +3,7 @@
 // an object's own values after an earlier change, and reads that see them.
 #include "host/store/kv_history.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
