@@ -76,6 +76,48 @@ StoreFloor::StoreFloor(const std::string& path, std::vector<std::string> names,
     begin_ = Prepare("BEGIN IMMEDIATE");
     commit_ = Prepare("COMMIT");
     rollback_ = Prepare("ROLLBACK");
+    for (const std::string& name : deleted_) {
+        deletedValues_.emplace_back(name, std::string());
+    }
+    // The floor's records take revisions below zero, so that they never meet the store's
+    // own (which count up from the object's revision); their hashes are not real ones.
+    record_ = PrepareIfPossible(
+        "INSERT INTO changes (object_id, revision, kind, what, time_ms, who, program, version,"
+        " previous_hash, hash) SELECT ?1, coalesce(min(revision), 0) - 1, 'pressure', 'save',"
+        " 0, 'floor@bench', 'tolvex_bench', '1', '', '' FROM changes WHERE object_id = ?1");
+    recordValue_ = PrepareIfPossible(
+        "INSERT INTO change_attributes (change_id, name, before_kind, before_units, before_text,"
+        " after_kind, after_units, after_text) VALUES (last_insert_rowid(), ?1, 'text', '', '',"
+        " 'text', '', ?2)");
+}
+
+StoreFloor::Prepared StoreFloor::PrepareIfPossible(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return Prepared(statement);
+}
+
+bool StoreFloor::Record(long long id, const Values& values, std::size_t changed) {
+    if (!record_ || !recordValue_) {
+        return true;
+    }
+    sqlite3_bind_int64(record_.get(), 1, id);
+    if (!Run(record_.get())) {
+        return false;
+    }
+    for (std::size_t index = 0; index < std::min(changed, values.size()); ++index) {
+        sqlite3_stmt* const value = recordValue_.get();
+        sqlite3_bind_text(value, 1, values[index].first.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(value, 2, values[index].second.c_str(), -1, SQLITE_STATIC);
+        if (!Run(value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 StoreFloor::~StoreFloor() = default;
@@ -349,6 +391,9 @@ bool StoreFloor::Save(Write write, const std::string& object, const Values& valu
         sqlite3_bind_text(put, 3, values[index].second.c_str(), -1, SQLITE_STATIC);
         saved = Run(put);
     }
+    // An edit of a limit changes two values: it and the neighbouring limit.
+    constexpr std::size_t ChangedByAnEdit = 2;
+    saved = saved && Record(id, values, ChangedByAnEdit);
     if (!saved) {
         Run(rollback_.get());
         return false;
@@ -372,6 +417,7 @@ bool StoreFloor::Reset(const std::string& object) {
         sqlite3_bind_text(remove, 2, deleted_[index].c_str(), -1, SQLITE_STATIC);
         reset = Run(remove);
     }
+    reset = reset && Record(id, deletedValues_, deletedValues_.size());
     if (!reset) {
         Run(rollback_.get());
         return false;

@@ -63,11 +63,14 @@ public:
     static constexpr Write AllWrites[] = {Write::EachValue, Write::OneStatement};
     static const char* WriteName(Write write);
 
-    // One transaction: the object looked up, every value put as `write` says.
+    // One transaction: the object looked up, every value put as `write` says, and the
+    // change record the store writes with every save: its row and one per changed value
+    // (the two an edit of a limit changes).
     bool Save(Write write, const std::string& object, const Values& values);
     // Folds the store's write-ahead log into the file and empties it (not timed).
     void Checkpoint();
-    // One transaction: the object looked up, every deleted name removed.
+    // One transaction: the object looked up, every deleted name removed, and the rows of
+    // its change record: one, and one per name removed.
     bool Reset(const std::string& object);
 
 private:
@@ -81,6 +84,12 @@ private:
     using Prepared = std::unique_ptr<sqlite3_stmt, Finalize>;
 
     Prepared Prepare(const std::string& sql);
+    // Prepares without counting a failure as the floor's (a store from before the
+    // history has no tables for the records; its floor writes none).
+    Prepared PrepareIfPossible(const std::string& sql);
+    // The change record's rows of a save (`values` the first of those changed) or of a
+    // reset (none): true when written, or when the store keeps no records.
+    bool Record(long long id, const Values& values, std::size_t changed);
     bool Run(sqlite3_stmt* statement);
     bool FindObject(const std::string& object, long long* id);
     // Puts every value of the object `id` with the statement for that many values.
@@ -101,6 +110,8 @@ private:
     std::string error_;
     std::vector<std::string> names_;
     std::vector<std::string> deleted_;
+    // The deleted names as the values a reset's record names.
+    Values deletedValues_;
     // The values a read has taken so far, per name asked: found, number, text.
     std::vector<std::size_t> depths_; // NotTaken when none
     static constexpr std::size_t NotTaken = ~std::size_t{0};
@@ -125,4 +136,6 @@ private:
     Prepared begin_;
     Prepared commit_;
     Prepared rollback_;
+    Prepared record_;
+    Prepared recordValue_;
 };

@@ -36,6 +36,10 @@ void AddStoreNamesCommand(CLI::App& store, const HostOptions& options, CommandRu
 // "criteria show", "criteria set" and "design-value" (criteria_commands.cpp).
 void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& run);
 
+// "history" (history_command.cpp) and "criteria revert" (criteria_revert.cpp).
+void AddHistoryCommand(CLI::App& app, const HostOptions& options, CommandRun& run);
+void AddCriteriaRevert(CLI::App& criteria, const HostOptions& options, CommandRun& run);
+
 // The manual page and the shell completions of the whole command line, written by
 // --write-help man|bash|zsh FILE (help_writer.cpp).
 int WriteHelpFile(const CLI::App& app, const std::string& format, const std::string& path);

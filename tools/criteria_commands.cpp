@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "criteria_json.h"
+#include "host/store/kv_change_context.h"
 #include "host/text/util32.h"
 #include "host_options.h"
 #include "lazy_command.h"
@@ -227,6 +228,7 @@ int RunSet(const HostOptions& options, const SetArgs& args) {
         return ExitFailure;
     }
     tolvex::Findings findings;
+    const KvChangeContext change("set", KindWord(criteria.kind));
     const tolvex::StoreResult result =
         tolvex::StoreCriteria(IdOf(args.criteria.object), criteria, &findings, &error);
     const std::string label = ObjectLabel(args.criteria.object);
@@ -359,6 +361,7 @@ void AddCriteriaCommands(CLI::App& app, const HostOptions& options, CommandRun& 
     FillWhenReached(*criteria, [&options, &run](CLI::App& reached) {
         AddCriteriaShow(reached, options, run);
         AddCriteriaSet(reached, options, run);
+        AddCriteriaRevert(reached, options, run);
     });
 
     CLI::App* design = app.add_subcommand(

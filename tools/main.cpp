@@ -109,6 +109,7 @@ int Run(int argc, char** argv) {
     AddStoreCommands(app, options, run);
     AddOpenCommands(app, options, run);
     AddCriteriaCommands(app, options, run);
+    AddHistoryCommand(app, options, run);
 
     if (writingHelp) {
         FillAllCommands();

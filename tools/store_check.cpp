@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "host/store/kv_history.h"
 #include "host_options.h"
 #include "progress_line.h"
 #include <tolvex/host/store/kv_store.h>
@@ -33,7 +34,15 @@ int RunCheck(const HostOptions& options) {
     }
     const KvCheckProgress progress = ProgressIsShown() ? ShowProgress : nullptr;
     std::string finding;
-    const KvCheckOutcome outcome = KvStore_CheckWhole(progress, nullptr, &finding);
+    KvCheckOutcome outcome = KvStore_CheckWhole(progress, nullptr, &finding);
+    if (outcome == KvCheckOutcome::Sound) {
+        outcome = KvStore_CheckHistory(&finding);
+        if (outcome == KvCheckOutcome::Damaged) {
+            KvStore_Close();
+            return Fail(options.store + ": its history of changes does not match (" + finding +
+                        "); it was changed outside Tolvex");
+        }
+    }
     KvStore_Close();
     switch (outcome) {
     case KvCheckOutcome::Sound:

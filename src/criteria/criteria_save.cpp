@@ -4,11 +4,17 @@
 // stores nothing over a change someone else made since the load.
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
+#include "host/store/kv_change_context.h"
 #include <tolvex/host/store/kv_store.h>
 
 namespace {
 
 constexpr const char* StoreUnreachableReason = "the store cannot be reached or read now";
+
+// How the change records name the kind, as the history command's --kind does.
+const char* HistoryKindWord(CriteriaKind kind) {
+    return kind == CriteriaKind::Temperature ? "temperature" : "pressure";
+}
 
 bool IsParameter(RangeColumn column) {
     return column == RangeColumn::ParamA || column == RangeColumn::ParamB;
@@ -23,6 +29,7 @@ int CriteriaBinding::SaveCriteria(CriteriaOutcome* outcome) {
 CriteriaOutcome CriteriaBinding::Save() {
     CriteriaOutcome outcome;
     const KindTraits& traits = KindTable(kind);
+    const KvChangeContext change("save", HistoryKindWord(kind));
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid() && KvStore_IsOpen()) {
         // The store refused the object's read (its server gone, the file locked out): the
@@ -78,6 +85,7 @@ void CriteriaBinding::ResetCriteria(CriteriaOutcome* outcome) {
 
 CriteriaOutcome CriteriaBinding::Reset() {
     CriteriaOutcome outcome;
+    const KvChangeContext change("reset", HistoryKindWord(kind));
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
     if (!object->IsValid() || !object->Exists()) {
         outcome.kind = CriteriaOutcome::Kind::ObjectNotObtained;

@@ -78,8 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
                      " INSERT INTO meta2 SELECT key, value FROM meta; DROP TABLE meta;"
                      " ALTER TABLE meta2 RENAME TO meta;",
                      "a changed column meta.value"},
-        CraftedStore{"newerVersion", "PRAGMA user_version = 3;",
-                     "was made by a newer Tolvex (store version 3"}),
+        CraftedStore{"triggerOnChanges",
+                     "CREATE TRIGGER t4 AFTER INSERT ON changes BEGIN DELETE FROM changes; END;",
+                     "a trigger 't4' on 'changes'"},
+        CraftedStore{"historyColumnDropped",
+                     "ALTER TABLE change_attributes DROP COLUMN after_units;",
+                     "no column change_attributes.after_units"},
+        CraftedStore{"historyTableDropped", "DROP TABLE change_attributes;",
+                     "no table change_attributes"},
+        // A store of the version before the history holds no table of it.
+        CraftedStore{"historyTableInAnOlderStore",
+                     "DROP TABLE change_attributes; DROP TABLE changes;"
+                     " ALTER TABLE objects DROP COLUMN history_head; PRAGMA user_version = 2;"
+                     " CREATE TABLE changes (object_id INTEGER, hash TEXT);",
+                     "a table 'changes'"},
+        CraftedStore{"newerVersion", "PRAGMA user_version = 4;",
+                     "was made by a newer Tolvex (store version 4"}),
     [](const ::testing::TestParamInfo<CraftedStore>& info) {
         return std::string(info.param.label);
     });

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "",
                     "tolvex-host: unknown command 'stor'; the commands of tolvex-host are: "
-                    "store open criteria design-value\n"},
+                    "store open criteria design-value history\n"},
         CommandCase{"unknownStoreCommand",
                     {"--store", "{store}", "store", "drop"},
                     {},

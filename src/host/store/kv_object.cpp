@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/store/kv_change_record.h"
 #include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_held.h"
 #include "host/store/kv_store_text.h"
@@ -19,6 +20,9 @@ namespace {
 // The buffer the text form of the inheriting read fills: 127 characters and the
 // terminator.
 constexpr std::size_t TextBufferSize = 128;
+// How many times a commit makes its change record anew when other saves keep moving the
+// object under it, before it gives up.
+constexpr int MaxRecordAttempts = 64;
 
 } // namespace
 
@@ -108,6 +112,8 @@ struct CkvValueObject::State {
     bool lastCommitFoundChanges = false;
     // Why the last commit stored nothing, in a user's words; empty when it stored.
     std::string commitRefusal;
+    // Reads own values given by a KvReadAsOf, not the stored ones: writes nothing.
+    bool readsAsOf = false;
 
     // Keeps a chain read: what it holds and the revisions of its links.
     void Keep(kvstore::LoadedChain read);
@@ -240,6 +246,9 @@ int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
 }
 
 int CkvValueObject::SetValue(const char* name, double number, const char* units, int /*flags*/) {
+    if (state_->readsAsOf) {
+        return 0; // an earlier table, for reading only
+    }
     // SQLite cannot keep a NaN (it would come back as no number at all); refuse
     // non-finite numbers rather than store something else.
     if (!valid_ || !state_->exists || name == nullptr || *name == '\0' || !std::isfinite(number)) {
@@ -254,6 +263,9 @@ int CkvValueObject::SetValue(const char* name, double number, const char* units,
 }
 
 int CkvValueObject::SetValue(const char* name, const char* text, int /*flags*/) {
+    if (state_->readsAsOf) {
+        return 0; // an earlier table, for reading only
+    }
     if (!valid_ || !state_->exists || name == nullptr || *name == '\0') {
         return 0;
     }
@@ -264,6 +276,9 @@ int CkvValueObject::SetValue(const char* name, const char* text, int /*flags*/) 
 }
 
 int CkvValueObject::DeleteAttribute(const char* name) {
+    if (state_->readsAsOf) {
+        return 0; // an earlier table, for reading only
+    }
     if (!valid_ || !state_->exists || name == nullptr || *name == '\0') {
         return 0;
     }
@@ -306,6 +321,31 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
     state.exists = true;
     state.id = read.links.front().id;
     state.Keep(std::move(read));
+    if (const std::vector<KvOwnValue>* own = kvstore::OwnValuesReadAsOf(state.key)) {
+        ReadOwnValuesAsOf(*own);
+    }
+}
+
+void CkvGenericObject::ReadOwnValuesAsOf(const std::vector<KvOwnValue>& own) {
+    State& state = *state_;
+    if (!state.CurrentHeld()) {
+        valid_ = false;
+        return;
+    }
+    kvstore::HeldAttributes held;
+    for (const KvOwnValue& value : own) {
+        held.Add(0, value.name, value.isNumber, value.number,
+                 value.isNumber ? value.units : std::string(),
+                 value.isNumber ? std::string() : value.text);
+    }
+    state.held.held.ForEach(
+        [&](std::size_t depth, std::string_view name, const kvstore::HeldValue& value) {
+            if (depth > 0) {
+                held.Add(depth, name, value.isNumber, value.number, value.units, value.text);
+            }
+        });
+    state.held.held = std::move(held);
+    state.readsAsOf = true;
 }
 
 CkvGenericObject::~CkvGenericObject() {
@@ -326,11 +366,10 @@ bool CkvGenericObject::Commit() {
     State& state = *state_;
     state.lastCommitFoundChanges = false;
     state.commitRefusal.clear();
-    // Whatever the outcome, the next read sees the store as it is after this commit.
-    state.heldIsCurrent = false;
     const std::optional<CkvRevisions> expected = std::move(state.expected);
     state.expected.reset();
     if (state.pending.empty()) {
+        state.heldIsCurrent = false;
         return true;
     }
     // Whatever the outcome, these writes have had their one chance: a refused commit
@@ -353,8 +392,31 @@ bool CkvGenericObject::Commit() {
     request.expected = expected ? &marks : nullptr;
     std::vector<kvstore::RevisionMark> current;
     std::string reason;
-    const kvstore::CommitOutcome outcome =
-        state.store->Commit(request, &current, &reason, &state.commitRefusal);
+    kvstore::CommitOutcome outcome = kvstore::CommitOutcome::Stale;
+    // The change record says what the writes replace: the object's own values as it read
+    // them, at the revision it read. When someone saved the object since (a commit that
+    // expects no revisions), the values are read again and the record made anew.
+    for (int attempt = 0; attempt < MaxRecordAttempts && outcome == kvstore::CommitOutcome::Stale;
+         ++attempt) {
+        if (!state.CurrentHeld()) {
+            state.heldIsCurrent = false;
+            state.commitRefusal = "the store cannot be read now";
+            return false;
+        }
+        const kvstore::ChangeRecord record = kvstore::MakeChangeRecord(
+            state.key, state.held.held, pending, state.revisions.front().revision,
+            state.held.historyHead, state.store->Identity());
+        request.record = &record;
+        current.clear();
+        outcome = state.store->Commit(request, &current, &reason, &state.commitRefusal);
+        // Whatever the outcome, the next read sees the store as it is after this commit.
+        state.heldIsCurrent = false;
+    }
+    if (outcome == kvstore::CommitOutcome::Stale) {
+        state.commitRefusal = "other saves kept changing the object; nothing was stored";
+        kvstore::ReportSaveFailure(state.store->Label(), state.commitRefusal);
+        return false;
+    }
     // Only an expected revision can have moved, and each is answered with the one found.
     assert(outcome != kvstore::CommitOutcome::Moved ||
            (expected && current.size() == marks.size()));

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "host/store/kv_change_record.h"
 #include "host/store/kv_store_text.h"
 
 namespace kvstore {
@@ -37,6 +38,18 @@ void SetBusyTimeout(int milliseconds) {
 
 std::string ValueText(const StoredValue& value) {
     return value.isNumber ? KvStore_ShortestNumberText(value.number) : value.text;
+}
+
+std::string Engine::Identity() {
+    // The account and the host do not change while the process runs.
+    static const std::string identity = OperatingSystemIdentity();
+    return identity;
+}
+
+Lookup Engine::ReadHistory(const ObjectKey* /*only*/, std::vector<ObjectHistory>* /*histories*/,
+                           std::string* error) {
+    *error = "the store " + Label() + " keeps no history of changes";
+    return Lookup::Failed;
 }
 
 void ReportSaveFailure(const std::string& store, const std::string& reason) {

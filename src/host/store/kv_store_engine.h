@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/store/kv_history.h"
 #include "host/store/kv_store_held.h"
 #include <tolvex/host/store/kv_store.h>
 
@@ -30,6 +31,29 @@ struct ObjectKey {
     unsigned long userInstance = 0;
     std::string name;
     std::string scope;
+};
+
+// One attribute a change changed: its value before and after; nothing for no value.
+struct ChangedValue {
+    std::string name;
+    std::optional<StoredValue> before;
+    std::optional<StoredValue> after;
+};
+
+// The record of one stored change of an object (kv_change_record.h tells how its content
+// is encoded and hashed).
+struct ChangeRecord {
+    ObjectKey key;
+    std::string kind; // what the change was of ("pressure"); empty when the writer named none
+    std::string what; // save, reset, revert, set
+    std::int64_t revision = 0; // the object's revision after the change
+    std::int64_t timeMs = 0;   // UTC, milliseconds since 1970
+    std::string who;
+    std::string program;
+    std::string version;
+    std::vector<ChangedValue> changes; // by name
+    std::string previousHash;          // the object's record before, hex; empty for the first
+    std::string hash;                  // SHA-256 of previousHash and the content, hex
 };
 
 // One object of an inheritance chain, with the revision it had when it was read.
@@ -70,6 +94,9 @@ struct LoadedChain {
     std::vector<ObjectLink> links;
     HeldAttributes held;
     bool heldRead = true;
+    // The hash of the object's newest change record, read with its revision; empty when
+    // none has been recorded (a new object, or a store from before the history).
+    std::string historyHead;
 };
 
 // Written but not committed: a value, or nothing for a deletion.
@@ -87,6 +114,8 @@ enum class CommitOutcome {
     Stored,  // written and committed
     Refused, // the store refused (reason given); nothing written
     Moved,   // an expected revision had moved; nothing written
+    Stale,   // the object's revision is not the one its change record was made on (someone
+             // saved it since it was read); nothing written: read anew and make it again
 };
 
 // One commit of an object's writes: the writes, and the revisions that must still hold
@@ -96,6 +125,17 @@ struct CommitRequest {
     std::int64_t id = 0;
     const PendingWrites* writes = nullptr;
     const std::vector<RevisionMark>* expected = nullptr;
+    // The record of the change, stored in the same transaction; it was made on the
+    // object's revision `record->revision - 1`, which the commit checks (Stale when it has
+    // moved). Null: none is kept (an engine that keeps no history yet).
+    const ChangeRecord* record = nullptr;
+};
+
+// The change records of one object, oldest first, and the head its row names.
+struct ObjectHistory {
+    ObjectKey key;
+    std::string head;
+    std::vector<ChangeRecord> records;
 };
 
 class Engine {
@@ -136,6 +176,16 @@ public:
     virtual bool GenerateChains(const KvGenerateChainsPlan& plan, KvGenerateProgress progress,
                                 void* progressContext, std::string* error) = 0;
     virtual bool ListObjectNames(std::vector<std::string>* names, std::string* error) = 0;
+
+    // Who makes the changes of this process, as the change records name them: on a file
+    // the operating-system account and the host name ("ann@plant-ws3"); an engine on a
+    // server gives the role the server authenticated.
+    virtual std::string Identity();
+    // The history of the object `only`, or of every object that has one when null (in the
+    // order of their ids), each oldest first. Missing when `only` is not stored; an
+    // engine that keeps no history yet refuses (Failed, with the reason).
+    virtual Lookup ReadHistory(const ObjectKey* only, std::vector<ObjectHistory>* histories,
+                               std::string* error);
 };
 
 // The store the process has open; null when none. Objects keep the store they were
@@ -172,6 +222,10 @@ std::shared_ptr<Engine> OpenServerStore(const std::string& uri, OpenMode mode, b
 // Counts one statement sent to a store server and answered, and how many so far.
 void CountServerRoundTrip();
 unsigned long long ServerRoundTrips();
+
+// The own values a KvReadAsOf of this thread gives the object `key` instead of the stored
+// ones; null when none does (kv_history.cpp).
+const std::vector<KvOwnValue>* OwnValuesReadAsOf(const ObjectKey& key);
 
 // Opens an SQLite store file (kv_store_sqlite.cpp).
 std::shared_ptr<Engine> OpenFileStore(const std::string& path, OpenMode mode, bool* created,

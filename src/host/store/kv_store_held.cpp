@@ -118,4 +118,11 @@ bool HeldAttributes::Nearest(std::string_view name, std::size_t fromDepth, HeldV
     return true;
 }
 
+void HeldAttributes::ForEach(const std::function<void(std::size_t depth, std::string_view name,
+                                                      const HeldValue& value)>& visit) const {
+    for (const Entry& entry : entries_) {
+        visit(entry.depth, Text(entry.nameAt, entry.nameSize), ValueOf(entry));
+    }
+}
+
 } // namespace kvstore

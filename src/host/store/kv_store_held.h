@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // that holds one, and how many steps up that is; false when none does.
     bool Nearest(std::string_view name, std::size_t fromDepth, HeldValue* value,
                  std::size_t* depth) const;
+
+    // Calls `visit` with every value held, in the order they were added.
+    void ForEach(const std::function<void(std::size_t depth, std::string_view name,
+                                          const HeldValue& value)>& visit) const;
 
 private:
     struct Entry {

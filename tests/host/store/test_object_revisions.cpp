@@ -196,7 +196,9 @@ TEST(RevisionsOfAnOlderFile, OpenKeepsItsDataAndGivesEveryObjectRevisionZeroThen
     KvStore_Close();
     {
         RawStoreConnection raw(store.path());
-        raw.Exec("ALTER TABLE objects DROP COLUMN revision; PRAGMA user_version = 1;");
+        raw.Exec("DROP TABLE change_attributes; DROP TABLE changes;"
+                 " ALTER TABLE objects DROP COLUMN history_head;"
+                 " ALTER TABLE objects DROP COLUMN revision; PRAGMA user_version = 1;");
     }
     std::string error;
     // Read only, it is read as it is.

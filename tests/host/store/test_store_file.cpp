@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"otherDatabase", MakeOtherDatabase,
                                   "is not a Tolvex store (a database of another kind)"},
                       BadFileCase{"newerVersion", MakeNewerVersion,
-                                  "was made by a newer Tolvex (store version 3; this one reads "
-                                  "up to version 2)"},
+                                  "was made by a newer Tolvex (store version 4; this one reads "
+                                  "up to version 3)"},
                       BadFileCase{"versionZero", MakeVersionZero, "of unknown version 0"},
                       BadFileCase{"tableMissing", MakeTableMissing, "(no table meta)"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) {

@@ -26,6 +26,8 @@
 
 using KV_SLOT_TYPE = int;
 
+struct KvOwnValue; // kv_history.h
+
 // The revision of one stored object: every commit that changes the object advances it.
 struct CkvRevision {
     long long object = 0; // the store's id of the object
@@ -141,4 +143,8 @@ public:
     // Why the last Commit stored nothing, in words for the user ("the disk that holds
     // the store is full"); empty when it stored.
     const std::string& CommitRefusal() const;
+
+private:
+    // Reads `own` as the object's own values (a KvReadAsOf), its ancestors' as stored.
+    void ReadOwnValuesAsOf(const std::vector<KvOwnValue>& own);
 };

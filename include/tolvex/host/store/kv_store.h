@@ -14,7 +14,7 @@
 #include <tolvex/host/store/kv_store_location.h>
 
 // The schema version this library writes and the newest it reads.
-inline constexpr int KvStore_SchemaVersion = 2;
+inline constexpr int KvStore_SchemaVersion = 3;
 // How long a store waits for another process's write to end before it gives up.
 inline constexpr int KvStore_DefaultBusyTimeoutMs = 5000;
 // How far up the parent chain an object looks for inherited values; ancestors further

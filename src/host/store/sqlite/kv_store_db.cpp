@@ -28,14 +28,22 @@ const char* Database::QueryText(Query query) const {
     case Query::Rollback:
         return "ROLLBACK";
     case Query::FindObject:
-        // A file of version 1 has no revisions: its objects read as revision 0.
-        return hasRevisions_ ? "SELECT id, parent_id, revision FROM objects"
-                               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
-                             : "SELECT id, parent_id, 0 FROM objects"
-                               " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+        // A file of version 1 has no revisions: its objects read as revision 0; a file
+        // from before the history has no heads: they read as empty.
+        if (!hasRevisions_) {
+            return "SELECT id, parent_id, 0, '' FROM objects"
+                   " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
+        }
+        return hasHistory_ ? "SELECT id, parent_id, revision, history_head FROM objects"
+                             " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3"
+                           : "SELECT id, parent_id, revision, '' FROM objects"
+                             " WHERE user_instance = ?1 AND name = ?2 AND scope = ?3";
     case Query::ParentOf:
-        return hasRevisions_ ? "SELECT parent_id, revision FROM objects WHERE id = ?1"
-                             : "SELECT parent_id, 0 FROM objects WHERE id = ?1";
+        if (!hasRevisions_) {
+            return "SELECT parent_id, 0, '' FROM objects WHERE id = ?1";
+        }
+        return hasHistory_ ? "SELECT parent_id, revision, history_head FROM objects WHERE id = ?1"
+                           : "SELECT parent_id, revision, '' FROM objects WHERE id = ?1";
     case Query::ObjectChain:
         // The object, then its parent, its parent's parent...: one row per link, nearest
         // first (the queue is ordered by depth), at most ?4 steps up (a loop repeats until
@@ -65,6 +73,28 @@ const char* Database::QueryText(Query query) const {
                " WHERE id = ?1 AND user_instance = ?2 AND name = ?3 AND scope = ?4";
     case Query::AdvanceRevision:
         return "UPDATE objects SET revision = revision + 1 WHERE id = ?1";
+    case Query::AdvanceRevisionAndHead:
+        return "UPDATE objects SET revision = revision + 1, history_head = ?2 WHERE id = ?1";
+    case Query::InsertChange:
+        return "INSERT INTO changes (object_id, revision, kind, what, time_ms, who, program,"
+               " version, previous_hash, hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+    case Query::InsertChangeAttribute:
+        return "INSERT INTO change_attributes (change_id, name, before_kind, before_number,"
+               " before_units, before_text, after_kind, after_number, after_units, after_text)"
+               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
+    case Query::ObjectChanges:
+        // ?1 NULL: the changes of every object, by object and revision.
+        return "SELECT changes.id, changes.object_id, objects.user_instance, objects.name,"
+               " objects.scope, objects.history_head, changes.revision, changes.kind,"
+               " changes.what, changes.time_ms, changes.who, changes.program, changes.version,"
+               " changes.previous_hash, changes.hash"
+               " FROM changes JOIN objects ON objects.id = changes.object_id"
+               " WHERE ?1 IS NULL OR changes.object_id = ?1"
+               " ORDER BY changes.object_id, changes.revision";
+    case Query::ChangeAttributes:
+        return "SELECT name, before_kind, before_number, before_units, before_text, after_kind,"
+               " after_number, after_units, after_text FROM change_attributes"
+               " WHERE change_id = ?1 ORDER BY name";
     case Query::InsertObject:
         return "INSERT INTO objects (user_instance, name, scope, parent_id)"
                " VALUES (?1, ?2, ?3, ?4)";

@@ -33,6 +33,11 @@ enum class Query {
     ObjectChain,
     ObjectStillStored,
     AdvanceRevision,
+    AdvanceRevisionAndHead,
+    InsertChange,
+    InsertChangeAttribute,
+    ObjectChanges,
+    ChangeAttributes,
     InsertObject,
     CountObjects,
     ObjectAttributes,
@@ -88,6 +93,9 @@ public:
     // False for a store of version 1, opened for reading only, whose objects have no
     // revisions yet (they read as revision 0).
     bool HasRevisions() const { return hasRevisions_; }
+    // False for a store from before the history, opened for reading only: it has no
+    // change records (its heads read as empty).
+    bool HasHistory() const { return hasHistory_; }
 
     // The cached statement for `query`, prepared on first use; null when SQLite refused
     // to prepare it (LastError says why).
@@ -114,6 +122,7 @@ private:
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
     bool hasRevisions_ = true;
+    bool hasHistory_ = true;
     std::array<sqlite3_stmt*, QueryCount> statements_{};
     std::array<sqlite3_stmt*, MaxPutRows> puts_{};
     std::array<sqlite3_stmt*, MaxRevisionIds> revisions_{};
@@ -210,15 +219,17 @@ bool ExecSql(sqlite3* handle, const char* sql, std::string* error);
 std::shared_ptr<Database> CurrentStore();
 
 // Looks up the object (userInstance, name, scope) of `database` by its key; `parent` and
-// `revision`, when not null, get its parent's id (0 for none) and its revision.
+// `revision`, when not null, get its parent's id (0 for none) and its revision; `head` its
+// history head.
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
                   std::string_view scope, std::int64_t* id, std::string* error,
-                  std::int64_t* parent = nullptr, std::int64_t* revision = nullptr);
+                  std::int64_t* parent = nullptr, std::int64_t* revision = nullptr,
+                  std::string* head = nullptr);
 
 // The row of the object `id`: its parent (0 for none) and its revision; `stored` false
 // when `id` is not stored. False when the store refused.
 bool LinkOf(Database& database, std::int64_t id, bool* stored, std::int64_t* parent,
-            std::int64_t* revision);
+            std::int64_t* revision, std::string* head = nullptr);
 
 // Reads the chain up from the object `first`, whose parent is `parent` (0 for none), into
 // `read` (emptied first), walking it by key: per object its attributes, then its parent's

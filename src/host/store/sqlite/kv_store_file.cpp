@@ -24,13 +24,12 @@ namespace {
 // Marks a file as a store of ours in the SQLite header: "Tolv".
 constexpr int ApplicationId = 0x546F6C76;
 
-// Brings a store of the version before revisions to the current one: every object at
-// revision 0.
+// What brings a store of an older version to the current one, step by step: revisions
+// (every object at revision 0), then the history (no record yet, every head empty).
 constexpr const char* AddRevisions =
-    "BEGIN IMMEDIATE;"
-    " ALTER TABLE objects ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;"
-    " PRAGMA user_version = 2;"
-    " COMMIT;";
+    "ALTER TABLE objects ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;";
+constexpr const char* AddHistoryHeads =
+    "ALTER TABLE objects ADD COLUMN history_head TEXT NOT NULL DEFAULT '';";
 
 // A connection that is not (yet) a Database: closed when it goes out of scope.
 struct ConnectionCloser {
@@ -336,6 +335,36 @@ void RemoveUnfinishedStore(const std::string& path) {
     ::unlink(path.c_str());
 }
 
+// Brings the store of `handle` to KvStore_SchemaVersion in one write transaction, so that
+// a store is of one version or the other, never between. The version is read again inside
+// the transaction: another process may have brought it up meanwhile. `from` gets the
+// version found; false with SQLite's reason when the store refused.
+bool UpgradeStore(sqlite3* handle, std::int64_t* from, std::string* error) {
+    if (!ExecSql(handle, "BEGIN IMMEDIATE", error)) {
+        return false;
+    }
+    const ScalarResult version = Scalar(handle, "PRAGMA user_version");
+    *from = version.number;
+    std::string steps;
+    if (version.number < RevisionsSinceVersion) {
+        steps += AddRevisions;
+    }
+    if (version.number < HistorySinceVersion) {
+        steps += AddHistoryHeads + SqliteHistoryStatements();
+    }
+    steps += "PRAGMA user_version = " + std::to_string(KvStore_SchemaVersion) + ";";
+    if (version.rc != SQLITE_OK || !ExecSql(handle, steps.c_str(), error) ||
+        !ExecSql(handle, "COMMIT", error)) {
+        if (version.rc != SQLITE_OK) {
+            *error = sqlite3_errmsg(handle);
+        }
+        std::string ignored;
+        ExecSql(handle, "ROLLBACK", &ignored);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std::string* error,
@@ -376,20 +405,29 @@ std::shared_ptr<Database> Database::Open(const std::string& path, Mode mode, std
     if (!database->Configure(mode, error)) {
         return nullptr;
     }
-    if (version < RevisionsSinceVersion) {
+    if (version < KvStore_SchemaVersion) {
         if (mode == Mode::ReadOnly) {
-            database->hasRevisions_ = false;
+            // Read as it is: objects of a store without revisions at revision 0, and no
+            // history.
+            database->hasRevisions_ = version >= RevisionsSinceVersion;
+            database->hasHistory_ = false;
             return database;
         }
         std::string reason;
-        if (!ExecSql(database->handle(), AddRevisions, &reason)) {
-            std::string ignored;
-            ExecSql(database->handle(), "ROLLBACK", &ignored);
+        std::int64_t from = version;
+        if (!UpgradeStore(database->handle(), &from, &reason)) {
             *error = "cannot open store " + path + ": it is of version " + std::to_string(version) +
                      " and could not be brought to version " +
                      std::to_string(KvStore_SchemaVersion) + ": " + reason;
             SetRefusal(refusal, KvStoreOpenRefusal::Unusable);
             return nullptr;
+        }
+        if (from < KvStore_SchemaVersion) {
+            std::fprintf(stderr,
+                         "tolvex store: %s brought from version %lld to %d: every change is "
+                         "recorded from now on\n",
+                         path.c_str(), static_cast<long long>(from), KvStore_SchemaVersion);
+            std::fflush(stderr);
         }
     }
     SetRefusal(refusal, KvStoreOpenRefusal::None);

@@ -14,7 +14,7 @@ namespace kvstore {
 
 Lookup FindObject(Database& database, unsigned long userInstance, std::string_view name,
                   std::string_view scope, std::int64_t* id, std::string* error,
-                  std::int64_t* parent, std::int64_t* revision) {
+                  std::int64_t* parent, std::int64_t* revision, std::string* head) {
     Statement find(database, Query::FindObject);
     find.Bind(1, static_cast<std::int64_t>(userInstance));
     // The key's texts outlive the statement, which is done when this function returns.
@@ -34,6 +34,9 @@ Lookup FindObject(Database& database, unsigned long userInstance, std::string_vi
     }
     if (revision != nullptr) {
         *revision = find.Int(2);
+    }
+    if (head != nullptr) {
+        *head = find.View(3);
     }
     return Lookup::Found;
 }
@@ -58,7 +61,7 @@ bool ReadAttributesOf(Database& database, std::int64_t id, std::size_t depth,
 } // namespace
 
 bool LinkOf(Database& database, std::int64_t id, bool* stored, std::int64_t* parent,
-            std::int64_t* revision) {
+            std::int64_t* revision, std::string* head) {
     Statement find(database, Query::ParentOf);
     find.Bind(1, id);
     const int rc = find.Step();
@@ -71,6 +74,9 @@ bool LinkOf(Database& database, std::int64_t id, bool* stored, std::int64_t* par
     }
     *parent = find.Int(0);
     *revision = find.Int(1);
+    if (head != nullptr) {
+        *head = find.View(2);
+    }
     return true;
 }
 

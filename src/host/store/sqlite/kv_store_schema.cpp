@@ -16,9 +16,12 @@ constexpr SchemaColumn ObjectColumns[] = {
     {"parent_id", "INTEGER", false, nullptr, 0, {"objects", "id", "SET NULL"}, nullptr},
     // Advanced by every commit that changes the object; since version 2.
     {"revision", "INTEGER", true, "0", 0, {}, nullptr},
+    // The hash of the object's newest change record; since version 3.
+    {"history_head", "TEXT", true, "''", 0, {}, nullptr},
 };
-// The objects of version 1: without the revision.
+// The objects of version 1: without the revision; of version 2: without the head.
 constexpr std::size_t ObjectColumnsBeforeRevisions = 5;
+constexpr std::size_t ObjectColumnsBeforeHistory = 6;
 constexpr const char* ObjectKey[] = {"user_instance", "name", "scope"};
 
 constexpr SchemaColumn AttributeColumns[] = {
@@ -35,8 +38,47 @@ constexpr SchemaColumn MetaColumns[] = {
     {"value", "TEXT", true, nullptr, 0, {}, nullptr},
 };
 
+// One row per stored change of an object (kv_change_record.h tells its content).
+constexpr SchemaColumn ChangeColumns[] = {
+    {"id", "INTEGER", false, nullptr, 1, {}, nullptr},
+    {"object_id", "INTEGER", true, nullptr, 0, {"objects", "id", "CASCADE"}, nullptr},
+    {"revision", "INTEGER", true, nullptr, 0, {}, nullptr},
+    {"kind", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"what", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"time_ms", "INTEGER", true, nullptr, 0, {}, nullptr},
+    {"who", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"program", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"version", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"previous_hash", "TEXT", true, nullptr, 0, {}, nullptr},
+    {"hash", "TEXT", true, nullptr, 0, {}, nullptr},
+};
+constexpr const char* ChangeKey[] = {"object_id", "revision"};
+
+// One row per attribute a change changed: its value before and after, each as the
+// attributes table keeps one, or 'none'.
+constexpr SchemaColumn ChangeAttributeColumns[] = {
+    {"change_id", "INTEGER", true, nullptr, 1, {"changes", "id", "CASCADE"}, nullptr},
+    {"name", "TEXT", true, nullptr, 2, {}, nullptr},
+    {"before_kind", "TEXT", true, nullptr, 0, {}, "before_kind IN ('none', 'number', 'text')"},
+    {"before_number", "REAL", false, nullptr, 0, {}, nullptr},
+    {"before_units", "TEXT", true, "''", 0, {}, nullptr},
+    {"before_text", "TEXT", false, nullptr, 0, {}, nullptr},
+    {"after_kind", "TEXT", true, nullptr, 0, {}, "after_kind IN ('none', 'number', 'text')"},
+    {"after_number", "REAL", false, nullptr, 0, {}, nullptr},
+    {"after_units", "TEXT", true, "''", 0, {}, nullptr},
+    {"after_text", "TEXT", false, nullptr, 0, {}, nullptr},
+};
+
 constexpr SchemaTable Tables[] = {
     {"objects", ObjectColumns, ObjectKey, true, false},
+    {"attributes", AttributeColumns, {}, false, true},
+    {"meta", MetaColumns, {}, false, true},
+    {"changes", ChangeColumns, ChangeKey, true, false},
+    {"change_attributes", ChangeAttributeColumns, {}, false, true},
+};
+constexpr SchemaTable TablesBeforeHistory[] = {
+    {"objects", std::span<const SchemaColumn>(ObjectColumns, ObjectColumnsBeforeHistory), ObjectKey,
+     true, false},
     {"attributes", AttributeColumns, {}, false, true},
     {"meta", MetaColumns, {}, false, true},
 };
@@ -135,6 +177,9 @@ std::span<const SchemaTable> StoreTables(int version) {
     if (version < RevisionsSinceVersion) {
         return TablesBeforeRevisions;
     }
+    if (version < HistorySinceVersion) {
+        return TablesBeforeHistory;
+    }
     return Tables;
 }
 
@@ -142,6 +187,20 @@ std::string SqliteSchemaStatements(int version) {
     std::string sql;
     for (const SchemaTable& table : StoreTables(version)) {
         sql += TableDefinition(table) + ";\n";
+    }
+    return sql;
+}
+
+std::string SqliteHistoryStatements() {
+    std::string sql;
+    for (const SchemaTable& table : StoreTables()) {
+        const std::span<const SchemaTable> before = StoreTables(HistorySinceVersion - 1);
+        const bool older = std::any_of(before.begin(), before.end(), [&](const SchemaTable& t) {
+            return std::string_view(t.name) == table.name;
+        });
+        if (!older) {
+            sql += TableDefinition(table) + ";\n";
+        }
     }
     return sql;
 }

@@ -48,6 +48,10 @@ struct SchemaTable {
 // The version that gave objects their revision; a store of an older version reads its
 // objects as revision 0, and gains the column when it is opened for writing.
 inline constexpr int RevisionsSinceVersion = 2;
+// The version that records every change (the changes and change_attributes tables, and
+// each object's history head); an older store gains them when it is opened for writing,
+// and its history starts at its first change after.
+inline constexpr int HistorySinceVersion = 3;
 
 // The tables of a store of `version` (1 to KvStore_SchemaVersion), in the order in which
 // they are made.
@@ -55,6 +59,9 @@ std::span<const SchemaTable> StoreTables(int version = KvStore_SchemaVersion);
 
 // The SQLite statements that make the tables of StoreTables(version).
 std::string SqliteSchemaStatements(int version = KvStore_SchemaVersion);
+
+// The SQLite statements that make the tables a store gains with the history.
+std::string SqliteHistoryStatements();
 
 // A row of SQLite's sqlite_schema table; `sql` is absent for the indexes SQLite makes for
 // a table's keys.

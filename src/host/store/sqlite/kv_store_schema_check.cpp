@@ -91,8 +91,10 @@ std::string Shown(const std::string& name) {
     return "'" + (name.size() > 64 ? shown + "..." : shown) + "'";
 }
 
-bool IsStoreTable(const std::string& name) {
-    const std::span<const SchemaTable> tables = StoreTables();
+// A table of a store of `version`: a store of an older version holds none of the tables
+// made later (a history table in a store from before the history is foreign to it).
+bool IsStoreTable(const std::string& name, int version) {
+    const std::span<const SchemaTable> tables = StoreTables(version);
     return std::any_of(tables.begin(), tables.end(),
                        [&](const SchemaTable& table) { return name == table.name; });
 }
@@ -103,7 +105,7 @@ bool IsSqliteTable(const std::string& name) {
 }
 
 // What the schema holds besides the store's tables and the indexes of their keys.
-bool ForeignEntries(sqlite3* handle, std::vector<std::string>* found) {
+bool ForeignEntries(sqlite3* handle, int version, std::vector<std::string>* found) {
     std::vector<std::vector<std::string>> entries;
     if (!Rows(handle, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_schema", "",
               &entries)) {
@@ -113,7 +115,7 @@ bool ForeignEntries(sqlite3* handle, std::vector<std::string>* found) {
         const std::string& type = entry[0];
         const std::string& name = entry[1];
         const std::string& table = entry[2];
-        if (type == "table" && IsStoreTable(name)) {
+        if (type == "table" && IsStoreTable(name, version)) {
             if (entry[3].rfind("CREATE TABLE ", 0) != 0) {
                 found->push_back("a table " + Shown(name) + " of another kind");
             }
@@ -123,7 +125,8 @@ bool ForeignEntries(sqlite3* handle, std::vector<std::string>* found) {
             continue;
         }
         // The indexes SQLite makes for a table's keys; compared with the table.
-        if (type == "index" && IsStoreTable(table) && name.rfind("sqlite_autoindex_", 0) == 0) {
+        if (type == "index" && IsStoreTable(table, version) &&
+            name.rfind("sqlite_autoindex_", 0) == 0) {
             continue;
         }
         if (type == "table") {
@@ -217,7 +220,7 @@ bool SqliteSchemaDifferences(sqlite3* handle, int version, std::vector<std::stri
                                         nullptr, nullptr) != SQLITE_OK) {
         return false;
     }
-    if (!ForeignEntries(handle, found)) {
+    if (!ForeignEntries(handle, version, found)) {
         return false;
     }
     for (const SchemaTable& table : StoreTables(version)) {

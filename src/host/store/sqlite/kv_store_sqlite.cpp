@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/store/kv_change_record.h"
 #include "host/store/kv_store_engine.h"
 #include "host/store/sqlite/kv_store_db.h"
 
@@ -31,37 +32,35 @@ public:
 
     // The object by its key, then the chain walked by key; one read transaction, so that
     // the values and the revisions are one state of the file. When the file is as it was
-    // at the last chain read, of the same object, that read's links are the chain now:
-    // they are given without the values, which the object reads only when it reads at all
-    // (a save or a reset only writes). Once such an object has read them after all (the
-    // same object loaded again), its chain is read in full at once again.
+    // at the last chain read, of the same object, that read's links and values are the
+    // chain now: they are given from what that read kept, so that a save or a reset after
+    // a load reads no value again and still knows the values it changes.
     Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
         ReadTransaction snapshot(*database_);
         ObjectLink first;
         std::int64_t parent = 0;
+        std::string head;
         const Lookup found = FindObject(*database_, key.userInstance, key.name, key.scope,
-                                        &first.id, error, &parent, &first.revision);
+                                        &first.id, error, &parent, &first.revision, &head);
         if (found != Lookup::Found) {
             lastChain_.reset();
             return found;
         }
         const std::optional<std::uint32_t> version = database_->DataVersion();
-        if (version && lastChain_ && !lastChain_->valuesWanted &&
-            lastChain_->IsOf(key, first, *version)) {
+        if (version && lastChain_ && lastChain_->IsOf(key, first, *version)) {
             read->links = lastChain_->links;
-            read->held.Clear();
-            read->heldRead = false;
+            read->held = lastChain_->held;
+            read->heldRead = true;
+            read->historyHead = std::move(head);
             return Lookup::Found;
         }
+        lastChain_.reset();
         if (!ReadHeldChain(*database_, first, parent, read, error)) {
-            lastChain_.reset();
             return Lookup::Failed;
         }
-        const bool valuesWanted = lastChain_ && lastChain_->valuesWanted &&
-                                  lastChain_->IsOf(key, first, lastChain_->version);
-        lastChain_.reset();
+        read->historyHead = std::move(head);
         if (version) {
-            lastChain_ = LastChain{key, read->links, *version, valuesWanted};
+            lastChain_ = LastChain{key, read->links, read->held, *version};
         }
         return Lookup::Found;
     }
@@ -69,22 +68,22 @@ public:
     // The object's parent is looked up again: the chain may have changed since the load.
     bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
                      std::string* error) override {
-        if (lastChain_ && lastChain_->links.front().id == chain.front().id) {
-            lastChain_->valuesWanted = true;
-        }
         ReadTransaction snapshot(*database_);
         ObjectLink first{chain.front().id, {}, {}, 0};
         bool stored = false;
         std::int64_t parent = 0;
-        if (!LinkOf(*database_, first.id, &stored, &parent, &first.revision)) {
+        std::string head;
+        if (!LinkOf(*database_, first.id, &stored, &parent, &first.revision, &head)) {
             *error = database_->LastError();
             return false;
         }
         if (!stored) {
             read->links.clear();
             read->held.Clear();
+            read->historyHead.clear();
             return true;
         }
+        read->historyHead = std::move(head);
         return ReadHeldChain(*database_, first, parent, read, error);
     }
 
@@ -156,7 +155,7 @@ public:
 
 private:
     bool ReadRowsOf(std::int64_t id, std::size_t depth, std::vector<HeldRow>* rows);
-    bool WritePending(std::int64_t id, const PendingWrites& pending);
+    bool WritePending(std::int64_t id, const PendingWrites& pending, const ChangeRecord* record);
     // Whether the object of the commit is still stored under its key.
     bool StillStored(const CommitRequest& request, bool* stored);
     // Whether `marks` are the links of the last chain read, in a file that has not
@@ -166,14 +165,23 @@ private:
     bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current);
     bool PutRows(std::int64_t id, const std::vector<PendingWrites::const_pointer>& values,
                  std::size_t first, std::size_t count);
+    // Stores the change record of a commit to the object `id` (its rows in changes and
+    // change_attributes); the object's head is advanced with its revision.
+    bool InsertRecord(std::int64_t id, const ChangeRecord& record);
+    // The changed attributes of the stored change `changeId`, by name.
+    bool ReadChangedValues(std::int64_t changeId, std::vector<ChangedValue>* changes);
 
+public:
+    Lookup ReadHistory(const ObjectKey* only, std::vector<ObjectHistory>* histories,
+                       std::string* error) override;
+
+private:
     // The chain the last LoadChain read in full, with the data version of the file then.
     struct LastChain {
         ObjectKey key;
         std::vector<ObjectLink> links;
+        HeldAttributes held;
         std::uint32_t version = 0;
-        // Set when an object given these links alone read the values after all.
-        bool valuesWanted = false;
 
         bool IsOf(const ObjectKey& other, const ObjectLink& first, std::uint32_t now) const {
             return now == version && other.userInstance == key.userInstance &&
@@ -222,7 +230,8 @@ bool SqliteEngine::PutRows(std::int64_t id, const std::vector<PendingWrites::con
     return put.Step() == SQLITE_DONE;
 }
 
-bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {
+bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending,
+                                const ChangeRecord* record) {
     std::vector<PendingWrites::const_pointer> puts;
     puts.reserve(pending.size());
     for (const auto& entry : pending) {
@@ -242,9 +251,155 @@ bool SqliteEngine::WritePending(std::int64_t id, const PendingWrites& pending) {
             return false;
         }
     }
-    Statement advance(*database_, Query::AdvanceRevision);
+    if (record == nullptr || !database_->HasHistory()) {
+        Statement advance(*database_, Query::AdvanceRevision);
+        advance.Bind(1, id);
+        return advance.Step() == SQLITE_DONE;
+    }
+    if (!InsertRecord(id, *record)) {
+        return false;
+    }
+    Statement advance(*database_, Query::AdvanceRevisionAndHead);
     advance.Bind(1, id);
+    advance.BindKept(2, record->hash);
     return advance.Step() == SQLITE_DONE;
+}
+
+namespace {
+
+// Binds a value before or after, from `at` on: its kind, number, units and text, as the
+// attributes table keeps one ('none' with nothing else for no value).
+void BindChangedValue(Statement& insert, int at, const std::optional<StoredValue>& value) {
+    if (!value) {
+        insert.BindKept(at, "none");
+        insert.BindKept(at + 2, std::string_view());
+        return;
+    }
+    if (value->isNumber) {
+        insert.BindKept(at, "number");
+        insert.Bind(at + 1, value->number);
+        insert.BindKept(at + 2, value->units);
+        return;
+    }
+    insert.BindKept(at, "text");
+    insert.BindKept(at + 2, std::string_view());
+    insert.BindKept(at + 3, value->text);
+}
+
+// Reads a value before or after laid out as BindChangedValue binds it, from `column` on.
+std::optional<StoredValue> ReadChangedValue(const Statement& read, int column) {
+    if (read.Text(column) == "none") {
+        return std::nullopt;
+    }
+    return ReadStoredValue(read, column);
+}
+
+} // namespace
+
+bool SqliteEngine::InsertRecord(std::int64_t id, const ChangeRecord& record) {
+    Statement change(*database_, Query::InsertChange);
+    change.Bind(1, id);
+    change.Bind(2, record.revision);
+    change.BindKept(3, record.kind);
+    change.BindKept(4, record.what);
+    change.Bind(5, record.timeMs);
+    change.BindKept(6, record.who);
+    change.BindKept(7, record.program);
+    change.BindKept(8, record.version);
+    change.BindKept(9, record.previousHash);
+    change.BindKept(10, record.hash);
+    if (change.Step() != SQLITE_DONE) {
+        return false;
+    }
+    const std::int64_t changeId = sqlite3_last_insert_rowid(database_->handle());
+    for (const ChangedValue& changed : record.changes) {
+        Statement attribute(*database_, Query::InsertChangeAttribute);
+        attribute.Bind(1, changeId);
+        attribute.BindKept(2, changed.name);
+        BindChangedValue(attribute, 3, changed.before);
+        BindChangedValue(attribute, 7, changed.after);
+        if (attribute.Step() != SQLITE_DONE) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteEngine::ReadChangedValues(std::int64_t changeId, std::vector<ChangedValue>* changes) {
+    Statement read(*database_, Query::ChangeAttributes);
+    read.Bind(1, changeId);
+    int rc = SQLITE_ROW;
+    while ((rc = read.Step()) == SQLITE_ROW) {
+        changes->push_back(
+            ChangedValue{read.Text(0), ReadChangedValue(read, 1), ReadChangedValue(read, 5)});
+    }
+    return rc == SQLITE_DONE;
+}
+
+Lookup SqliteEngine::ReadHistory(const ObjectKey* only, std::vector<ObjectHistory>* histories,
+                                 std::string* error) {
+    histories->clear();
+    ReadTransaction snapshot(*database_);
+    std::int64_t onlyId = 0;
+    std::string onlyHead;
+    if (only != nullptr) {
+        const Lookup found = FindObject(*database_, only->userInstance, only->name, only->scope,
+                                        &onlyId, error, nullptr, nullptr, &onlyHead);
+        if (found != Lookup::Found) {
+            return found;
+        }
+        histories->push_back(ObjectHistory{*only, onlyHead, {}});
+    }
+    if (!database_->HasHistory()) {
+        return Lookup::Found; // a store from before the history, read as it is: none yet
+    }
+    Statement read(*database_, Query::ObjectChanges);
+    if (only != nullptr) {
+        read.Bind(1, onlyId);
+    } else {
+        read.BindNull(1);
+    }
+    std::int64_t objectId = 0;
+    std::vector<std::int64_t> changeIds;
+    std::vector<ChangeRecord*> records;
+    int rc = SQLITE_ROW;
+    while ((rc = read.Step()) == SQLITE_ROW) {
+        if (only == nullptr && (histories->empty() || read.Int(1) != objectId)) {
+            objectId = read.Int(1);
+            histories->push_back(ObjectHistory{
+                ObjectKey{static_cast<unsigned long>(read.Int(2)), read.Text(3), read.Text(4)},
+                read.Text(5),
+                {}});
+        }
+        ObjectHistory& history = histories->back();
+        ChangeRecord record;
+        record.key = history.key;
+        record.revision = read.Int(6);
+        record.kind = read.Text(7);
+        record.what = read.Text(8);
+        record.timeMs = read.Int(9);
+        record.who = read.Text(10);
+        record.program = read.Text(11);
+        record.version = read.Text(12);
+        record.previousHash = read.Text(13);
+        record.hash = read.Text(14);
+        history.records.push_back(std::move(record));
+        changeIds.push_back(read.Int(0));
+    }
+    if (rc != SQLITE_DONE) {
+        *error = database_->LastError();
+        return Lookup::Failed;
+    }
+    std::size_t next = 0;
+    for (ObjectHistory& history : *histories) {
+        for (ChangeRecord& record : history.records) {
+            if (!ReadChangedValues(changeIds[next++], &record.changes)) {
+                *error = database_->LastError();
+                return Lookup::Failed;
+            }
+        }
+    }
+    return Lookup::Found;
 }
 
 CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
@@ -290,7 +445,25 @@ CommitOutcome SqliteEngine::Commit(const CommitRequest& request, std::vector<Rev
             }
         }
     }
-    if (!WritePending(request.id, *request.writes)) {
+    if (request.record != nullptr && database_->HasHistory()) {
+        // The record's values before were read at the revision before its own: when the
+        // object has moved since, they are not the values this commit replaces.
+        std::int64_t revision = 0;
+        if (expected != nullptr && !expected->empty() && expected->front().id == request.id) {
+            revision = current->front().revision;
+        } else {
+            bool stillThere = false;
+            std::int64_t parent = 0;
+            if (!LinkOf(store, request.id, &stillThere, &parent, &revision)) {
+                *error = store.LastError();
+                return refused();
+            }
+        }
+        if (revision != request.record->revision - 1) {
+            return CommitOutcome::Stale;
+        }
+    }
+    if (!WritePending(request.id, *request.writes, request.record)) {
         *error = store.LastError();
         return refused();
     }
