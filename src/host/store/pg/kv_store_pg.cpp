@@ -5,7 +5,9 @@
 // statement that checks and writes together.
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <type_traits>
 
 #include "host/store/kv_store_engine.h"
@@ -45,7 +47,7 @@ std::string ServerAddress(PGconn* connection) {
 
 // Why a connection failed, in one line: where it went, libpq's reason, and what to check.
 std::string ConnectFailure(PGconn* connection, const std::string& label,
-                           const PQconninfoOption* parsed) {
+                           const PQconninfoOption* parsed, int failoverWait) {
     const std::string reason =
         pg::FilteredLibpqText(pg::OneLine(PQerrorMessage(connection)), parsed);
     std::string advice;
@@ -63,14 +65,35 @@ std::string ConnectFailure(PGconn* connection, const std::string& label,
     } else {
         advice = "check that the server runs and accepts connections at that host and port";
     }
+    const std::string tried =
+        failoverWait > 0 ? ", its hosts for " + std::to_string(failoverWait) + " seconds" : "";
     return "cannot connect to the store server " + label + " (tried " + ServerAddress(connection) +
-           "): " + reason + "; " + advice;
+           tried + "): " + reason + "; " + advice;
 }
 
 // "5 seconds", or "1500 ms", for a wait in milliseconds.
 std::string WaitText(int milliseconds) {
     return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + " seconds"
                                     : std::to_string(milliseconds) + " ms";
+}
+
+// The pause between two rounds of a location's hosts while its cluster fails over.
+constexpr auto FailoverRetryPause = std::chrono::milliseconds(250);
+
+// Opens a connection to the location; a location of several hosts is tried again and
+// again, for at most `waitSeconds`, until one of them takes the session it asks for (a
+// cluster failing over). A refused password is not tried again.
+pg::Connection ConnectWithinWait(const pg::ConnectOptions& options, int waitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+    for (;;) {
+        pg::Connection connection(PQconnectdbParams(options.keywords(), options.values(), 0));
+        if (!connection || PQstatus(connection.get()) == CONNECTION_OK ||
+            PQconnectionNeedsPassword(connection.get()) != 0 ||
+            std::chrono::steady_clock::now() + FailoverRetryPause >= deadline) {
+            return connection;
+        }
+        std::this_thread::sleep_for(FailoverRetryPause);
+    }
 }
 
 // SQLSTATE codes the engine tells users about in their words.
@@ -157,9 +180,10 @@ class ServerEngine final : public Engine {
 public:
     ServerEngine(pg::Connection connection, std::string label, pg::ParsedOptions location)
         : connection_(std::move(connection)), label_(std::move(label)),
-          location_(std::move(location)) {}
+          location_(std::move(location)), failoverWait_(pg::FailoverWaitSeconds(location_.get())) {}
 
     std::string Label() const override { return label_; }
+    int FailoverWaitSeconds() const override { return failoverWait_; }
     // How long a save waits for another one's lock on the same object.
     void SetBusyTimeout(int milliseconds) override {
         const Result result = Run("SELECT set_config('lock_timeout', $1, false)",
@@ -227,12 +251,24 @@ public:
 private:
     // A connection lost since the last statement is reopened before a new piece of work
     // starts (never inside one). False when it cannot be.
+    // Where the location lists several hosts, their cluster may be failing over: the
+    // hosts are tried again and again until one takes a writable session, for at most
+    // the failover wait.
     bool Reconnect() {
         if (PQstatus(connection_.get()) == CONNECTION_OK) {
             return true;
         }
-        PQreset(connection_.get());
-        return PQstatus(connection_.get()) == CONNECTION_OK;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(failoverWait_);
+        for (;;) {
+            PQreset(connection_.get());
+            if (PQstatus(connection_.get()) == CONNECTION_OK) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() + FailoverRetryPause >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(FailoverRetryPause);
+        }
     }
 
     // Runs a statement; one that starts a piece of work (`starts`) first reopens a lost
@@ -252,8 +288,11 @@ private:
 
     std::string Reason(const PGresult* result) const {
         if (PQstatus(connection_.get()) != CONNECTION_OK && result == nullptr) {
+            const std::string tried =
+                failoverWait_ > 0 ? " in " + std::to_string(failoverWait_) + " seconds of trying its hosts"
+                                  : std::string();
             return pg::FilteredLibpqText(
-                "the connection to the server is lost and could not be reopened (" +
+                "the connection to the server is lost and could not be reopened" + tried + " (" +
                     pg::OneLine(PQerrorMessage(connection_.get())) + ")",
                 location_.get());
         }
@@ -271,6 +310,8 @@ private:
     std::string label_;
     // libpq's parse of the store's location, by which its texts are filtered.
     pg::ParsedOptions location_;
+    // How long a lost connection is tried again (pg::FailoverWaitSeconds).
+    int failoverWait_ = 0;
 };
 
 Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
@@ -665,18 +706,33 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
         return nullptr;
     }
     const pg::ConnectOptions options(location.get());
-    pg::Connection connection(PQconnectdbParams(options.keywords(), options.values(), 0));
-    if (!connection) {
-        *error = "cannot connect to the store server " + label + ": out of memory";
-        return nullptr;
-    }
-    if (PQstatus(connection.get()) != CONNECTION_OK) {
-        *error = ConnectFailure(connection.get(), label, location.get());
-        return nullptr;
-    }
-    if (!PrepareSchema(connection.get(), label, mode, created, error, refusal)) {
-        *error = pg::FilteredLibpqText(*error, location.get());
-        return nullptr;
+    const int failoverWait = pg::FailoverWaitSeconds(location.get());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(failoverWait);
+    pg::Connection connection;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::seconds>(
+            deadline - std::chrono::steady_clock::now());
+        connection = ConnectWithinWait(options, std::max(0, static_cast<int>(left.count())));
+        if (!connection) {
+            *error = "cannot connect to the store server " + label + ": out of memory";
+            return nullptr;
+        }
+        if (PQstatus(connection.get()) != CONNECTION_OK) {
+            *error = ConnectFailure(connection.get(), label, location.get(), failoverWait);
+            return nullptr;
+        }
+        if (PrepareSchema(connection.get(), label, mode, created, error, refusal)) {
+            break;
+        }
+        // A server that went away while the store was being checked (a cluster's
+        // primary stopped) is given up for the next writable host within the wait; a
+        // store being made is not made twice.
+        const bool lost = PQstatus(connection.get()) != CONNECTION_OK;
+        if (!lost || mode == OpenMode::New || std::chrono::steady_clock::now() >= deadline) {
+            *error = pg::FilteredLibpqText(*error, location.get());
+            return nullptr;
+        }
+        *refusal = KvStoreOpenRefusal::Unusable;
     }
     *refusal = KvStoreOpenRefusal::None;
     return std::make_shared<ServerEngine>(std::move(connection), label, std::move(location));
