@@ -116,8 +116,8 @@ constexpr long FirstMark = 1000000;
 
 // True when an object holds one save's mark in every range, or none in any (as generated).
 bool OneSaveOrNone(const std::vector<long>& marks) {
-    const bool noneSaved = std::all_of(marks.begin(), marks.end(),
-                                       [](long mark) { return mark < FirstMark; });
+    const bool noneSaved =
+        std::all_of(marks.begin(), marks.end(), [](long mark) { return mark < FirstMark; });
     const bool oneSave =
         std::adjacent_find(marks.begin(), marks.end(), std::not_equal_to<>()) == marks.end();
     return noneSaved || oneSave;
@@ -158,10 +158,10 @@ TEST(ServerFailover, EverySaveTheDialogEndedWithOkIsOnThePromotedStandby) {
                                      : GeneratedObject(1 + SharedObjects + user + Users * own++);
                 attempt.mark = (user + 1) * FirstMark + save;
                 attempt.startedAt = since();
-                const ProgramResult run = RunHostProgram(
-                    {"--store", uri, "open", "pressure", "--object", attempt.object, "--script",
-                     "-"},
-                    environment, SaveScript(attempt.mark));
+                const ProgramResult run =
+                    RunHostProgram({"--store", uri, "open", "pressure", "--object", attempt.object,
+                                    "--script", "-"},
+                                   environment, SaveScript(attempt.mark));
                 const std::lock_guard<std::mutex> hold(attemptsGuard);
                 attempts.push_back(ReadTranscript(attempt, run));
             }
@@ -239,8 +239,8 @@ TEST(ServerFailover, EverySaveTheDialogEndedWithOkIsOnThePromotedStandby) {
         if (attempt.endedOk && marks.front() != attempt.mark) {
             ++lost;
             ADD_FAILURE() << attempt.object << ": the save of mark " << attempt.mark
-                          << " ended with OK at " << attempt.startedAt
-                          << " s but the object holds " << marks.front();
+                          << " ended with OK at " << attempt.startedAt << " s but the object holds "
+                          << marks.front();
         }
         if (!attempt.endedOk && marks.front() == attempt.mark) {
             ADD_FAILURE() << attempt.object << ": the save of mark " << attempt.mark

@@ -42,8 +42,8 @@ PgCluster::PgCluster() {
     }
     ready_ = !dir_.empty() && primaryPort_ != 0 && standbyPort_ != 0 && MakePrimary() &&
              MakeStandby() && WaitForSynchronousStandby();
-    EXPECT_TRUE(ready_) << "the test cluster did not start; see " << dir_
-                        << "/primary/log and " << dir_ << "/standby/log";
+    EXPECT_TRUE(ready_) << "the test cluster did not start; see " << dir_ << "/primary/log and "
+                        << dir_ << "/standby/log";
 }
 
 PgCluster::~PgCluster() {
@@ -72,10 +72,12 @@ bool PgCluster::MakePrimary() {
     const std::string passwordFile = dir_ + "/password";
     password_ = pgtest::RandomPassword();
     passFile_ = dir_ + "/pgpass";
-    if (!pgtest::MakeServerSubfolder(folder) || !pgtest::MakeServerSubfolder(NodeDir(Node::Standby)) ||
+    if (!pgtest::MakeServerSubfolder(folder) ||
+        !pgtest::MakeServerSubfolder(NodeDir(Node::Standby)) ||
         !pgtest::WriteSecretFile(passwordFile, password_, true) ||
-        !pgtest::WriteSecretFile(passFile_, std::string("127.0.0.1:*:*:") + pgtest::SuperUser + ":" + password_,
-                                 false)) {
+        !pgtest::WriteSecretFile(
+            passFile_, std::string("127.0.0.1:*:*:") + pgtest::SuperUser + ":" + password_,
+            false)) {
         return false;
     }
     // Local connections (the test's own, and the standby's replication) are trusted; the
@@ -119,15 +121,15 @@ bool PgCluster::StartNode(Node node) {
                            " -c unix_socket_directories=" + folder +
                            " -c fsync=off -c full_page_writes=off -c max_connections=100";
     if (node == Node::Primary) {
-        settings += std::string(" -c synchronous_commit=on -c synchronous_standby_names=") +
-                    StandbyName;
+        settings +=
+            std::string(" -c synchronous_commit=on -c synchronous_standby_names=") + StandbyName;
     } else {
         settings += std::string(" -c cluster_name=") + StandbyName;
     }
-    return pgtest::RunServerProgram("pg_ctl",
-                                    {"-D", folder + "/data", "-w", "-l", folder + "/log", "-o",
-                                     settings, "start"},
-                                    folder + "/ctl.log") == 0;
+    return pgtest::RunServerProgram(
+               "pg_ctl",
+               {"-D", folder + "/data", "-w", "-l", folder + "/log", "-o", settings, "start"},
+               folder + "/ctl.log") == 0;
 }
 
 bool PgCluster::WaitForSynchronousStandby() {
@@ -145,9 +147,10 @@ bool PgCluster::WaitForSynchronousStandby() {
 }
 
 std::string PgCluster::StoreUri(const std::string& database) const {
-    return std::string("postgresql://") + pgtest::SuperUser + "@127.0.0.1:" +
-           std::to_string(primaryPort_) + ",127.0.0.1:" + std::to_string(standbyPort_) + "/" +
-           database + "?target_session_attrs=read-write";
+    return std::string("postgresql://") + pgtest::SuperUser +
+           "@127.0.0.1:" + std::to_string(primaryPort_) +
+           ",127.0.0.1:" + std::to_string(standbyPort_) + "/" + database +
+           "?target_session_attrs=read-write";
 }
 
 bool PgCluster::CreateDatabase(const std::string& name, std::string* error) {
@@ -163,7 +166,8 @@ bool PgCluster::CreateDatabase(const std::string& name, std::string* error) {
         }
         return false;
     }
-    const Result result(PQexec(connection.get(), (std::string("CREATE DATABASE ") + quoted).c_str()));
+    const Result result(
+        PQexec(connection.get(), (std::string("CREATE DATABASE ") + quoted).c_str()));
     PQfreemem(quoted);
     const bool done = PQresultStatus(result.get()) == PGRES_COMMAND_OK;
     if (!done && error != nullptr) {
@@ -179,7 +183,7 @@ std::optional<std::string> PgCluster::QueryText(Node node, const std::string& da
     const std::string portText = std::to_string(port);
     const std::string folder = NodeDir(node);
     const char* values[] = {folder.c_str(), portText.c_str(), pgtest::SuperUser, database.c_str(),
-                            "10", nullptr};
+                            "10",           nullptr};
     const Connection connection(PQconnectdbParams(keywords, values, 0));
     const Result result(PQexec(connection.get(), sql.c_str()));
     if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) == 0) {
@@ -190,15 +194,15 @@ std::optional<std::string> PgCluster::QueryText(Node node, const std::string& da
 
 bool PgCluster::StopPrimaryImmediately() {
     const bool stopped =
-        pgtest::RunServerProgram("pg_ctl",
-                                 {"-D", NodeDir(Node::Primary) + "/data", "-w", "-m", "immediate",
-                                  "stop"},
-                                 NodeDir(Node::Primary) + "/ctl.log") == 0;
+        pgtest::RunServerProgram(
+            "pg_ctl", {"-D", NodeDir(Node::Primary) + "/data", "-w", "-m", "immediate", "stop"},
+            NodeDir(Node::Primary) + "/ctl.log") == 0;
     primaryRunning_ = primaryRunning_ && !stopped;
     return stopped;
 }
 
 bool PgCluster::PromoteStandby() {
-    return pgtest::RunServerProgram("pg_ctl", {"-D", NodeDir(Node::Standby) + "/data", "-w", "promote"},
+    return pgtest::RunServerProgram("pg_ctl",
+                                    {"-D", NodeDir(Node::Standby) + "/data", "-w", "promote"},
                                     NodeDir(Node::Standby) + "/ctl.log") == 0;
 }

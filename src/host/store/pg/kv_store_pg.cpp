@@ -258,7 +258,8 @@ private:
         if (PQstatus(connection_.get()) == CONNECTION_OK) {
             return true;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(failoverWait_);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(failoverWait_);
         for (;;) {
             PQreset(connection_.get());
             if (PQstatus(connection_.get()) == CONNECTION_OK) {
@@ -288,9 +289,9 @@ private:
 
     std::string Reason(const PGresult* result) const {
         if (PQstatus(connection_.get()) != CONNECTION_OK && result == nullptr) {
-            const std::string tried =
-                failoverWait_ > 0 ? " in " + std::to_string(failoverWait_) + " seconds of trying its hosts"
-                                  : std::string();
+            const std::string tried = failoverWait_ > 0 ? " in " + std::to_string(failoverWait_) +
+                                                              " seconds of trying its hosts"
+                                                        : std::string();
             return pg::FilteredLibpqText(
                 "the connection to the server is lost and could not be reopened" + tried + " (" +
                     pg::OneLine(PQerrorMessage(connection_.get())) + ")",
@@ -710,8 +711,8 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(failoverWait);
     pg::Connection connection;
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::seconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
         connection = ConnectWithinWait(options, std::max(0, static_cast<int>(left.count())));
         if (!connection) {
             *error = "cannot connect to the store server " + label + ": out of memory";

@@ -9,8 +9,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace kvstore::pg {
 namespace {
