@@ -80,6 +80,17 @@ std::string WaitText(int milliseconds) {
 // The pause between two rounds of a location's hosts while its cluster fails over.
 constexpr auto FailoverRetryPause = std::chrono::milliseconds(250);
 
+// Waits for the next round of the hosts, never past `deadline`; false when it has come.
+bool PauseBefore(std::chrono::steady_clock::time_point deadline) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+        return false;
+    }
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(FailoverRetryPause, deadline - now));
+    return true;
+}
+
 // Opens a connection to the location; a location of several hosts is tried again and
 // again, for at most `waitSeconds`, until one of them takes the session it asks for (a
 // cluster failing over). A refused password is not tried again.
@@ -88,11 +99,9 @@ pg::Connection ConnectWithinWait(const pg::ConnectOptions& options, int waitSeco
     for (;;) {
         pg::Connection connection(PQconnectdbParams(options.keywords(), options.values(), 0));
         if (!connection || PQstatus(connection.get()) == CONNECTION_OK ||
-            PQconnectionNeedsPassword(connection.get()) != 0 ||
-            std::chrono::steady_clock::now() + FailoverRetryPause >= deadline) {
+            PQconnectionNeedsPassword(connection.get()) != 0 || !PauseBefore(deadline)) {
             return connection;
         }
-        std::this_thread::sleep_for(FailoverRetryPause);
     }
 }
 
@@ -265,10 +274,9 @@ private:
             if (PQstatus(connection_.get()) == CONNECTION_OK) {
                 return true;
             }
-            if (std::chrono::steady_clock::now() + FailoverRetryPause >= deadline) {
+            if (!PauseBefore(deadline)) {
                 return false;
             }
-            std::this_thread::sleep_for(FailoverRetryPause);
         }
     }
 
