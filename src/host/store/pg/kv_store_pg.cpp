@@ -314,6 +314,10 @@ private:
                         std::string* error);
     bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current,
                        std::string* error);
+    // After the connection broke with a save sent: reconnects and reads whether the save
+    // was stored (Stored), someone else's save is there instead or over it (Moved, with
+    // `current`), or it was not stored or cannot be told (Refused).
+    CommitOutcome FindLostCommit(const CommitRequest& request, std::vector<RevisionMark>* current);
 
     pg::Connection connection_;
     std::string label_;
@@ -387,6 +391,68 @@ bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainSta
     return true;
 }
 
+namespace {
+
+// True when the object's own rows (depth 0 of `state`) hold every write of `writes`: its
+// values, and none of the names it removes.
+bool HoldsWrites(const ChainState& state, const PendingWrites& writes) {
+    for (const auto& [name, value] : writes) {
+        const auto row =
+            std::find_if(state.rows.begin(), state.rows.end(),
+                         [&](const HeldRow& held) { return held.depth == 0 && held.name == name; });
+        if (!value || row == state.rows.end()) {
+            if (value.has_value() != (row != state.rows.end())) {
+                return false;
+            }
+            continue;
+        }
+        const StoredValue& stored = row->value;
+        const bool same =
+            stored.isNumber == value->isNumber &&
+            (value->isNumber ? stored.number == value->number && stored.units == value->units
+                             : stored.text == value->text);
+        if (!same) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+CommitOutcome ServerEngine::FindLostCommit(const CommitRequest& request,
+                                           std::vector<RevisionMark>* current) {
+    if (!Reconnect()) {
+        return CommitOutcome::Refused;
+    }
+    ChainState state;
+    std::string ignored;
+    if (!ReadChainState({ObjectLink{request.id, "", "", 0}}, &state, &ignored) ||
+        state.revisions.front() < 0) {
+        return CommitOutcome::Refused;
+    }
+    const bool holdsWrites = HoldsWrites(state, *request.writes);
+    if (request.expected == nullptr) {
+        return holdsWrites ? CommitOutcome::Stored : CommitOutcome::Refused;
+    }
+    const auto own = std::find_if(request.expected->begin(), request.expected->end(),
+                                  [&](const RevisionMark& mark) { return mark.id == request.id; });
+    if (own == request.expected->end()) {
+        return CommitOutcome::Refused;
+    }
+    // The save advances the object's revision by one from the one it expected: that
+    // revision with the save's values is the save; the expected one is no save at all; any
+    // other is someone else's save, over this one or instead of it.
+    const std::int64_t revision = state.revisions.front();
+    if (revision == own->revision + 1 && holdsWrites) {
+        return CommitOutcome::Stored;
+    }
+    if (revision == own->revision || !ReadRevisions(*request.expected, current, &ignored)) {
+        return CommitOutcome::Refused;
+    }
+    return CommitOutcome::Moved;
+}
+
 bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
                                  std::vector<RevisionMark>* current, std::string* error) {
     std::vector<ObjectLink> chain;
@@ -443,6 +509,15 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
          BoolText(request.expected != nullptr), pg::TextArray(removed), pg::TextArray(names),
          pg::TextArray(kinds), pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
         false);
+    if (!pg::Succeeded(result.get()) && PQstatus(connection_.get()) != CONNECTION_OK) {
+        // The connection broke with the save sent: the server may have committed it (a
+        // cluster's primary stopped after its standby had the commit). The store, reached
+        // again, tells which.
+        const CommitOutcome found = FindLostCommit(request, current);
+        if (found != CommitOutcome::Refused) {
+            return found;
+        }
+    }
     if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
         *error = Reason(result.get());
         *userReason = PQstatus(connection_.get()) != CONNECTION_OK
