@@ -40,11 +40,13 @@ std::string DatabaseOf(const std::string& uri) {
 
 // Ends the connection of the session of `database` that waits for `waitsFor`, once one
 // does; false when none did in time.
-bool EndWaitingSession(TestServer& server, const std::string& database, const std::string& waitsFor) {
+bool EndWaitingSession(TestServer& server, const std::string& database,
+                       const std::string& waitsFor) {
     const std::string column = waitsFor == "Lock" ? "wait_event_type" : "wait_event";
-    const std::string sql = "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
-                            "current_database() AND " +
-                            column + " = '" + waitsFor + "'";
+    const std::string sql =
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+        "current_database() AND " +
+        column + " = '" + waitsFor + "'";
     const auto deadline = std::chrono::steady_clock::now() + BackendWait;
     while (std::chrono::steady_clock::now() < deadline) {
         if (server.QueryText(database, sql) == std::optional<std::string>("t")) {
@@ -56,8 +58,9 @@ bool EndWaitingSession(TestServer& server, const std::string& database, const st
 }
 
 bool SetStandbyNames(TestServer& server, const std::string& names) {
-    const std::string set = names.empty() ? "ALTER SYSTEM RESET synchronous_standby_names"
-                                          : "ALTER SYSTEM SET synchronous_standby_names = '" + names + "'";
+    const std::string set = names.empty()
+                                ? "ALTER SYSTEM RESET synchronous_standby_names"
+                                : "ALTER SYSTEM SET synchronous_standby_names = '" + names + "'";
     if (!server.Exec("postgres", set) || !server.Exec("postgres", "SELECT pg_reload_conf()")) {
         return false;
     }
@@ -89,8 +92,8 @@ TEST_P(LostCommit, TheDialogSaysStoredOnlyWhenTheServerHasIt) {
     } else {
         holder.emplace(server, database);
         std::string error;
-        ASSERT_TRUE(holder->Exec("BEGIN; SELECT 1 FROM tolvex.objects WHERE name = 'V-101' FOR UPDATE",
-                                 &error))
+        ASSERT_TRUE(holder->Exec(
+            "BEGIN; SELECT 1 FROM tolvex.objects WHERE name = 'V-101' FOR UPDATE", &error))
             << error;
     }
     bool ended = false;
@@ -102,9 +105,9 @@ TEST_P(LostCommit, TheDialogSaysStoredOnlyWhenTheServerHasIt) {
             holder->Exec("ROLLBACK");
         }
     });
-    const ProgramResult run = RunHostProgram(
-        {"--store", uri, "open", "pressure", "--object", "V-101", "--script", "-"}, {},
-        "edit 1 4 77\nclick OK\nclick OK\n");
+    const ProgramResult run =
+        RunHostProgram({"--store", uri, "open", "pressure", "--object", "V-101", "--script", "-"},
+                       {}, "edit 1 4 77\nclick OK\nclick OK\n");
     breaker.join();
     ASSERT_TRUE(ended) << "no save waited for " << lost.waitsFor;
 
@@ -113,9 +116,17 @@ TEST_P(LostCommit, TheDialogSaysStoredOnlyWhenTheServerHasIt) {
         << "a save said to be not stored was stored:\n"
         << run.out;
     EXPECT_EQ(run.out.find(NotStoredBox) != std::string::npos, lost.refusedFirst) << run.out;
+    if (lost.refusedFirst) {
+        EXPECT_NE(
+            run.out.find(std::string(NotStoredBox) +
+                         "the connection to the store's server was lost. Press OK to try again"),
+            std::string::npos)
+            << run.out;
+    }
     std::string error;
     ASSERT_TRUE(KvStore_Open(uri.c_str(), &error)) << error;
-    const std::string parameterB = RangeAttributeName(CriteriaKind::Pressure, RangeColumn::ParamB, 1);
+    const std::string parameterB =
+        RangeAttributeName(CriteriaKind::Pressure, RangeColumn::ParamB, 1);
     std::vector<KvSeenAttribute> seen;
     ASSERT_TRUE(KvStore_ListSeenAttributes(1, "V-101", DefaultScope, &seen, &error)) << error;
     std::string stored;

@@ -509,24 +509,26 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
          BoolText(request.expected != nullptr), pg::TextArray(removed), pg::TextArray(names),
          pg::TextArray(kinds), pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
         false);
-    if (!pg::Succeeded(result.get()) && PQstatus(connection_.get()) != CONNECTION_OK) {
+    if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
+        const bool lost = PQstatus(connection_.get()) != CONNECTION_OK;
+        *error = Reason(result.get());
+        *userReason = lost ? "the connection to the store's server was lost"
+                           : SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
+        if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
+            *error = *userReason; // the server's own words would be of the check's division
+        }
+        if (!lost) {
+            return CommitOutcome::Refused;
+        }
         // The connection broke with the save sent: the server may have committed it (a
         // cluster's primary stopped after its standby had the commit). The store, reached
         // again, tells which.
         const CommitOutcome found = FindLostCommit(request, current);
         if (found != CommitOutcome::Refused) {
-            return found;
+            error->clear();
+            userReason->clear();
         }
-    }
-    if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
-        *error = Reason(result.get());
-        *userReason = PQstatus(connection_.get()) != CONNECTION_OK
-                          ? "the connection to the store's server was lost"
-                          : SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
-        if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
-            *error = *userReason; // the server's own words would be of the check's division
-        }
-        return CommitOutcome::Refused;
+        return found;
     }
     const PGresult* row = result.get();
     if (pg::Value(row, 0, 0) == "t") {
