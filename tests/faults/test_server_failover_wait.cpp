@@ -20,8 +20,8 @@ namespace {
 
 struct WaitCase {
     const char* name;
-    const char* query; // the URI's parameters beside target_session_attrs
-    int waitSeconds;   // what the box says, and how long OK waits at least
+    const char* query;     // the URI's parameters beside target_session_attrs
+    int waitSeconds;       // what the box says, and how long OK waits at least
     int serverBackAfterMs; // the server started again after so long; never when negative
 };
 

@@ -185,10 +185,13 @@ void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* r
     }
 }
 
+std::string SessionSettings(bool readOnly);
+
 class ServerEngine final : public Engine {
 public:
-    ServerEngine(pg::Connection connection, std::string label, pg::ParsedOptions location)
-        : connection_(std::move(connection)), label_(std::move(label)),
+    ServerEngine(pg::Connection connection, std::string label, pg::ParsedOptions location,
+                 bool readOnly)
+        : connection_(std::move(connection)), label_(std::move(label)), readOnly_(readOnly),
           location_(std::move(location)), failoverWait_(pg::FailoverWaitSeconds(location_.get())) {}
 
     std::string Label() const override { return label_; }
@@ -272,12 +275,20 @@ private:
         for (;;) {
             PQreset(connection_.get());
             if (PQstatus(connection_.get()) == CONNECTION_OK) {
-                return true;
+                return RestoreSession();
             }
             if (!PauseBefore(deadline)) {
                 return false;
             }
         }
+    }
+
+    // A reopened connection is a new session of the server: the settings of the one it
+    // replaces are set again. False when the connection is lost again.
+    bool RestoreSession() {
+        CountServerRoundTrip();
+        const Result set(PQexec(connection_.get(), SessionSettings(readOnly_).c_str()));
+        return PQstatus(connection_.get()) == CONNECTION_OK;
     }
 
     // Runs a statement; one that starts a piece of work (`starts`) first reopens a lost
@@ -321,6 +332,7 @@ private:
 
     pg::Connection connection_;
     std::string label_;
+    bool readOnly_ = false;
     // libpq's parse of the store's location, by which its texts are filtered.
     pg::ParsedOptions location_;
     // How long a lost connection is tried again (pg::FailoverWaitSeconds).
@@ -682,15 +694,18 @@ SchemaFound CompareWithMade(const PGresult* rows) {
     return found;
 }
 
+// The session's own settings: a save waits for another one's lock as long as a store
+// file waits for its writer; a store opened to be read only writes nothing.
+std::string SessionSettings(bool readOnly) {
+    return "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
+           (readOnly ? "SET default_transaction_read_only = on; " : "");
+}
+
 // Checks that the database holds a store of ours of a version we read, or (when
 // `create`) holds none and makes one. The session's settings go in the same round trip.
 bool PrepareSchema(PGconn* connection, const std::string& label, OpenMode mode, bool* created,
                    std::string* error, KvStoreOpenRefusal* refusal) {
-    const bool readOnly = mode == OpenMode::ReadOnly;
-    // A save waits for another one's lock as long as a store file waits for its writer.
-    const std::string settings = "SET lock_timeout = " + std::to_string(BusyTimeout()) + "; " +
-                                 (readOnly ? "SET default_transaction_read_only = on; " : "") +
-                                 pg::InspectSchemaSql;
+    const std::string settings = SessionSettings(mode == OpenMode::ReadOnly) + pg::InspectSchemaSql;
     CountServerRoundTrip();
     const Result inspect(PQexec(connection, settings.c_str()));
     if (!pg::Succeeded(inspect.get())) {
@@ -821,7 +836,8 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
         *refusal = KvStoreOpenRefusal::Unusable;
     }
     *refusal = KvStoreOpenRefusal::None;
-    return std::make_shared<ServerEngine>(std::move(connection), label, std::move(location));
+    return std::make_shared<ServerEngine>(std::move(connection), label, std::move(location),
+                                          mode == OpenMode::ReadOnly);
 }
 
 } // namespace
