@@ -62,7 +62,8 @@ struct Attempt {
     bool opened = false;  // the dialog opened (the store was reached at the start)
     bool endedOk = false; // the transcript ends with "end: IDOK"
     std::vector<std::string> boxes;
-    std::string error; // the program's standard error when the dialog did not open
+    int exitCode = -1;
+    std::string error; // the program's standard error
 };
 
 std::string SaveScript(long mark) {
@@ -86,9 +87,8 @@ Attempt ReadTranscript(Attempt attempt, const ProgramResult& run) {
             attempt.endedOk = true;
         }
     }
-    if (!attempt.opened) {
-        attempt.error = run.err;
-    }
+    attempt.exitCode = run.exitCode;
+    attempt.error = run.err;
     return attempt;
 }
 
@@ -123,7 +123,7 @@ bool OneSaveOrNone(const std::vector<long>& marks) {
     return noneSaved || oneSave;
 }
 
-TEST(ServerFailover, EverySaveTheDialogEndedWithOkIsOnThePromotedStandby) {
+TEST(ClusterFailover, EverySaveTheDialogEndedWithOkIsOnThePromotedStandby) {
     const int seconds = SavingSeconds();
     PgCluster cluster;
     ASSERT_TRUE(cluster.ok());
@@ -197,6 +197,9 @@ TEST(ServerFailover, EverySaveTheDialogEndedWithOkIsOnThePromotedStandby) {
             ++openFailures[said];
             continue;
         }
+        // A dialog that ran ends the program with 0, stored or not (a sanitizer's finding
+        // ends it otherwise).
+        EXPECT_EQ(attempt.exitCode, 0) << attempt.object << ": " << attempt.error;
         bool refusedBox = false;
         for (const std::string& box : attempt.boxes) {
             ++boxTexts[box];
