@@ -146,6 +146,7 @@ TEST(ClusterFailover, EverySaveTheDialogEndedWithOkIsOnThePromotedStandby) {
     std::mutex attemptsGuard;
     std::vector<Attempt> attempts;
     std::vector<std::thread> users;
+    users.reserve(Users);
     for (int user = 0; user < Users; ++user) {
         users.emplace_back([&, user] {
             long own = 0;

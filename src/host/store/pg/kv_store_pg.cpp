@@ -403,15 +403,15 @@ bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainSta
     return true;
 }
 
-namespace {
-
 // True when the object's own rows (depth 0 of `state`) hold every write of `writes`: its
 // values, and none of the names it removes.
 bool HoldsWrites(const ChainState& state, const PendingWrites& writes) {
     for (const auto& [name, value] : writes) {
+        const std::string& written = name;
         const auto row =
-            std::find_if(state.rows.begin(), state.rows.end(),
-                         [&](const HeldRow& held) { return held.depth == 0 && held.name == name; });
+            std::find_if(state.rows.begin(), state.rows.end(), [&](const HeldRow& held) {
+                return held.depth == 0 && held.name == written;
+            });
         if (!value || row == state.rows.end()) {
             if (value.has_value() != (row != state.rows.end())) {
                 return false;
@@ -429,8 +429,6 @@ bool HoldsWrites(const ChainState& state, const PendingWrites& writes) {
     }
     return true;
 }
-
-} // namespace
 
 CommitOutcome ServerEngine::FindLostCommit(const CommitRequest& request,
                                            std::vector<RevisionMark>* current) {
