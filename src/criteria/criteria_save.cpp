@@ -36,6 +36,10 @@ CriteriaOutcome CriteriaBinding::Save() {
         // object may well be there, and OK may be pressed again.
         outcome.kind = CriteriaOutcome::Kind::StoreRefused;
         outcome.reason = StoreUnreachableReason;
+        if (const int waited = KvStore_FailoverWaitSeconds(); waited > 0) {
+            outcome.reason += " (its servers were tried for " + std::to_string(waited) +
+                              " seconds and none took the save)";
+        }
         return outcome;
     }
     if (!object->IsValid() || !object->Exists()) {

@@ -2,124 +2,28 @@
 // Starting, stopping and using the tests' own PostgreSQL server.
 #include "support/test_server.h"
 
+#include "support/pg_cluster_programs.h"
 #include "support/pgbouncer.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <vector>
 
 namespace {
 
-// The user and group the server runs as when the tests run as root ("nobody").
-constexpr uid_t ServerUser = 65534;
-constexpr gid_t ServerGroup = 65534;
-constexpr const char* SuperUser = "tolvex";
-
-// 32 hex digits from the kernel's random source.
-std::string RandomPassword() {
-    std::ifstream random("/dev/urandom", std::ios::binary);
-    unsigned char bytes[16] = {};
-    random.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string password;
-    for (unsigned char byte : bytes) {
-        password += Digits[byte >> 4];
-        password += Digits[byte & 0xF];
-    }
-    return password;
-}
-
-// The folder of the server's programs: TOLVEX_PG_BIN, else the newest installed.
-std::string ServerPrograms() {
-    if (const char* configured = std::getenv("TOLVEX_PG_BIN")) {
-        return configured;
-    }
-    std::string best;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/postgresql", ignored)) {
-        const std::string bin = entry.path().string() + "/bin";
-        if (std::filesystem::exists(bin + "/initdb") && bin > best) {
-            best = bin;
-        }
-    }
-    return best;
-}
-
-// Runs a program of the server with `args`, as the server's user; its output goes to
-// `log`. The exit code, or -1.
-int RunServerProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& log) {
-    const std::string path = ServerPrograms() + "/" + program;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        return -1;
-    }
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(ServerGroup) != 0 || ::setuid(ServerUser) != 0)) {
-            ::_exit(125);
-        }
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        if (out >= 0) {
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-        }
-        const int in = ::open("/dev/null", O_RDONLY);
-        ::dup2(in, STDIN_FILENO);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(path.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A loopback port no one listens on now.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
-
-std::string MakeServerFolder() {
-    char pattern[] = "/tmp/tolvex-pg-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) {
-        return {};
-    }
-    if (::geteuid() == 0 && ::chown(made, ServerUser, ServerGroup) != 0) {
-        return {};
-    }
-    return made;
-}
+using pgtest::FreePort;
+using pgtest::MakeServerFolder;
+using pgtest::RandomPassword;
+using pgtest::RunServerProgram;
+using pgtest::ServerGroup;
+using pgtest::ServerUser;
+using pgtest::SuperUser;
 
 struct ConnectionFinisher {
     void operator()(PGconn* connection) const { PQfinish(connection); }

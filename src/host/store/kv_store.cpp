@@ -98,6 +98,11 @@ bool KvStore_IsOpen() {
     return kvstore::CurrentEngine() != nullptr;
 }
 
+int KvStore_FailoverWaitSeconds() {
+    const std::shared_ptr<Engine> store = kvstore::CurrentEngine();
+    return store ? store->FailoverWaitSeconds() : 0;
+}
+
 std::string KvStore_Path() {
     const std::shared_ptr<Engine> store = kvstore::CurrentEngine();
     return store ? store->Label() : std::string();

@@ -144,6 +144,10 @@ public:
 
     // How messages name the store: its file, or its URI with any password masked.
     virtual std::string Label() const = 0;
+    // How long, in seconds, the engine goes on trying to reach a store it lost (a
+    // cluster of servers failing over) before a piece of work is refused; 0 when it
+    // tries once.
+    virtual int FailoverWaitSeconds() const { return 0; }
     virtual void SetBusyTimeout(int milliseconds) = 0;
 
     // Looks the object and its chain up (at most KvStore_MaxAncestors ancestors, ending

@@ -61,6 +61,10 @@ void KvStore_Close();
 unsigned long long KvStore_ServerRoundTrips();
 // True while a store is open.
 bool KvStore_IsOpen();
+// How many seconds the open store goes on trying to reach its servers when it lost them
+// (a cluster failing over) before it refuses a load or a save; 0 when it tries once (a
+// file, one server) or none is open.
+int KvStore_FailoverWaitSeconds();
 // The path of the open store, or its URI with any password masked; empty when none.
 std::string KvStore_Path();
 // Sets how long (milliseconds) the store waits for another writer, for the open store

@@ -68,7 +68,7 @@ std::string ServerAddress(PGconn* connection) {
 
 // Why a connection failed, in one line: where it went, libpq's reason, and what to check.
 std::string ConnectFailure(PGconn* connection, const std::string& label,
-                           const PQconninfoOption* parsed) {
+                           const PQconninfoOption* parsed, int failoverWait) {
     const std::string reason =
         pg::FilteredLibpqText(pg::OneLine(PQerrorMessage(connection)), parsed);
     std::string advice;
@@ -86,14 +86,30 @@ std::string ConnectFailure(PGconn* connection, const std::string& label,
     } else {
         advice = "check that the server runs and accepts connections at that host and port";
     }
+    const std::string tried =
+        failoverWait > 0 ? ", its hosts for " + std::to_string(failoverWait) + " seconds" : "";
     return "cannot connect to the store server " + label + " (tried " + ServerAddress(connection) +
-           "): " + reason + "; " + advice;
+           tried + "): " + reason + "; " + advice;
 }
 
 // "5 seconds", or "1500 ms", for a wait in milliseconds.
 std::string WaitText(int milliseconds) {
     return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + " seconds"
                                     : std::to_string(milliseconds) + " ms";
+}
+
+// Opens a connection to the location; a location of several hosts is tried again and
+// again, for at most `waitSeconds`, until one of them takes the session it asks for (a
+// cluster failing over). A refused password is not tried again.
+pg::Connection ConnectWithinWait(const pg::ConnectOptions& options, int waitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+    for (;;) {
+        pg::Connection connection(PQconnectdbParams(options.keywords(), options.values(), 0));
+        if (!connection || PQstatus(connection.get()) == CONNECTION_OK ||
+            PQconnectionNeedsPassword(connection.get()) != 0 || !pg::PauseBeforeRetry(deadline)) {
+            return connection;
+        }
+    }
 }
 
 // SQLSTATE codes the engine tells users about in their words.
@@ -179,9 +195,11 @@ void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* r
 class ServerEngine final : public Engine {
 public:
     ServerEngine(pg::Session session, std::string label, pg::ParsedOptions location)
-        : session_(std::move(session)), label_(std::move(label)), location_(std::move(location)) {}
+        : session_(std::move(session)), label_(std::move(label)), location_(std::move(location)),
+          failoverWait_(pg::FailoverWaitSeconds(location_.get())) {}
 
     std::string Label() const override { return label_; }
+    int FailoverWaitSeconds() const override { return failoverWait_; }
     // How long a save waits for another one's lock on the same object.
     void SetBusyTimeout(int milliseconds) override {
         if (Reconnect()) {
@@ -261,7 +279,10 @@ public:
 private:
     // A connection lost since the last statement is reopened before a new piece of work
     // starts (never inside one). False when it cannot be.
-    bool Reconnect() { return session_.connected() || session_.Reopen(); }
+    // Where the location lists several hosts, their cluster may be failing over: the
+    // hosts are tried again and again until one takes a writable session, for at most
+    // the failover wait.
+    bool Reconnect() { return session_.connected() || session_.Reopen(failoverWait_); }
 
     // Runs a statement; one that starts a piece of work (`starts`) first reopens a lost
     // connection, and is sent once more on a reopened one when the server had closed the
@@ -279,8 +300,11 @@ private:
 
     std::string Reason(const PGresult* result) const {
         if (!session_.connected() && result == nullptr) {
+            const std::string tried = failoverWait_ > 0 ? " in " + std::to_string(failoverWait_) +
+                                                              " seconds of trying its hosts"
+                                                        : std::string();
             return pg::FilteredLibpqText(
-                "the connection to the server is lost and could not be reopened (" +
+                "the connection to the server is lost and could not be reopened" + tried + " (" +
                     pg::OneLine(PQerrorMessage(session_.get())) + ")",
                 location_.get());
         }
@@ -303,6 +327,8 @@ private:
     std::string label_;
     // libpq's parse of the store's location, by which its texts are filtered.
     pg::ParsedOptions location_;
+    // How long a lost connection is tried again (pg::FailoverWaitSeconds).
+    int failoverWait_ = 0;
 };
 
 Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
@@ -446,9 +472,7 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
     }
     if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
         *error = Reason(result.get());
-        *userReason = !session_.connected()
-                          ? "the connection to the store's server was lost"
-                          : SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
+        *userReason = SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
         if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
             *error = *userReason; // the server's own words would be of the check's division
         }
@@ -779,23 +803,37 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
         return nullptr;
     }
     const pg::ConnectOptions options(location.get(), split.pooling);
-    pg::Connection connection(PQconnectdbParams(options.keywords(), options.values(), 0));
-    if (!connection) {
-        *error = "cannot connect to the store server " + label + ": out of memory";
-        return nullptr;
+    const int failoverWait = pg::FailoverWaitSeconds(location.get());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(failoverWait);
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+        pg::Connection connection =
+            ConnectWithinWait(options, std::max(0, static_cast<int>(left.count())));
+        if (!connection) {
+            *error = "cannot connect to the store server " + label + ": out of memory";
+            return nullptr;
+        }
+        if (PQstatus(connection.get()) != CONNECTION_OK) {
+            *error = ConnectFailure(connection.get(), label, location.get(), failoverWait);
+            return nullptr;
+        }
+        pg::Session session(std::move(connection), split.pooling, mode == OpenMode::ReadOnly,
+                            BusyTimeout());
+        if (PrepareSchema(session, label, mode, created, error, refusal)) {
+            *refusal = KvStoreOpenRefusal::None;
+            return std::make_shared<ServerEngine>(std::move(session), label, std::move(location));
+        }
+        // A server that went away while the store was being checked (a cluster's primary
+        // stopped) is given up for the next writable host within the wait; a store being
+        // made is not made twice.
+        if (session.connected() || mode == OpenMode::New ||
+            std::chrono::steady_clock::now() >= deadline) {
+            *error = pg::FilteredLibpqText(*error, location.get());
+            return nullptr;
+        }
+        *refusal = KvStoreOpenRefusal::Unusable;
     }
-    if (PQstatus(connection.get()) != CONNECTION_OK) {
-        *error = ConnectFailure(connection.get(), label, location.get());
-        return nullptr;
-    }
-    pg::Session session(std::move(connection), split.pooling, mode == OpenMode::ReadOnly,
-                        BusyTimeout());
-    if (!PrepareSchema(session, label, mode, created, error, refusal)) {
-        *error = pg::FilteredLibpqText(*error, location.get());
-        return nullptr;
-    }
-    *refusal = KvStoreOpenRefusal::None;
-    return std::make_shared<ServerEngine>(std::move(session), label, std::move(location));
 }
 
 } // namespace

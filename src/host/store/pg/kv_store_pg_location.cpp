@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 namespace kvstore::pg {
 namespace {
@@ -225,6 +227,33 @@ ConnectOptions::ConnectOptions(const PQconninfoOption* parsed, Pooling pooling) 
     }
     keywordPointers_.push_back(nullptr);
     valuePointers_.push_back(nullptr);
+}
+
+int FailoverWaitSeconds(const PQconninfoOption* parsed) {
+    std::optional<std::string> hosts = OptionValue(parsed, "host");
+    if (!hosts) {
+        hosts = OptionValue(parsed, "hostaddr");
+    }
+    const std::size_t hostCount = hosts ? CommaList(*hosts).size() : 1;
+    if (hostCount < 2) {
+        return 0;
+    }
+    std::optional<std::string> timeout = OptionValue(parsed, "connect_timeout");
+    const char* environmentTimeout = std::getenv("PGCONNECT_TIMEOUT");
+    if (!timeout && environmentTimeout != nullptr && *environmentTimeout != '\0') {
+        timeout = environmentTimeout;
+    }
+    const std::string text = timeout.value_or(DefaultConnectTimeoutSeconds);
+    int seconds = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (failed != std::errc() || end != text.data() + text.size() || seconds <= 0) {
+        // No timeout (0), or one libpq does not read: the default bound all the same, so
+        // that the wait ends.
+        std::from_chars(DefaultConnectTimeoutSeconds,
+                        DefaultConnectTimeoutSeconds + std::strlen(DefaultConnectTimeoutSeconds),
+                        seconds);
+    }
+    return std::max(seconds, 2) * static_cast<int>(hostCount);
 }
 
 std::string FilteredLibpqText(std::string text, const PQconninfoOption* parsed) {

@@ -67,6 +67,13 @@ private:
     std::vector<const char*> valuePointers_;
 };
 
+// How long a connection goes on trying the hosts of a location that lists more than one
+// (a cluster failing over: its primary gone, a standby not yet promoted) before it gives
+// up: each host's connect timeout (the URI's connect_timeout, else PGCONNECT_TIMEOUT,
+// else DefaultConnectTimeoutSeconds; 2 at least, as libpq waits), once per host. 0 for a
+// location of one host, where there is nothing to wait for.
+int FailoverWaitSeconds(const PQconninfoOption* parsed);
+
 // A host name as messages show it: a name that holds '@' (the rest of a password that held
 // one, which libpq took for the start of the host) shows what follows the last '@' alone.
 std::string ShownHost(std::string_view host);

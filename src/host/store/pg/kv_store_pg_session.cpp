@@ -3,6 +3,8 @@
 // transaction's own settings through a pooler in transaction mode; one round trip each.
 #include "host/store/pg/kv_store_pg_session.h"
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "host/store/kv_store_engine.h"
@@ -135,11 +137,26 @@ void Session::SetLockTimeout(int milliseconds) {
     (void)result; // a lost connection reports itself at the next piece of work
 }
 
-bool Session::Reopen() {
-    prepared_.clear();
-    PQreset(connection_.get());
-    if (!connected()) {
+bool PauseBeforeRetry(std::chrono::steady_clock::time_point deadline) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
         return false;
+    }
+    constexpr auto RetryPause = std::chrono::milliseconds(250);
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(RetryPause, deadline - now));
+    return true;
+}
+
+bool Session::Reopen(int waitSeconds) {
+    prepared_.clear();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+    PQreset(connection_.get());
+    while (!connected()) {
+        if (!PauseBeforeRetry(deadline)) {
+            return false;
+        }
+        PQreset(connection_.get());
     }
     if (pooling_ == Pooling::Transaction) {
         return true;

@@ -6,6 +6,7 @@
 // prepared statement nor a setting outlives a transaction there.
 #pragma once
 
+#include <chrono>
 #include <set>
 #include <string>
 
@@ -19,6 +20,10 @@ struct Statement {
     const char* name;
     const char* sql;
 };
+
+// Waits before the next round of a location's hosts (a quarter of a second), never past
+// `deadline`; false when the deadline has come.
+bool PauseBeforeRetry(std::chrono::steady_clock::time_point deadline);
 
 class Session {
 public:
@@ -37,8 +42,9 @@ public:
     void SetLockTimeout(int milliseconds);
 
     // Reopens a lost connection (the statements prepared on it are gone, the session's
-    // settings are made again). False when it cannot be.
-    bool Reopen();
+    // settings are made again), trying again for at most `waitSeconds` (a cluster failing
+    // over to its standby). False when it cannot be.
+    bool Reopen(int waitSeconds);
 
     // The settings a transaction starts with as SQL of its own ("SET LOCAL ...; "):
     // through a pooler, what a session of our own would have been given at its start;
