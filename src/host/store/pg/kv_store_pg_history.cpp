@@ -82,11 +82,11 @@ std::vector<ObjectHistory> HistoriesOf(const PGresult* rows) {
         if (histories.empty() || Integer(rows, row, 0) != objectId) {
             objectId = Integer(rows, row, 0);
             changeId = 0;
-            histories.push_back(ObjectHistory{
-                ObjectKey{static_cast<unsigned long>(Integer(rows, row, 1)), Value(rows, row, 2),
-                          Value(rows, row, 3)},
-                Value(rows, row, 4),
-                {}});
+            histories.push_back(
+                ObjectHistory{ObjectKey{static_cast<unsigned long>(Integer(rows, row, 1)),
+                                        Value(rows, row, 2), Value(rows, row, 3)},
+                              Value(rows, row, 4),
+                              {}});
         }
         ObjectHistory& history = histories.back();
         if (IsNull(rows, row, 5)) {
@@ -108,8 +108,9 @@ std::vector<ObjectHistory> HistoriesOf(const PGresult* rows) {
             history.records.push_back(std::move(record));
         }
         if (!IsNull(rows, row, 15)) {
-            history.records.back().changes.push_back(ChangedValue{
-                Value(rows, row, 15), ChangedValueAt(rows, row, 16), ChangedValueAt(rows, row, 20)});
+            history.records.back().changes.push_back(ChangedValue{Value(rows, row, 15),
+                                                                  ChangedValueAt(rows, row, 16),
+                                                                  ChangedValueAt(rows, row, 20)});
         }
     }
     return histories;

@@ -12,14 +12,14 @@ namespace kvstore::pg {
 
 // Each record of the objects chosen with each attribute it changed, the object's row
 // alone for one without a record.
-#define TOLVEX_PG_HISTORY_SQL(WHERE, ORDER) \
-    "SELECT o.id, o.user_instance, o.name, o.scope, o.history_head, c.id, c.revision, c.kind," \
-    " c.what, c.time_ms, c.who, c.program, c.version, c.previous_hash, c.hash, a.name," \
-    " a.before_kind, a.before_number, a.before_units, a.before_text, a.after_kind," \
-    " a.after_number, a.after_units, a.after_text" \
-    " FROM tolvex.objects o LEFT JOIN tolvex.changes c ON c.object_id = o.id" \
-    " LEFT JOIN tolvex.change_attributes a ON a.change_id = c.id WHERE " WHERE \
-    " ORDER BY " ORDER ", a.name COLLATE \"C\""
+#define TOLVEX_PG_HISTORY_SQL(WHERE, ORDER)                                                        \
+    "SELECT o.id, o.user_instance, o.name, o.scope, o.history_head, c.id, c.revision, c.kind,"     \
+    " c.what, c.time_ms, c.who, c.program, c.version, c.previous_hash, c.hash, a.name,"            \
+    " a.before_kind, a.before_number, a.before_units, a.before_text, a.after_kind,"                \
+    " a.after_number, a.after_units, a.after_text"                                                 \
+    " FROM tolvex.objects o LEFT JOIN tolvex.changes c ON c.object_id = o.id"                      \
+    " LEFT JOIN tolvex.change_attributes a ON a.change_id = c.id WHERE " WHERE " ORDER BY " ORDER  \
+    ", a.name COLLATE \"C\""
 // The object's history ($1 user instance, $2 name, $3 scope).
 inline constexpr const char* ObjectHistorySql = TOLVEX_PG_HISTORY_SQL(
     "o.user_instance = $1::bigint AND o.name = $2 AND o.scope = $3", "c.revision");
