@@ -2,6 +2,9 @@
 // The server floor's two statements, prepared once on its connection.
 #include "server_floor.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 std::string TextArray(const std::vector<std::string>& values) {
@@ -48,18 +51,35 @@ constexpr const char* LoadSql =
     "  WHERE h.object_id = c.id OFFSET 0) a ON true ORDER BY c.depth";
 
 // The save: the revisions of the chain checked ($3 ids, $4 revisions), the object's
-// revision advanced and the values put, in one statement.
+// revision and history head ($7) advanced and the values put, with the change record the
+// store writes: a row in changes and one per changed value ($8 names, $9 texts), in one
+// statement. The floor's records take revisions below zero, so that they never meet the
+// store's own (which count up from the object's revision); their hashes are not real ones.
 constexpr const char* SaveSql =
-    "WITH target AS (UPDATE tolvex.objects SET revision = revision + 1"
+    "WITH target AS (UPDATE tolvex.objects SET revision = revision + 1, history_head = $7::text"
     "  WHERE user_instance = 1 AND name = $1::text AND scope = $2::text"
     "   AND NOT EXISTS (SELECT 1 FROM unnest($3::bigint[], $4::bigint[]) AS e (id, revision)"
     "    LEFT JOIN tolvex.objects o ON o.id = e.id WHERE o.revision IS DISTINCT FROM e.revision)"
-    "  RETURNING id)"
-    " INSERT INTO tolvex.attributes (object_id, name, kind, units, text)"
-    " SELECT target.id, v.name, 'text', '', v.text FROM target,"
-    "  unnest($5::text[], $6::text[]) AS v (name, text)"
-    " ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
-    "  number = NULL, units = excluded.units, text = excluded.text";
+    "  RETURNING id),"
+    " put AS (INSERT INTO tolvex.attributes (object_id, name, kind, units, text)"
+    "  SELECT target.id, v.name, 'text', '', v.text FROM target,"
+    "   unnest($5::text[], $6::text[]) AS v (name, text)"
+    "  ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
+    "   number = NULL, units = excluded.units, text = excluded.text RETURNING 1),"
+    " change AS (INSERT INTO tolvex.changes (object_id, revision, kind, what, time_ms, program,"
+    "   version, previous_hash, hash)"
+    "  SELECT t.id, coalesce((SELECT min(c.revision) FROM tolvex.changes c"
+    "   WHERE c.object_id = t.id), 0) - 1, 'pressure', 'save', 0, 'tolvex_bench', '1', $7::text,"
+    "   $7::text FROM target t RETURNING id)"
+    " INSERT INTO tolvex.change_attributes (change_id, name, before_kind, before_units,"
+    "  before_text, after_kind, after_units, after_text)"
+    " SELECT change.id, v.name, 'text', '', v.text, 'text', '', v.text FROM change,"
+    "  unnest($8::text[], $9::text[]) AS v (name, text)";
+
+// A hash's length of hex, as the store's head and records hold.
+const std::string FloorHash(64, 'f');
+// An edit of a limit changes two values: it and the neighbouring limit.
+constexpr std::size_t ChangedByAnEdit = 2;
 
 } // namespace
 
@@ -102,9 +122,16 @@ bool ServerFloor::Save(const std::string& object, const std::string& scope, cons
         names.push_back(name);
         texts.push_back(text);
     }
+    const std::vector<std::string> changedNames(
+        names.begin(),
+        names.begin() + static_cast<std::ptrdiff_t>(std::min(ChangedByAnEdit, names.size())));
+    const std::vector<std::string> changedTexts(
+        texts.begin(),
+        texts.begin() + static_cast<std::ptrdiff_t>(std::min(ChangedByAnEdit, texts.size())));
     const Result result = RunPrepared(connection_.get(), "floor_save",
                                       {object, scope, TextArray(ids_), TextArray(revisions_),
-                                       TextArray(names), TextArray(texts)});
+                                       TextArray(names), TextArray(texts), FloorHash,
+                                       TextArray(changedNames), TextArray(changedTexts)});
     const bool stored = PQresultStatus(result.get()) == PGRES_COMMAND_OK &&
                         std::string(PQcmdTuples(result.get())) != "0";
     if (stored && !revisions_.empty()) {

@@ -2,8 +2,8 @@
 // The floor under the criteria dialog on a server: the same work straight through libpq,
 // the best way: each of its two statements prepared once, one round trip each (the load
 // walks the chain and looks each object's attributes up by key; the save checks the
-// chain's revisions that the last load read, advances the object's and puts the values),
-// on a connection of its own to the same database.
+// chain's revisions that the last load read, advances the object's, puts the values and
+// writes the change record the store writes), on a connection of its own to the same database.
 #pragma once
 
 #include <libpq-fe.h>

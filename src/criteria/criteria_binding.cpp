@@ -11,11 +11,14 @@ bool IsEditedOrOwn(std::uint64_t data) {
 }
 } // namespace
 
-std::unique_ptr<CkvGenericObject> CriteriaBinding::OpenCriteriaObject() const {
+const char* CriteriaBinding::StoreScope() const {
     const CkvString& scope = objectRef.objectScope;
-    const char* scopeText = (scope.IsEmpty() || scope.IsBlank()) ? FallbackScope : scope.Text();
+    return (scope.IsEmpty() || scope.IsBlank()) ? FallbackScope : scope.Text();
+}
+
+std::unique_ptr<CkvGenericObject> CriteriaBinding::OpenCriteriaObject() const {
     return std::make_unique<CkvGenericObject>(objectRef.userInstance, objectRef.objectName.Text(),
-                                              scopeText, 0, nullptr, 0);
+                                              StoreScope(), 0, nullptr, 0);
 }
 
 int CriteriaBinding::HasEditedCells() const {

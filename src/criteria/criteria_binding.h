@@ -48,6 +48,8 @@ public:
     // The object-store handle for the object reference; the scope "Design Criteria"
     // stands in for an empty or blank scope.
     std::unique_ptr<CkvGenericObject> OpenCriteriaObject() const;
+    // The scope the store keeps the object under: the reference's, or "Design Criteria".
+    const char* StoreScope() const;
 
     // The three operations show nothing: `outcome`, when not null, says how each ended,
     // for the dialog that tells the user (dialogs/save_refusal.h).

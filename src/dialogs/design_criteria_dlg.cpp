@@ -184,7 +184,11 @@ template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnDelete() {
 }
 
 template <CriteriaKind Kind> void CDesignCriteriaDlg<Kind>::OnPrint() {
-    PrintCriteriaGrid(*this, grid, binding.objectRef.objectName, binding.objectRef.objectScope);
+    // Edits the grid holds that no save has stored (an entry still being typed is not in
+    // the grid, nor printed).
+    const bool edited = grid != nullptr && grid->CellsChangedSinceFill();
+    PrintCriteriaGrid(*this, grid, binding.objectRef.objectName, binding.objectRef.objectScope,
+                      CriteriaStandingParts(binding, edited));
 }
 
 template class CDesignCriteriaDlg<CriteriaKind::Pressure>;

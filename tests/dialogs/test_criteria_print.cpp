@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Printing from a criteria dialog: the title from the current project, scenario and
-// caption, the printout's texts, and what printing leaves alone.
+// caption, the printout's texts, the footer's revision and history head of the table
+// loaded, and what printing leaves alone.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "dialog_test_support.h"
 #include "dialogs/criteria_print.h"
@@ -9,6 +12,7 @@
 #include "dialogs/dialog_ids.h"
 #include "host/report/grid_report.h"
 #include "host/report/grid_report_test_hooks.h"
+#include "host/store/kv_history.h"
 #include "pdf_text.h"
 #include <tolvex/host/store/kv_store.h>
 
@@ -148,6 +152,76 @@ TEST_F(CriteriaPrint, TheCellBeingEditedIsNeitherCommittedNorPrinted) {
     EXPECT_EQ(text.find("77"), std::string::npos) << text;
     EXPECT_NE(text.find("10.000000"), std::string::npos) << text;
 }
+
+// ---- what the printed table stands at ----------------------------------------------------
+
+class PrintedStanding;
+
+struct StandingCase {
+    const char* name;
+    std::function<void(PrintedStanding&)> beforePrint; // null for nothing
+    bool edited;                                       // "edited, not stored" in the footer
+    friend void PrintTo(const StandingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PrintedStanding : public CriteriaPrint, public testing::WithParamInterface<StandingCase> {
+public:
+    using CriteriaPrint::store;
+    using CriteriaPrint::StoreCriteria;
+    using CriteriaPrint::user;
+};
+
+// The newest change of V-1: its revision and hash.
+KvChangeEntry NewestChangeOfV1() {
+    std::vector<KvChangeEntry> changes;
+    std::string head;
+    std::string error;
+    EXPECT_TRUE(KvStore_ReadHistory(1, "V-1", DefaultScope, &changes, &head, &error)) << error;
+    return changes.empty() ? KvChangeEntry{} : changes.back();
+}
+
+TEST_P(PrintedStanding, FooterNamesTheRevisionLoadedItsHeadAndUnstoredEdits) {
+    StoreCriteria("V-1", CriteriaKind::Pressure, StoredFiveRanges());
+    const KvChangeEntry loaded = NewestChangeOfV1();
+    ASSERT_FALSE(loaded.hash.empty());
+    if (GetParam().beforePrint) {
+        GetParam().beforePrint(*this);
+    }
+    user.Click(PrintButtonId).Click(IDCANCEL);
+
+    EXPECT_EQ(Run(CriteriaKind::Pressure), IDCANCEL);
+
+    const std::vector<std::string> printouts = Printouts();
+    ASSERT_EQ(printouts.size(), 1u);
+    const std::string text = Squeezed(PdfText(printouts[0]));
+    const std::string standing = Squeezed("revision " + std::to_string(loaded.revision) +
+                                          ", head " + loaded.hash.substr(0, PrintedHeadDigits));
+    EXPECT_NE(text.find(standing), std::string::npos) << text;
+    // A short prefix, not the whole hash.
+    EXPECT_EQ(text.find(loaded.hash), std::string::npos) << text;
+    EXPECT_EQ(text.find(Squeezed("edited, not stored")) != std::string::npos, GetParam().edited)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Standings, PrintedStanding,
+    testing::Values(StandingCase{"AsLoaded", nullptr, false},
+                    StandingCase{"Edited",
+                                 [](PrintedStanding& test) { test.user.Edit(2, 3, "77"); }, true},
+                    // Another save while the dialog is open: the footer still names what
+                    // the dialog loaded.
+                    StandingCase{"SavedElsewhereSinceTheLoad",
+                                 [](PrintedStanding& printed) {
+                                     printed.user.Do([&printed](CDialog&) {
+                                         std::vector<StoredRange> ranges = StoredFiveRanges();
+                                         ranges[1].lower = "20";
+                                         ranges[0].upper = "20";
+                                         printed.StoreCriteria("V-1", CriteriaKind::Pressure,
+                                                               ranges);
+                                     });
+                                 },
+                                 false}),
+    [](const testing::TestParamInfo<StandingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CriteriaPrint, ADialogWithoutObjectSetsTheTitleAndPrintsNothing) {
     SetProject("P1", "Base");

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Sixteen processes saving the same objects of one store file for a bounded time, half of
-// them expecting the revisions their load saw (as the dialog's OK does) and half storing
-// over whatever others did (as Reset does), never refused: one change record per stored save, every
-// chain sound, and each record's values before are the values after of the record
-// before it (no save replaced values other than the ones its record names). The same
-// with sixteen dialogs for a minute: bench/concurrency.
+// Sixteen processes saving the same objects of one store (a file, or on the tests' server) for a
+// bounded time, half of them expecting the revisions their load saw (as the dialog's OK does) and
+// half storing over whatever others did (as Reset does), never refused: one change record per
+// stored save, every chain sound, and each record's values before are the values after of the
+// record before it (no save replaced values other than the ones its record names). The same with
+// sixteen dialogs for a minute: bench/concurrency.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -67,8 +67,10 @@ std::string ObjectName(int index) {
     ::_exit(0);
 }
 
-TEST(ConcurrentHistory, OneRecordPerStoredSaveEveryChainSoundAndUnbroken) {
-    TempStore store;
+class ConcurrentHistory : public ::testing::TestWithParam<StoreEngine> {};
+
+TEST_P(ConcurrentHistory, OneRecordPerStoredSaveEveryChainSoundAndUnbroken) {
+    TempStore store(GetParam());
     for (int index = 0; index < Objects; ++index) {
         store.AddObject(ObjectName(index));
     }
@@ -132,5 +134,9 @@ TEST(ConcurrentHistory, OneRecordPerStoredSaveEveryChainSoundAndUnbroken) {
     }
     EXPECT_EQ(records, stored);
 }
+
+// On a file and on the tests' server.
+INSTANTIATE_TEST_SUITE_P(Engines, ConcurrentHistory, ::testing::ValuesIn(BothEngines),
+                         EngineCaseName);
 
 } // namespace

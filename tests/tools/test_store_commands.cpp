@@ -146,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "",
                     "cannot open store {dir}/missing.db"},
-        // Refused before any connection, so no server is needed; the password masked.
+        // A server that is not there: said in one line, the password masked.
         CommandCase{"checkServer",
                     {"--store", "postgresql://eng:s3cret@127.0.0.1:1/plant", "store", "check"},
                     {},
                     1,
                     "",
-                    "tolvex-host: postgresql://eng:***@127.0.0.1:1/plant is a store on a server; "
-                    "'store check' checks store files only"},
+                    "tolvex-host: cannot connect to the store server "
+                    "postgresql://eng:***@127.0.0.1:1/plant"},
         CommandCase{
             "storeAlone", {"--store", "{store}", "store"}, {}, 2, "", "A subcommand is required"},
         CommandCase{"unknownCommand",

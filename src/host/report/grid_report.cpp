@@ -21,6 +21,7 @@ struct RunningService {
     bool repeatTitle = true;
     std::string objectName;
     std::string objectScope;
+    std::vector<std::string> footerParts;
     std::string lastPrintoutPath;
 };
 
@@ -117,6 +118,14 @@ int SetGridObject(CGXGridCore* /*grid*/, const char* objectName, const char* obj
     return 1;
 }
 
+int SetGridFooterParts(CGXGridCore* /*grid*/, std::vector<std::string> parts) {
+    if (!service) {
+        return 0;
+    }
+    service->footerParts = std::move(parts);
+    return 1;
+}
+
 int GRPrintPrintout(const Printout& printout) {
     if (!service) {
         SayServiceStopped();
@@ -131,6 +140,8 @@ int GRPrintPrintout(const Printout& printout) {
         if (std::string object = PrintoutObjectText(printout); !object.empty()) {
             footer->items.push_back(std::move(object));
         }
+        footer->items.insert(footer->items.end(), printout.footerParts.begin(),
+                             printout.footerParts.end());
     }
     const SavedPrintout saved = SavePrintoutPdf(printout, folder, footer);
     if (!saved.ok()) {
@@ -153,6 +164,7 @@ int PrintGrid(CGXGridCore* grid, int /*flags*/) {
     Printout printout = GRPrintoutOfGrid(*grid, service->title, service->repeatTitle);
     printout.objectName = service->objectName;
     printout.objectScope = service->objectScope;
+    printout.footerParts = service->footerParts;
     return GRPrintPrintout(printout);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/report/pdf_printout.h"
 
@@ -26,6 +27,10 @@ int SetGridHeader(CGXGridCore* grid, const char* text, int repeatOnEachPage);
 // title is kept; its name goes into the printout's file name, the name and scope into
 // the footer of every page. Refused (0) while the service is stopped.
 int SetGridObject(CGXGridCore* grid, const char* objectName, const char* objectScope);
+
+// Keeps the further parts of the footer of the next printout of a grid (after its
+// object), as the object is kept. Refused (0) while the service is stopped.
+int SetGridFooterParts(CGXGridCore* grid, std::vector<std::string> parts);
 
 // Prints the grid as it shows it: the title set before, the header row, the row labels
 // and every cell with its text, text colour and background, on as many pages as it

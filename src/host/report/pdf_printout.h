@@ -37,4 +37,7 @@ struct Printout {
     // no object): named in the file's name and in the footer of every page.
     std::string objectName;
     std::string objectScope;
+    // Further parts of the footer of every page, after the object: what the data shown
+    // stands at ("revision 4, head 3f2a9c1b7d04", "edited, not stored").
+    std::vector<std::string> footerParts;
 };

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The change record every commit leaves, in the object library on a real store file: what
-// it holds for numbers, texts and removals; the writer's change context; commits refused
-// (lost update, lock, read only) leaving none; a commit over a save made since its load
-// recording the values it replaced; the hash as an independent program computes it; and
-// a store from before the history, opened, upgraded in one step and said so once.
+// The change record every commit leaves, in the object library on a real store file (and,
+// where a server does it its own way, on the tests' server): what it holds for numbers,
+// texts and removals; the writer's change context; commits refused (lost update, lock,
+// read only) leaving none; a commit over a save made since its load recording the values
+// it replaced; the hash as an independent program computes it; and a store from before
+// the history, opened, upgraded in one step and said so once.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "host/store/kv_history.h"
 #include "support/run_program.h"
 #include "support/temp_store.h"
+#include "support/test_server.h"
 #include <tolvex/host/store/kv_object.h>
 #include <tolvex/host/store/kv_store.h>
 
@@ -46,6 +48,8 @@ void ExpectSound() {
 
 class ChangeRecords : public ::testing::Test {
 protected:
+    explicit ChangeRecords(StoreEngine engine = StoreEngine::File) : store(engine) {}
+
     void SetUp() override {
         store.AddObject("Vessel");
         store.SetNumber("Vessel", "pressure", 50.0, "PSIA");
@@ -53,6 +57,12 @@ protected:
         store.SetText("Vessel", "kept", "same");
     }
     TempStore store;
+};
+
+// The same on the tests' server.
+class ServerChangeRecords : public ChangeRecords {
+protected:
+    ServerChangeRecords() : ChangeRecords(StoreEngine::Server) {}
 };
 
 TEST_F(ChangeRecords, HoldEveryChangedValueBeforeAndAfterAndNoUnchangedOne) {
@@ -110,7 +120,9 @@ TEST_F(ChangeRecords, AnOuterContextNamesTheChangeAndNoneGivesASave) {
 
 // A commit that expects no revisions, over a save made since its load: its record holds
 // the values it replaced, not the ones it loaded, and the chain stays one line.
-TEST_F(ChangeRecords, CommitOverASaveSinceItsLoadRecordsTheValuesItReplaced) {
+// A commit that expects no revisions, over a save made since its load: its record is made
+// again on what is stored now.
+void ExpectCommitOverASaveSinceItsLoadRecordsTheValuesItReplaced() {
     CkvGenericObject late(1, "Vessel", DefaultScope, 0, nullptr, 0);
     {
         CkvGenericObject early(1, "Vessel", DefaultScope, 0, nullptr, 0);
@@ -125,7 +137,16 @@ TEST_F(ChangeRecords, CommitOverASaveSinceItsLoadRecordsTheValuesItReplaced) {
     EXPECT_EQ(note->before.text, "changed meanwhile");
     EXPECT_EQ(note->after.text, "last");
     EXPECT_EQ(changes.back().revision, changes[changes.size() - 2].revision + 1);
+    EXPECT_EQ(changes.back().previousHash, changes[changes.size() - 2].hash);
     ExpectSound();
+}
+
+TEST_F(ChangeRecords, CommitOverASaveSinceItsLoadRecordsTheValuesItReplaced) {
+    ExpectCommitOverASaveSinceItsLoadRecordsTheValuesItReplaced();
+}
+
+TEST_F(ServerChangeRecords, CommitOverASaveSinceItsLoadRecordsTheValuesItReplaced) {
+    ExpectCommitOverASaveSinceItsLoadRecordsTheValuesItReplaced();
 }
 
 // ---- commits refused leave no record ---------------------------------------------------
@@ -149,10 +170,8 @@ Refusal NothingMore(TempStore& /*store*/, CkvGenericObject& /*object*/) {
     return nullptr;
 }
 
-class RefusedCommit : public ChangeRecords, public ::testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(RefusedCommit, LeavesNoRecord) {
-    const RefusedCase& c = GetParam();
+// The case's refusal of a commit of one write: no record, the head as it was.
+void ExpectRefusedCommitLeavesNoRecord(TempStore& store, const RefusedCase& c) {
     std::string headBefore;
     std::size_t before = 0;
     {
@@ -174,31 +193,66 @@ TEST_P(RefusedCommit, LeavesNoRecord) {
     ExpectSound();
 }
 
+class RefusedCommit : public ChangeRecords, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedCommit, LeavesNoRecord) {
+    ExpectRefusedCommitLeavesNoRecord(store, GetParam());
+}
+
+Refusal SavedElsewhereSinceTheLoad(TempStore& store, CkvGenericObject& vessel) {
+    const CkvRevisions loaded = vessel.Revisions();
+    store.SetText("Vessel", "other", "saved elsewhere");
+    vessel.ExpectRevisions(loaded);
+    return nullptr;
+}
+
+Refusal OpenedReadOnly(TempStore& store) {
+    std::string error;
+    EXPECT_TRUE(KvStore_OpenReadOnly(store.path().c_str(), &error)) << error;
+    return nullptr;
+}
+
+class ServerRefusedCommit : public ServerChangeRecords,
+                            public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ServerRefusedCommit, LeavesNoRecord) {
+    ExpectRefusedCommitLeavesNoRecord(store, GetParam());
+}
+
+std::string RefusedCaseName(const ::testing::TestParamInfo<RefusedCase>& info) {
+    return info.param.name;
+}
+
+// A session of the server's that holds the object's row locked, as a save in progress does.
+Refusal ServerRowLocked(TempStore& store, CkvGenericObject&) {
+    KvStore_SetBusyTimeout(100);
+    auto holder =
+        std::make_shared<ServerSession>(TestServer::Shared(), TestServer::DatabaseOf(store.path()));
+    EXPECT_TRUE(
+        holder->Exec("BEGIN; SELECT 1 FROM tolvex.objects WHERE name = 'Vessel' FOR UPDATE"));
+    return holder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ServerRefusedCommit,
+                         ::testing::Values(RefusedCase{"LostUpdate", Nothing,
+                                                       SavedElsewhereSinceTheLoad},
+                                           RefusedCase{"Locked", Nothing, ServerRowLocked},
+                                           RefusedCase{"ReadOnly", OpenedReadOnly, NothingMore}),
+                         RefusedCaseName);
+
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusedCommit,
-    ::testing::Values(
-        RefusedCase{"LostUpdate", Nothing,
-                    [](TempStore& store, CkvGenericObject& vessel) -> Refusal {
-                        const CkvRevisions loaded = vessel.Revisions();
-                        store.SetText("Vessel", "other", "saved elsewhere");
-                        vessel.ExpectRevisions(loaded);
-                        return nullptr;
-                    }},
-        RefusedCase{"Locked", Nothing,
-                    [](TempStore& store, CkvGenericObject&) -> Refusal {
-                        KvStore_SetBusyTimeout(100);
-                        auto writer = std::make_shared<RawStoreConnection>(store.path());
-                        EXPECT_TRUE(writer->Exec("BEGIN IMMEDIATE"));
-                        return writer;
-                    }},
-        RefusedCase{"ReadOnly",
-                    [](TempStore& store) -> Refusal {
-                        std::string error;
-                        EXPECT_TRUE(KvStore_OpenReadOnly(store.path().c_str(), &error)) << error;
-                        return nullptr;
-                    },
-                    NothingMore}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(RefusedCase{"LostUpdate", Nothing, SavedElsewhereSinceTheLoad},
+                      RefusedCase{"Locked", Nothing,
+                                  [](TempStore& store, CkvGenericObject&) -> Refusal {
+                                      KvStore_SetBusyTimeout(100);
+                                      auto writer =
+                                          std::make_shared<RawStoreConnection>(store.path());
+                                      EXPECT_TRUE(writer->Exec("BEGIN IMMEDIATE"));
+                                      return writer;
+                                  }},
+                      RefusedCase{"ReadOnly", OpenedReadOnly, NothingMore}),
+    RefusedCaseName);
 
 // ---- the hash ----------------------------------------------------------------------------
 
@@ -239,16 +293,19 @@ TEST_F(ChangeRecords, HashIsTheSha256OfThePreviousHashAndTheContent) {
 
 // ---- a store from before the history -----------------------------------------------------
 
-TEST(ChangeRecordsOfAnOlderStore, StartAtItsFirstChangeAfterAnUpgradeSaidOnce) {
-    TempStore store;
+class ChangeRecordsOfAnOlderStore : public ::testing::TestWithParam<StoreEngine> {};
+
+TEST_P(ChangeRecordsOfAnOlderStore, StartAtItsFirstChangeAfterAnUpgradeSaidOnce) {
+    TempStore store(GetParam());
     store.AddObject("Vessel");
     store.SetText("Vessel", "note", "before the history");
     KvStore_Close();
-    {
-        RawStoreConnection raw(store.path());
-        raw.Exec("DROP TABLE change_attributes; DROP TABLE changes;"
-                 " ALTER TABLE objects DROP COLUMN history_head; PRAGMA user_version = 2;");
-    }
+    // The store as the version before the history made it.
+    store.ExecSql(std::string("DROP TABLE change_attributes; DROP TABLE changes;"
+                              " ALTER TABLE objects DROP COLUMN history_head;") +
+                  (GetParam() == StoreEngine::File
+                       ? " PRAGMA user_version = 2;"
+                       : " UPDATE meta SET value = '2' WHERE key = 'schema version';"));
     std::string error;
     // Read only, it is read as it is, with no history.
     ASSERT_TRUE(KvStore_OpenReadOnly(store.path().c_str(), &error)) << error;
@@ -282,5 +339,8 @@ TEST(ChangeRecordsOfAnOlderStore, StartAtItsFirstChangeAfterAnUpgradeSaidOnce) {
     EXPECT_EQ(head, changes[0].hash);
     ExpectSound();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ChangeRecordsOfAnOlderStore, ::testing::ValuesIn(BothEngines),
+                         EngineCaseName);
 
 } // namespace

@@ -225,6 +225,23 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"checkConstraint",
                     "ALTER TABLE attributes ADD CONSTRAINT short CHECK (length(name) < 100)",
                     "the constraint short on attributes"},
+        // The history's tables are guarded as the others are.
+        ForeignCase{"historyTrigger",
+                    "CREATE FUNCTION public.swallow() RETURNS trigger LANGUAGE plpgsql AS"
+                    " 'BEGIN RETURN NULL; END';"
+                    " CREATE TRIGGER swallow BEFORE INSERT ON changes FOR EACH ROW"
+                    " EXECUTE FUNCTION public.swallow()",
+                    "the trigger swallow on changes"},
+        ForeignCase{"historyRule",
+                    "CREATE RULE keep AS ON INSERT TO change_attributes DO INSTEAD NOTHING",
+                    "the rule keep on change_attributes"},
+        ForeignCase{"whoDefaultChanged",
+                    "ALTER TABLE changes ALTER COLUMN who SET DEFAULT 'someone'",
+                    "the column changes.who (text DEFAULT 'someone'::text)"},
+        ForeignCase{"historyCheckDropped",
+                    "ALTER TABLE change_attributes DROP CONSTRAINT"
+                    " change_attributes_after_kind_check",
+                    "no constraint change_attributes_after_kind_check"},
         ForeignCase{"everythingNamed",
                     "ALTER TABLE meta ADD COLUMN x int; CREATE TABLE tolvex.notes (a int)",
                     "the column meta.x (integer), the column notes.a (integer), the table notes"}),

@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <set>
+#include <span>
 #include <thread>
 #include <type_traits>
 
 #include "host/store/kv_store_engine.h"
 #include "host/store/kv_store_server.h"
 #include "host/store/pg/kv_store_pg_conn.h"
+#include "host/store/pg/kv_store_pg_history.h"
 #include "host/store/pg/kv_store_pg_location.h"
 #include "host/store/pg/kv_store_pg_pool.h"
 #include "host/store/pg/kv_store_pg_schema.h"
@@ -36,7 +39,15 @@ using pg::Statement;
 
 // The engine's statements, each prepared under its name once per connection.
 constexpr Statement LoadChainStatement{"tolvex_load_chain", pg::LoadChainSql};
+constexpr Statement LoadChainBeforeHistoryStatement{"tolvex_load_chain_before_history",
+                                                    pg::LoadChainBeforeHistorySql};
 constexpr Statement ReadObjectsStatement{"tolvex_read_objects", pg::ReadObjectsSql};
+constexpr Statement ReadObjectsBeforeHistoryStatement{"tolvex_read_objects_before_history",
+                                                      pg::ReadObjectsBeforeHistorySql};
+constexpr Statement ObjectHistoryStatement{"tolvex_object_history", pg::ObjectHistorySql};
+constexpr Statement AllHistoryStatement{"tolvex_all_history", pg::AllHistorySql};
+constexpr Statement ObjectWithoutHistoryStatement{"tolvex_object_without_history",
+                                                  pg::ObjectWithoutHistorySql};
 constexpr Statement ReadWrittenStatement{"tolvex_read_written", pg::ReadWrittenSql};
 constexpr Statement CommitStatement{"tolvex_commit", pg::CommitSql};
 constexpr Statement AddObjectStatement{"tolvex_add_object", pg::AddObjectSql};
@@ -45,6 +56,10 @@ constexpr Statement IsEmptyStatement{"tolvex_is_empty", pg::IsEmptySql};
 constexpr Statement GetMetaStatement{"tolvex_get_meta", pg::GetMetaSql};
 constexpr Statement SetMetaStatement{"tolvex_set_meta", pg::SetMetaSql};
 constexpr Statement ObjectNamesStatement{"tolvex_object_names", pg::ObjectNamesSql};
+
+// The version of the first stores on a server (they had revisions from the start); those
+// of a version before the history's are brought up to date when opened to write.
+constexpr long long FirstServerVersion = 2;
 
 // How long a save whose commit's outcome is unknown (the connection broke once it was
 // sent) tries to reach the server again to read whether it was stored.
@@ -170,9 +185,11 @@ std::vector<std::int64_t> RevisionList(const std::string& text) {
     return revisions;
 }
 
-// What an object keeps of a chain read: its links with the revisions read, and what the
-// chain holds, nearest object first.
-void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* read) {
+// What an object keeps of a chain read: its links with the revisions read, what the chain
+// holds, nearest object first, and the object's history head.
+void Hold(std::vector<ObjectLink> links, const ChainState& state, std::string head,
+          LoadedChain* read) {
+    read->historyHead = std::move(head);
     for (std::size_t depth = 0; depth < links.size() && depth < state.revisions.size(); ++depth) {
         links[depth].revision = state.revisions[depth];
     }
@@ -192,11 +209,20 @@ void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* r
     }
 }
 
+// What the open learned of the store besides its schema: the role the server
+// authenticated, and whether the store keeps a history (one from before it, opened for
+// reading only, does not).
+struct StoreFacts {
+    std::string sessionUser;
+    bool hasHistory = true;
+};
+
 class ServerEngine final : public Engine {
 public:
-    ServerEngine(pg::Session session, std::string label, pg::ParsedOptions location)
+    ServerEngine(pg::Session session, std::string label, pg::ParsedOptions location,
+                 StoreFacts facts)
         : session_(std::move(session)), label_(std::move(label)), location_(std::move(location)),
-          failoverWait_(pg::FailoverWaitSeconds(location_.get())) {}
+          failoverWait_(pg::FailoverWaitSeconds(location_.get())), facts_(std::move(facts)) {}
 
     std::string Label() const override { return label_; }
     int FailoverWaitSeconds() const override { return failoverWait_; }
@@ -207,12 +233,13 @@ public:
         }
     }
 
-    // One statement: the chain, its revisions and what it holds.
+    // One statement: the chain, its revisions, what it holds and the object's head.
     Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
         ChainRead whole;
-        const Lookup found = ReadWhole(key, &whole, error);
+        std::string head;
+        const Lookup found = ReadChain(key, &whole, &head, error);
         if (found == Lookup::Found) {
-            Hold(std::move(whole.links), *whole.state, read);
+            Hold(std::move(whole.links), *whole.state, std::move(head), read);
         }
         return found;
     }
@@ -221,10 +248,11 @@ public:
     bool ReloadChain(const std::vector<ObjectLink>& chain, LoadedChain* read,
                      std::string* error) override {
         ChainState state;
-        if (!ReadChainState(chain, &state, error)) {
+        std::string head;
+        if (!ReadChainState(chain, &state, &head, error)) {
             return false;
         }
-        Hold(chain, state, read);
+        Hold(chain, state, std::move(head), read);
         return true;
     }
     CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
@@ -254,7 +282,9 @@ public:
         }
         return true;
     }
-    Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override;
+    Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override {
+        return ReadChain(key, read, nullptr, error);
+    }
     bool SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
                  std::string* error) override;
 
@@ -275,6 +305,11 @@ public:
         return GenerateServerChains(session_.get(), label_, session_.LocalSettings(), plan,
                                     progress, progressContext, error);
     }
+
+    // The role the server authenticated, as the open read it.
+    std::string Identity() override { return facts_.sessionUser; }
+    Lookup ReadHistory(const ObjectKey* only, std::vector<ObjectHistory>* histories,
+                       std::string* error) override;
 
 private:
     // A connection lost since the last statement is reopened before a new piece of work
@@ -316,9 +351,12 @@ private:
     // the revision it would have made. Nothing when the server could not be read.
     std::optional<bool> FoundStored(const CommitRequest& request);
 
-    // Reads what the chain holds, and its revisions (-1 for an object gone), in one
-    // statement.
-    bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
+    // The object's chain, what it holds and (when `head` is not null) its history head, in
+    // one statement.
+    Lookup ReadChain(const ObjectKey& key, ChainRead* read, std::string* head, std::string* error);
+    // Reads what the chain holds, and its revisions (-1 for an object gone), and the head of
+    // its first object, in one statement.
+    bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state, std::string* head,
                         std::string* error);
     bool ReadRevisions(const std::vector<RevisionMark>& marks, std::vector<RevisionMark>* current,
                        std::string* error);
@@ -329,13 +367,15 @@ private:
     pg::ParsedOptions location_;
     // How long a lost connection is tried again (pg::FailoverWaitSeconds).
     int failoverWait_ = 0;
+    StoreFacts facts_;
 };
 
-Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
+Lookup ServerEngine::ReadChain(const ObjectKey& key, ChainRead* read, std::string* head,
+                               std::string* error) {
     read->links.clear();
     read->state.reset();
     const Result result =
-        Run(LoadChainStatement,
+        Run(facts_.hasHistory ? LoadChainStatement : LoadChainBeforeHistoryStatement,
             {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
              pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
             true);
@@ -352,6 +392,9 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
             read->links.push_back(ObjectLink{pg::Integer(rows, row, 1), pg::Value(rows, row, 2),
                                              pg::Value(rows, row, 3), pg::Integer(rows, row, 4)});
             state.revisions.push_back(pg::Integer(rows, row, 4));
+            if (depth == 0 && head != nullptr) {
+                *head = pg::Value(rows, row, 10);
+            }
         }
         if (!pg::IsNull(rows, row, 5)) {
             state.rows.push_back(HeldRow{depth, pg::Value(rows, row, 5), ReadValue(rows, row, 6)});
@@ -365,13 +408,15 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
 }
 
 bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
-                                  std::string* error) {
+                                  std::string* head, std::string* error) {
     std::vector<std::optional<std::string>> ids;
     ids.reserve(chain.size());
     for (const ObjectLink& link : chain) {
         ids.push_back(pg::IntegerText(link.id));
     }
-    const Result result = Run(ReadObjectsStatement, {pg::TextArray(ids)}, false);
+    const Result result =
+        Run(facts_.hasHistory ? ReadObjectsStatement : ReadObjectsBeforeHistoryStatement,
+            {pg::TextArray(ids)}, false);
     if (!pg::Succeeded(result.get())) {
         *error = Reason(result.get());
         return false;
@@ -388,6 +433,9 @@ bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainSta
             continue;
         }
         state->revisions[depth] = pg::Integer(rows, row, 1);
+        if (depth == 0 && head != nullptr) {
+            *head = pg::Value(rows, row, 7);
+        }
         if (!pg::IsNull(rows, row, 2)) {
             state->rows.push_back(HeldRow{depth, pg::Value(rows, row, 2), ReadValue(rows, row, 3)});
         }
@@ -403,7 +451,7 @@ bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
         chain.push_back(ObjectLink{mark.id, "", "", 0});
     }
     ChainState state;
-    if (!ReadChainState(chain, &state, error)) {
+    if (!ReadChainState(chain, &state, nullptr, error)) {
         return false;
     }
     current->clear();
@@ -441,16 +489,26 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         units.push_back(value->isNumber ? value->units : std::string());
         texts.push_back(value->isNumber ? std::nullopt : std::optional(value->text));
     }
+    pg::Parameters parameters{pg::IntegerText(request.id),
+                              pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
+                              request.key.name,
+                              request.key.scope,
+                              pg::TextArray(expectedIds),
+                              pg::TextArray(expectedRevisions),
+                              BoolText(request.expected != nullptr),
+                              pg::TextArray(removed),
+                              pg::TextArray(names),
+                              pg::TextArray(kinds),
+                              pg::TextArray(numbers),
+                              pg::TextArray(units),
+                              pg::TextArray(texts)};
+    // The record goes in with the writes, in the same statement.
+    const pg::Parameters record =
+        pg::RecordParameters(facts_.hasHistory ? request.record : nullptr);
+    parameters.insert(parameters.end(), record.begin(), record.end());
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
-    const Result result = Run(
-        CommitStatement,
-        {pg::IntegerText(request.id),
-         pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)), request.key.name,
-         request.key.scope, pg::TextArray(expectedIds), pg::TextArray(expectedRevisions),
-         BoolText(request.expected != nullptr), pg::TextArray(removed), pg::TextArray(names),
-         pg::TextArray(kinds), pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
-        false);
+    const Result result = Run(CommitStatement, parameters, false);
     if (!pg::Succeeded(result.get()) && !session_.connected()) {
         // The connection broke once the commit was sent: it may have been committed. It is
         // reported stored only when the store is found to hold it.
@@ -488,37 +546,74 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         *userReason = *error;
         return CommitOutcome::Refused;
     }
-    // The object is stored and nothing was expected of it: something on the server kept
-    // its update from happening.
     const std::string notWritten = "the store's server did not write the save (something added "
                                    "to the store's tables, such as a trigger, kept it out)";
-    if (request.expected == nullptr) {
-        *error = notWritten;
-        *userReason = notWritten;
-        return CommitOutcome::Refused;
+    if (request.expected != nullptr) {
+        // An expected revision had moved, before this save's snapshot or while it waited
+        // for another save of the object: read the revisions as they are now.
+        if (!ReadRevisions(*request.expected, current, error)) {
+            const std::vector<std::int64_t> found = RevisionList(pg::Value(row, 0, 2));
+            current->clear();
+            for (std::size_t index = 0; index < request.expected->size(); ++index) {
+                current->push_back(RevisionMark{(*request.expected)[index].id,
+                                                index < found.size() ? found[index] : -1});
+            }
+        }
+        bool moved = current->size() != request.expected->size();
+        for (std::size_t index = 0; !moved && index < current->size(); ++index) {
+            moved = (*current)[index].revision != (*request.expected)[index].revision;
+        }
+        if (moved) {
+            return CommitOutcome::Moved;
+        }
     }
-    // An expected revision had moved, before this save's snapshot or while it waited for
-    // another save of the object: read the revisions as they are now.
-    if (!ReadRevisions(*request.expected, current, error)) {
-        const std::vector<std::int64_t> found = RevisionList(pg::Value(row, 0, 2));
-        current->clear();
-        for (std::size_t index = 0; index < request.expected->size(); ++index) {
-            current->push_back(RevisionMark{(*request.expected)[index].id,
-                                            index < found.size() ? found[index] : -1});
+    // The record was made on the revision before its own: a save since (by a commit that
+    // expects nothing) makes it stale, to be made again on what is stored now.
+    if (request.record != nullptr && facts_.hasHistory) {
+        std::vector<RevisionMark> own;
+        if (ReadRevisions({RevisionMark{request.id, 0}}, &own, error) && own.size() == 1 &&
+            own.front().revision != request.record->revision - 1) {
+            current->clear();
+            return CommitOutcome::Stale;
         }
     }
     // Every revision as expected, and yet the object was not updated: not a save of
     // someone else, but something on the server that kept the update out.
-    bool moved = current->size() != request.expected->size();
-    for (std::size_t index = 0; !moved && index < current->size(); ++index) {
-        moved = (*current)[index].revision != (*request.expected)[index].revision;
+    *error = notWritten;
+    *userReason = notWritten;
+    return CommitOutcome::Refused;
+}
+
+Lookup ServerEngine::ReadHistory(const ObjectKey* only, std::vector<ObjectHistory>* histories,
+                                 std::string* error) {
+    histories->clear();
+    if (only == nullptr && !facts_.hasHistory) {
+        return Lookup::Found; // a store from before the history, read as it is: none yet
     }
-    if (!moved) {
-        *error = notWritten;
-        *userReason = notWritten;
-        return CommitOutcome::Refused;
+    const Statement& statement = only == nullptr     ? AllHistoryStatement
+                                 : facts_.hasHistory ? ObjectHistoryStatement
+                                                     : ObjectWithoutHistoryStatement;
+    const pg::Parameters parameters =
+        only == nullptr
+            ? pg::Parameters{}
+            : pg::Parameters{pg::IntegerText(static_cast<std::int64_t>(only->userInstance)),
+                             only->name, only->scope};
+    const Result result = Run(statement, parameters, true);
+    if (!pg::Succeeded(result.get())) {
+        *error = only != nullptr && pg::SqlState(result.get()) == NotValidText
+                     ? NotUtf8Reason(*only)
+                     : Reason(result.get());
+        return Lookup::Failed;
     }
-    return CommitOutcome::Moved;
+    if (only != nullptr && PQntuples(result.get()) == 0) {
+        return Lookup::Missing;
+    }
+    if (!facts_.hasHistory) {
+        histories->push_back(ObjectHistory{*only, std::string(), {}});
+        return Lookup::Found;
+    }
+    *histories = pg::HistoriesOf(result.get());
+    return Lookup::Found;
 }
 
 std::optional<bool> ServerEngine::FoundStored(const CommitRequest& request) {
@@ -551,6 +646,10 @@ std::optional<bool> ServerEngine::FoundStored(const CommitRequest& request) {
         if (own != request.expected->end() && pg::Integer(rows, 0, 0) != own->revision + 1) {
             return false;
         }
+    }
+    if (request.record != nullptr && facts_.hasHistory &&
+        pg::Integer(rows, 0, 0) != request.record->revision) {
+        return false;
     }
     std::size_t held = 0;
     for (int row = 0; row < PQntuples(rows); ++row) {
@@ -638,7 +737,9 @@ struct SchemaFound {
     bool schemaThere = false;
     bool tablesThere = false;
     bool metaSecured = false;
-    std::string foreign; // what others added or took away, named; empty for nothing
+    bool beforeHistory = false; // none of the history's tables and columns (a store before it)
+    std::string foreign;        // what others added or took away, named; empty for nothing
+    std::string sessionUser;    // the role the server authenticated
 };
 
 // Takes `entry` out of `entries`; false when it was not there.
@@ -651,33 +752,58 @@ bool TakeOut(std::set<std::string, std::less<>>& entries, std::string_view entry
     return true;
 }
 
+// Takes the entries `made` out of `entries`; what is missing of them is added to
+// `changes`, and a missing table clears `tablesThere`. Gives how many were there.
+std::size_t TakeOutMade(std::span<const pg::CatalogEntry> made,
+                        std::set<std::string, std::less<>>& entries,
+                        std::vector<std::string>* changes, bool* tablesThere) {
+    std::size_t there = 0;
+    for (const pg::CatalogEntry& entry : made) {
+        if (TakeOut(entries, entry.found)) {
+            ++there;
+            continue;
+        }
+        if (entry.missing.rfind("no table ", 0) == 0) {
+            *tablesThere = false;
+        }
+        // A column there with another type or default is named as it is, not as missing.
+        const std::size_t detail = entry.found.find(" (");
+        const auto changed = detail == std::string_view::npos
+                                 ? entries.end()
+                                 : entries.lower_bound(entry.found.substr(0, detail + 2));
+        if (changed != entries.end() && detail != std::string_view::npos &&
+            changed->rfind(entry.found.substr(0, detail + 2), 0) == 0) {
+            continue;
+        }
+        changes->emplace_back(entry.missing);
+    }
+    return there;
+}
+
 SchemaFound CompareWithMade(const PGresult* rows) {
     SchemaFound found;
     std::set<std::string, std::less<>> entries;
     for (int row = 0; row < PQntuples(rows); ++row) {
-        entries.insert(pg::Value(rows, row, 0));
+        std::string entry = pg::Value(rows, row, 0);
+        if (entry.rfind(pg::SessionUserEntry, 0) == 0) {
+            found.sessionUser = entry.substr(pg::SessionUserEntry.size());
+            continue;
+        }
+        entries.insert(std::move(entry));
     }
     found.schemaThere = TakeOut(entries, pg::SchemaEntry);
     found.metaSecured = entries.find(pg::MetaSecuredEntry) != entries.end();
     found.tablesThere = true;
     std::vector<std::string> changes;
-    for (const pg::CatalogEntry& made : pg::MadeCatalog) {
-        if (TakeOut(entries, made.found)) {
-            continue;
-        }
-        if (made.missing.rfind("no table ", 0) == 0) {
-            found.tablesThere = false;
-        }
-        // A column there with another type or default is named as it is, not as missing.
-        const std::size_t detail = made.found.find(" (");
-        const auto changed = detail == std::string_view::npos
-                                 ? entries.end()
-                                 : entries.lower_bound(made.found.substr(0, detail + 2));
-        if (changed != entries.end() && detail != std::string_view::npos &&
-            changed->rfind(made.found.substr(0, detail + 2), 0) == 0) {
-            continue;
-        }
-        changes.emplace_back(made.missing);
+    TakeOutMade(pg::MadeCatalog, entries, &changes, &found.tablesThere);
+    // A store from before the history has none of its entries; one with some of them
+    // has been changed by others.
+    std::vector<std::string> historyChanges;
+    bool historyTablesThere = true;
+    if (TakeOutMade(pg::HistoryCatalog, entries, &historyChanges, &historyTablesThere) == 0) {
+        found.beforeHistory = true;
+    } else {
+        changes.insert(changes.end(), historyChanges.begin(), historyChanges.end());
     }
     changes.insert(changes.end(), entries.begin(), entries.end());
     std::sort(changes.begin(), changes.end());
@@ -687,11 +813,54 @@ SchemaFound CompareWithMade(const PGresult* rows) {
     return found;
 }
 
+// Brings a store from before the history to the current version, in one transaction: the
+// version's row is locked first, so that of two programs opening the same store one
+// upgrades it and the other finds it done. Said in one line on standard error by the one
+// that did.
+bool UpgradeToHistory(const pg::Session& session, const std::string& label, long long from,
+                      std::string* error) {
+    PGconn* connection = session.get();
+    const std::string lockAndLook =
+        "BEGIN; " + session.LocalSettings() +
+        "SELECT 1 FROM tolvex.meta WHERE key = 'schema version' FOR UPDATE;"
+        " SELECT pg_catalog.to_regclass('tolvex.changes') IS NULL";
+    CountServerRoundTrip();
+    const Result looked(PQexec(connection, lockAndLook.c_str()));
+    if (!pg::Succeeded(looked.get()) || PQntuples(looked.get()) != 1) {
+        *error = pg::Reason(connection, looked.get());
+        pg::RollBack(connection);
+        return false;
+    }
+    const bool upgrade = pg::Value(looked.get(), 0, 0) == "t";
+    // The version is ours, a number: no outside text goes into this SQL.
+    const std::string steps =
+        upgrade
+            ? std::string(pg::AddHistorySql) + " UPDATE tolvex.meta SET value = '" +
+                  std::to_string(KvStore_SchemaVersion) + "' WHERE key = 'schema version'; COMMIT"
+            : std::string("COMMIT");
+    CountServerRoundTrip();
+    const Result done(PQexec(connection, steps.c_str()));
+    if (!pg::Succeeded(done.get())) {
+        *error = pg::Reason(connection, done.get());
+        pg::RollBack(connection);
+        return false;
+    }
+    if (upgrade) {
+        std::fprintf(stderr,
+                     "tolvex store: %s brought from version %lld to %d: every change is "
+                     "recorded from now on\n",
+                     label.c_str(), from, KvStore_SchemaVersion);
+        std::fflush(stderr);
+    }
+    return true;
+}
+
 // Checks that the database holds a store of ours of a version we read, or (when
 // `create`) holds none and makes one. The session's settings go in the same round trip.
 // Through a pooler the settings are the transaction's own, made again in each one.
 bool PrepareSchema(const pg::Session& session, const std::string& label, OpenMode mode,
-                   bool* created, std::string* error, KvStoreOpenRefusal* refusal) {
+                   bool* created, std::string* error, KvStoreOpenRefusal* refusal,
+                   StoreFacts* facts) {
     PGconn* connection = session.get();
     const bool pooled = session.pooling() == pg::Pooling::Transaction;
     // A save waits for another one's lock as long as a store file waits for its writer.
@@ -704,6 +873,7 @@ bool PrepareSchema(const pg::Session& session, const std::string& label, OpenMod
         return false;
     }
     const SchemaFound found = CompareWithMade(inspect.get());
+    facts->sessionUser = found.sessionUser;
     const bool schemaThere = found.schemaThere;
     const bool tablesThere = found.tablesThere;
     const std::string& foreign = found.foreign;
@@ -779,8 +949,23 @@ bool PrepareSchema(const pg::Session& session, const std::string& label, OpenMod
                  "; this one reads up to version " + std::to_string(KvStore_SchemaVersion) + ")";
         return false;
     }
-    if (version < KvStore_SchemaVersion) {
+    if (version < FirstServerVersion) {
         *error = label + " is a Tolvex store of unknown version " + versionText;
+        return false;
+    }
+    if (!found.beforeHistory) {
+        return true;
+    }
+    // A store from before the history: read as it is, or brought up to date.
+    if (mode == OpenMode::ReadOnly) {
+        facts->hasHistory = false;
+        return true;
+    }
+    std::string reason;
+    if (!UpgradeToHistory(session, label, version, &reason)) {
+        *error = label + " is a Tolvex store of version " + versionText +
+                 " and could not be brought to version " + std::to_string(KvStore_SchemaVersion) +
+                 ": " + reason + "; open it once as the role that owns its tables";
         return false;
     }
     return true;
@@ -820,9 +1005,11 @@ std::shared_ptr<Engine> OpenServer(const std::string& uri, OpenMode mode, bool* 
         }
         pg::Session session(std::move(connection), split.pooling, mode == OpenMode::ReadOnly,
                             BusyTimeout());
-        if (PrepareSchema(session, label, mode, created, error, refusal)) {
+        StoreFacts facts;
+        if (PrepareSchema(session, label, mode, created, error, refusal, &facts)) {
             *refusal = KvStoreOpenRefusal::None;
-            return std::make_shared<ServerEngine>(std::move(session), label, std::move(location));
+            return std::make_shared<ServerEngine>(std::move(session), label, std::move(location),
+                                                  std::move(facts));
         }
         // A server that went away while the store was being checked (a cluster's primary
         // stopped) is given up for the next writable host within the wait; a store being
