@@ -2,6 +2,8 @@
 // Starting and stopping the tests' PgBouncer.
 #include "support/pgbouncer.h"
 
+#include "support/pg_cluster_programs.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -25,21 +27,6 @@ constexpr const char* PoolerUser = "nobody";
 constexpr uid_t PoolerUid = 65534;
 constexpr gid_t PoolerGid = 65534;
 constexpr const char* Program = "/usr/sbin/pgbouncer";
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
 
 bool Accepts(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -75,7 +62,7 @@ bool StartKept(const std::string& folder, const std::string& serverFolder) {
     const int serverPort = ReadNumber(serverFolder + "/port");
     std::string password;
     std::ifstream(serverFolder + "/password") >> password;
-    const int port = FreePort();
+    const int port = pgtest::FreePort();
     if (serverPort == 0 || password.empty() || port == 0) {
         return false;
     }
