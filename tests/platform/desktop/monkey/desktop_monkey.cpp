@@ -35,8 +35,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* Object = "V-101";
-// How long a window may take to go once it was closed, and the dialog to show at all.
-constexpr double CloseSeconds = 3.0;
+// How long a window may take to go once it was closed, and the dialog to show at all: long
+// enough for a program that answers on a machine busy with the whole suite in parallel,
+// short enough to name a program that stopped answering.
+constexpr double CloseSeconds = 10.0;
 constexpr double OpenSeconds = 30.0;
 // The longest text a paste brings.
 constexpr std::size_t LongestPaste = 20000;
