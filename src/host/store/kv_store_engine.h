@@ -98,6 +98,22 @@ struct CommitRequest {
     const std::vector<RevisionMark>* expected = nullptr;
 };
 
+// What a commit sent with the read of its object gave (Engine::LoadWithCommit).
+struct LoadedCommit {
+    // The object as the read found it, its chain when found, and why a read failed.
+    Lookup found = Lookup::Failed;
+    LoadedChain chain;
+    std::string readError;
+    // Whether the object found is the one the commit was sent to, so that the outcome
+    // is the commit's; otherwise nothing was written.
+    bool committed = false;
+    CommitOutcome outcome = CommitOutcome::Refused;
+    // As Commit gives them.
+    std::vector<RevisionMark> current;
+    std::string error;
+    std::string userReason;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -122,6 +138,16 @@ public:
     // is full").
     virtual CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
                                  std::string* error, std::string* userReason) = 0;
+    // Whether an object made on this store reads its chain at its first use rather than
+    // when it is made, so that a save that writes over a load's revisions reads the object
+    // with its commit (LoadWithCommit): a server's round trip saved.
+    virtual bool ReadsWithCommit() const { return false; }
+    // Reads the chain of the object `request.key` as LoadChain does and commits the
+    // request as Commit does, to the object `request.id` (the one the caller loaded) and
+    // only while it is the object of that name; the engine of a server sends both in one
+    // round trip, the read first. This one reads, then commits when the object found is
+    // that one.
+    virtual void LoadWithCommit(const CommitRequest& request, LoadedCommit* answer);
 
     // The host's store API on this engine (kv_store.h tells what each does).
     virtual bool IsEmpty(bool* empty, std::string* error) = 0;

@@ -212,6 +212,10 @@ public:
     CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
                          std::string* error, std::string* userReason) override;
 
+    // The read and the commit in one pipeline: one round trip, one transaction.
+    bool ReadsWithCommit() const override { return true; }
+    void LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) override;
+
     bool IsEmpty(bool* empty, std::string* error) override {
         const Result result = Run(IsEmptyStatement, {}, true);
         if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
@@ -287,6 +291,15 @@ private:
         return pg::FilteredLibpqText(pg::Reason(session_.get(), result), location_.get());
     }
 
+    // What the load's rows `rows` (or its failure) tell of the object `key`.
+    Lookup ChainFrom(const ObjectKey& key, const PGresult* rows, ChainRead* read,
+                     std::string* error) const;
+    // What the commit's answer `result` (or its failure, or nothing) tells: stored, moved
+    // (the revisions found read again) or refused, and why.
+    CommitOutcome CommitAnswered(const CommitRequest& request, const PGresult* result,
+                                 std::vector<RevisionMark>* current, std::string* error,
+                                 std::string* userReason);
+
     // After a commit whose outcome is unknown: reaches the server again (for at most
     // OutcomeWaitSeconds) and reads whether the object holds what the commit wrote, at
     // the revision it would have made. Nothing when the server could not be read.
@@ -305,21 +318,25 @@ private:
     pg::ParsedOptions location_;
 };
 
+Parameters LoadParameters(const ObjectKey& key) {
+    return {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
+            pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))};
+}
+
 Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
+    const Result result = Run(LoadChainStatement, LoadParameters(key), true);
+    return ChainFrom(key, result.get(), read, error);
+}
+
+Lookup ServerEngine::ChainFrom(const ObjectKey& key, const PGresult* rows, ChainRead* read,
+                               std::string* error) const {
     read->links.clear();
     read->state.reset();
-    const Result result =
-        Run(LoadChainStatement,
-            {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
-             pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
-            true);
-    if (!pg::Succeeded(result.get())) {
-        *error =
-            pg::SqlState(result.get()) == NotValidText ? NotUtf8Reason(key) : Reason(result.get());
+    if (!pg::Succeeded(rows)) {
+        *error = pg::SqlState(rows) == NotValidText ? NotUtf8Reason(key) : Reason(rows);
         return Lookup::Failed;
     }
     ChainState state;
-    const PGresult* rows = result.get();
     for (int row = 0; row < PQntuples(rows); ++row) {
         const auto depth = static_cast<std::size_t>(pg::Integer(rows, row, 0));
         if (depth >= read->links.size()) {
@@ -387,8 +404,7 @@ bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
     return true;
 }
 
-CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
-                                   std::string* error, std::string* userReason) {
+Parameters CommitParameters(const CommitRequest& request) {
     std::vector<std::optional<std::string>> expectedIds;
     std::vector<std::optional<std::string>> expectedRevisions;
     if (request.expected != nullptr) {
@@ -415,20 +431,36 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         units.push_back(value->isNumber ? value->units : std::string());
         texts.push_back(value->isNumber ? std::nullopt : std::optional(value->text));
     }
+    return {pg::IntegerText(request.id),
+            pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
+            request.key.name,
+            request.key.scope,
+            pg::TextArray(expectedIds),
+            pg::TextArray(expectedRevisions),
+            BoolText(request.expected != nullptr),
+            pg::TextArray(removed),
+            pg::TextArray(names),
+            pg::TextArray(kinds),
+            pg::TextArray(numbers),
+            pg::TextArray(units),
+            pg::TextArray(texts)};
+}
+
+CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                                   std::string* error, std::string* userReason) {
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
-    const Result result = Run(
-        CommitStatement,
-        {pg::IntegerText(request.id),
-         pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)), request.key.name,
-         request.key.scope, pg::TextArray(expectedIds), pg::TextArray(expectedRevisions),
-         BoolText(request.expected != nullptr), pg::TextArray(removed), pg::TextArray(names),
-         pg::TextArray(kinds), pg::TextArray(numbers), pg::TextArray(units), pg::TextArray(texts)},
-        false);
-    if (!pg::Succeeded(result.get()) && !session_.connected()) {
+    const Result result = Run(CommitStatement, CommitParameters(request), false);
+    return CommitAnswered(request, result.get(), current, error, userReason);
+}
+
+CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const PGresult* result,
+                                           std::vector<RevisionMark>* current, std::string* error,
+                                           std::string* userReason) {
+    if (!pg::Succeeded(result) && !session_.connected()) {
         // The connection broke once the commit was sent: it may have been committed. It is
         // reported stored only when the store is found to hold it.
-        *error = Reason(result.get());
+        *error = Reason(result);
         const std::optional<bool> stored = FoundStored(request);
         if (stored == true) {
             error->clear();
@@ -444,17 +476,16 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         *error += "; " + *userReason;
         return CommitOutcome::Refused;
     }
-    if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
-        *error = Reason(result.get());
-        *userReason = !session_.connected()
-                          ? "the connection to the store's server was lost"
-                          : SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
-        if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
+    if (!pg::Succeeded(result) || PQntuples(result) != 1) {
+        *error = Reason(result);
+        *userReason = !session_.connected() ? "the connection to the store's server was lost"
+                                            : SaveRefusedInUsersWords(pg::SqlState(result), *error);
+        if (pg::SqlState(result) == pg::RowsNotKeptState) {
             *error = *userReason; // the server's own words would be of the check's division
         }
         return CommitOutcome::Refused;
     }
-    const PGresult* row = result.get();
+    const PGresult* row = result;
     if (pg::Value(row, 0, 0) == "t") {
         return CommitOutcome::Stored;
     }
@@ -495,6 +526,77 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         return CommitOutcome::Refused;
     }
     return CommitOutcome::Moved;
+}
+
+// The chain of an object known only by the revisions a save expected of it, the object's
+// own first: its links alone (what they hold is read at the first read).
+LoadedChain ExpectedChain(const CommitRequest& request) {
+    LoadedChain chain;
+    chain.heldRead = false;
+    chain.links.push_back(ObjectLink{request.id, request.key.name, request.key.scope, 0});
+    for (const RevisionMark& mark : *request.expected) {
+        if (mark.id == request.id) {
+            chain.links.front().revision = mark.revision;
+        } else {
+            chain.links.push_back(ObjectLink{mark.id, "", "", mark.revision});
+        }
+    }
+    return chain;
+}
+
+void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) {
+    if (!Reconnect()) {
+        answer->found = Lookup::Failed;
+        answer->readError = Reason(nullptr);
+        return;
+    }
+    const Parameters load = LoadParameters(request.key);
+    const Parameters commit = CommitParameters(request);
+    pg::PipelineResults results = session_.RunTogether(
+        {pg::Call{LoadChainStatement, load}, pg::Call{CommitStatement, commit}});
+    if (results.Answer(0) == nullptr && !session_.connected() && Reconnect()) {
+        // Not even the read was answered: the server had closed the connection unnoticed
+        // since the last piece of work, and nothing of this one was done. Sent once more
+        // on the reopened connection (a commit done after all would have moved the
+        // revision it checks, and this one would store nothing).
+        results = session_.RunTogether(
+            {pg::Call{LoadChainStatement, load}, pg::Call{CommitStatement, commit}});
+    }
+    Result committed = results.TakeAnswerOrFailure(1);
+    if (results.Answer(0) == nullptr && !session_.connected()) {
+        answer->found = Lookup::Failed;
+        answer->readError = Reason(committed.get());
+        return;
+    }
+    if (!pg::Succeeded(committed.get()) && !session_.connected()) {
+        // The read was answered and then the connection broke: the commit may have been
+        // made, and it is reported stored only when the store is found to hold it (as a
+        // commit of its own is). The object is taken to be the one loaded.
+        answer->found = Lookup::Found;
+        answer->chain = ExpectedChain(request);
+        answer->committed = true;
+        answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
+                                         &answer->userReason);
+        return;
+    }
+    ChainRead whole;
+    const PGresult* read = results.Answer(0);
+    answer->found = ChainFrom(request.key, pg::Succeeded(read) ? read : results.Failure(), &whole,
+                              &answer->readError);
+    if (answer->found == Lookup::Failed) {
+        return; // the commit was skipped with the read
+    }
+    if (answer->found == Lookup::Missing) {
+        return; // gone: the commit found no object of that id and name to write to
+    }
+    // Another object of the name (made anew since the load) is read, and the commit wrote
+    // nothing: its id was the loaded one's.
+    answer->committed = whole.links.front().id == request.id;
+    Hold(std::move(whole.links), *whole.state, &answer->chain);
+    if (answer->committed) {
+        answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
+                                         &answer->userReason);
+    }
 }
 
 std::optional<bool> ServerEngine::FoundStored(const CommitRequest& request) {
