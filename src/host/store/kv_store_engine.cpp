@@ -39,15 +39,6 @@ std::string ValueText(const StoredValue& value) {
     return value.isNumber ? KvStore_ShortestNumberText(value.number) : value.text;
 }
 
-void Engine::LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) {
-    answer->found = LoadChain(request.key, &answer->chain, &answer->readError);
-    answer->committed =
-        answer->found == Lookup::Found && answer->chain.links.front().id == request.id;
-    if (answer->committed) {
-        answer->outcome = Commit(request, &answer->current, &answer->error, &answer->userReason);
-    }
-}
-
 void ReportSaveFailure(const std::string& store, const std::string& reason) {
     std::fprintf(stderr, "tolvex store: could not save to %s: %s\n", store.c_str(), reason.c_str());
     std::fflush(stderr);

@@ -147,7 +147,15 @@ public:
     // only while it is the object of that name; the engine of a server sends both in one
     // round trip, the read first. This one reads, then commits when the object found is
     // that one.
-    virtual void LoadWithCommit(const CommitRequest& request, LoadedCommit* answer);
+    virtual void LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) {
+        answer->found = LoadChain(request.key, &answer->chain, &answer->readError);
+        answer->committed =
+            answer->found == Lookup::Found && answer->chain.links.front().id == request.id;
+        if (answer->committed) {
+            answer->outcome =
+                Commit(request, &answer->current, &answer->error, &answer->userReason);
+        }
+    }
 
     // The host's store API on this engine (kv_store.h tells what each does).
     virtual bool IsEmpty(bool* empty, std::string* error) = 0;

@@ -194,7 +194,12 @@ std::string Session::LocalSettings() const {
 }
 
 std::string Session::SessionSettings() const {
-    return "SET lock_timeout = " + std::to_string(lockTimeout_) + "; " +
+    // Every statement of the engine looks its rows up by key whatever its values, so each
+    // is planned once, at its first run: left to choose, the server plans the commit
+    // anew at every run on a large store (its plan for any values looks dearer than one
+    // for the values given), which costs more than the commit itself.
+    return "SET lock_timeout = " + std::to_string(lockTimeout_) +
+           "; SET plan_cache_mode = force_generic_plan; " +
            (readOnly_ ? "SET default_transaction_read_only = on; " : "");
 }
 
