@@ -34,40 +34,19 @@ bool VesselHoldsTheSave() {
     return vessel.GetValue(CountName, slot) != 0;
 }
 
-// What happens to the store between the load and OK.
+// What another process does to the store between the load and OK (SQL on its tables).
 struct ChangeCase {
     const char* label;
-    void (*change)(TempStore& store);
+    std::string sql;              // empty for nothing
     CriteriaOutcome::Kind first;  // what the first OK ends in
     CriteriaOutcome::Kind second; // and the OK after it, when it stored nothing
     bool vesselStored;            // whether Vessel is stored afterwards
 };
 
-void NoChange(TempStore& /*store*/) {}
-
-// Another process saves Vessel: its revision moves and its own pressure changes.
-void SavedElsewhere(TempStore& store) {
-    store.ExecSql("UPDATE objects SET revision = revision + 1 WHERE name = 'Vessel';"
-                  " UPDATE attributes SET text = '60' WHERE name = 'pressure' AND object_id ="
-                  " (SELECT id FROM objects WHERE name = 'Vessel');");
-}
-
-void RemoveVessel(TempStore& store) {
-    store.ExecSql("DELETE FROM attributes WHERE object_id = (SELECT id FROM objects"
-                  " WHERE name = 'Vessel');"
-                  " DELETE FROM objects WHERE name = 'Vessel';");
-}
-
-void RemovedElsewhere(TempStore& store) {
-    RemoveVessel(store);
-}
-
-// Another process removes Vessel and makes a new one of the same name under Area.
-void MadeAnewElsewhere(TempStore& store) {
-    RemoveVessel(store);
-    store.ExecSql("INSERT INTO objects (user_instance, name, scope, parent_id) SELECT 1,"
-                  " 'Vessel', 'Design Criteria', id FROM objects WHERE name = 'Area';");
-}
+// Vessel's own values and then Vessel itself removed.
+const std::string RemoveVessel =
+    "DELETE FROM attributes WHERE object_id IN (SELECT id FROM objects WHERE name = 'Vessel');"
+    " DELETE FROM objects WHERE name = 'Vessel';";
 
 class SaveOverLoad : public ::testing::TestWithParam<std::tuple<StoreEngine, ChangeCase>> {
 protected:
@@ -91,7 +70,9 @@ protected:
 
 TEST_P(SaveOverLoad, StoresOnlyOnTheObjectStoredNow) {
     const ChangeCase& change = std::get<1>(GetParam());
-    change.change(store);
+    if (!change.sql.empty()) {
+        store.ExecSql(change.sql);
+    }
 
     CriteriaOutcome first;
     binding.SaveCriteria(&first);
@@ -111,11 +92,19 @@ TEST_P(SaveOverLoad, StoresOnlyOnTheObjectStoredNow) {
 
 using Kind = CriteriaOutcome::Kind;
 const ChangeCase Changes[] = {
-    {"nothing", NoChange, Kind::Stored, Kind::Stored, true},
-    {"savedElsewhere", SavedElsewhere, Kind::ChangedElsewhere, Kind::Stored, true},
-    {"removedElsewhere", RemovedElsewhere, Kind::ObjectNotObtained, Kind::ObjectNotObtained,
-     false},
-    {"madeAnewElsewhere", MadeAnewElsewhere, Kind::ChangedElsewhere, Kind::Stored, true},
+    {"nothing", "", Kind::Stored, Kind::Stored, true},
+    // Another save: Vessel's revision moves and its own pressure changes.
+    {"savedElsewhere",
+     "UPDATE objects SET revision = revision + 1 WHERE name = 'Vessel'; UPDATE attributes"
+     " SET text = '60' WHERE name = 'pressure' AND object_id IN (SELECT id FROM objects"
+     " WHERE name = 'Vessel');",
+     Kind::ChangedElsewhere, Kind::Stored, true},
+    {"removedElsewhere", RemoveVessel, Kind::ObjectNotObtained, Kind::ObjectNotObtained, false},
+    // Removed, and a new Vessel made under Area.
+    {"madeAnewElsewhere",
+     RemoveVessel + " INSERT INTO objects (user_instance, name, scope, parent_id) SELECT 1,"
+                    " 'Vessel', 'Design Criteria', id FROM objects WHERE name = 'Area';",
+     Kind::ChangedElsewhere, Kind::Stored, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(
