@@ -176,6 +176,12 @@ void Hold(std::vector<ObjectLink> links, const ChainState& state, LoadedChain* r
     }
 }
 
+// The load's parameters for the object `key`.
+Parameters LoadParameters(const ObjectKey& key) {
+    return {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
+            pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))};
+}
+
 class ServerEngine final : public Engine {
 public:
     ServerEngine(pg::Session session, std::string label, pg::ParsedOptions location)
@@ -191,12 +197,8 @@ public:
 
     // One statement: the chain, its revisions and what it holds.
     Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
-        ChainRead whole;
-        const Lookup found = ReadWhole(key, &whole, error);
-        if (found == Lookup::Found) {
-            Hold(std::move(whole.links), *whole.state, read);
-        }
-        return found;
+        const Result result = Run(LoadChainStatement, LoadParameters(key), true);
+        return LoadedFrom(key, result.get(), read, error);
     }
 
     // A re-read inside an object: never sent twice.
@@ -291,9 +293,35 @@ private:
         return pg::FilteredLibpqText(pg::Reason(session_.get(), result), location_.get());
     }
 
-    // What the load's rows `rows` (or its failure) tell of the object `key`.
+    // What the load's rows `rows` (or its failure) tell of the object `key`: its links,
+    // each attribute's row given to `onAttribute` with its depth, nearest object first.
+    template <typename OnAttribute>
+    Lookup ReadLinks(const ObjectKey& key, const PGresult* rows, std::vector<ObjectLink>* links,
+                     std::string* error, OnAttribute onAttribute) const {
+        links->clear();
+        if (!pg::Succeeded(rows)) {
+            *error = pg::SqlState(rows) == NotValidText ? NotUtf8Reason(key) : Reason(rows);
+            return Lookup::Failed;
+        }
+        for (int row = 0; row < PQntuples(rows); ++row) {
+            const auto depth = static_cast<std::size_t>(pg::Integer(rows, row, 0));
+            if (depth >= links->size()) {
+                links->push_back(ObjectLink{pg::Integer(rows, row, 1), pg::Value(rows, row, 2),
+                                            pg::Value(rows, row, 3), pg::Integer(rows, row, 4)});
+            }
+            if (!pg::IsNull(rows, row, 5)) {
+                onAttribute(depth, row);
+            }
+        }
+        return links->empty() ? Lookup::Missing : Lookup::Found;
+    }
+    // The same as the whole of `store show` reads it.
     Lookup ChainFrom(const ObjectKey& key, const PGresult* rows, ChainRead* read,
                      std::string* error) const;
+    // The same as an object keeps it: the values straight from the rows into what the
+    // object holds, with no copy between.
+    Lookup LoadedFrom(const ObjectKey& key, const PGresult* rows, LoadedChain* read,
+                      std::string* error) const;
     // What the commit's answer `result` (or its failure, or nothing) tells: stored, moved
     // (the revisions found read again) or refused, and why.
     CommitOutcome CommitAnswered(const CommitRequest& request, const PGresult* result,
@@ -318,11 +346,6 @@ private:
     pg::ParsedOptions location_;
 };
 
-Parameters LoadParameters(const ObjectKey& key) {
-    return {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
-            pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))};
-}
-
 Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
     const Result result = Run(LoadChainStatement, LoadParameters(key), true);
     return ChainFrom(key, result.get(), read, error);
@@ -330,29 +353,40 @@ Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::strin
 
 Lookup ServerEngine::ChainFrom(const ObjectKey& key, const PGresult* rows, ChainRead* read,
                                std::string* error) const {
-    read->links.clear();
     read->state.reset();
-    if (!pg::Succeeded(rows)) {
-        *error = pg::SqlState(rows) == NotValidText ? NotUtf8Reason(key) : Reason(rows);
-        return Lookup::Failed;
-    }
     ChainState state;
-    for (int row = 0; row < PQntuples(rows); ++row) {
-        const auto depth = static_cast<std::size_t>(pg::Integer(rows, row, 0));
-        if (depth >= read->links.size()) {
-            read->links.push_back(ObjectLink{pg::Integer(rows, row, 1), pg::Value(rows, row, 2),
-                                             pg::Value(rows, row, 3), pg::Integer(rows, row, 4)});
-            state.revisions.push_back(pg::Integer(rows, row, 4));
-        }
-        if (!pg::IsNull(rows, row, 5)) {
+    const Lookup found =
+        ReadLinks(key, rows, &read->links, error, [&state, rows](std::size_t depth, int row) {
             state.rows.push_back(HeldRow{depth, pg::Value(rows, row, 5), ReadValue(rows, row, 6)});
-        }
+        });
+    if (found != Lookup::Found) {
+        return found;
     }
-    if (read->links.empty()) {
-        return Lookup::Missing;
+    for (const ObjectLink& link : read->links) {
+        state.revisions.push_back(link.revision);
     }
     read->state = std::move(state);
     return Lookup::Found;
+}
+
+// A text of a result as it is there, without a copy.
+std::string_view TextAt(const PGresult* result, int row, int column) {
+    return {PQgetvalue(result, row, column),
+            static_cast<std::size_t>(PQgetlength(result, row, column))};
+}
+
+Lookup ServerEngine::LoadedFrom(const ObjectKey& key, const PGresult* rows, LoadedChain* read,
+                                std::string* error) const {
+    read->held.Clear();
+    read->heldRead = true;
+    HeldAttributes& held = read->held;
+    // The rows come nearest object first, as the object's attributes are added.
+    return ReadLinks(key, rows, &read->links, error, [&held, rows](std::size_t depth, int row) {
+        const bool isNumber = TextAt(rows, row, 6) == "number";
+        held.Add(depth, TextAt(rows, row, 5), isNumber, isNumber ? pg::Number(rows, row, 7) : 0.0,
+                 isNumber ? TextAt(rows, row, 8) : std::string_view(),
+                 isNumber ? std::string_view() : TextAt(rows, row, 9));
+    });
 }
 
 bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
@@ -579,20 +613,17 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
                                          &answer->userReason);
         return;
     }
-    ChainRead whole;
     const PGresult* read = results.Answer(0);
-    answer->found = ChainFrom(request.key, pg::Succeeded(read) ? read : results.Failure(), &whole,
-                              &answer->readError);
-    if (answer->found == Lookup::Failed) {
-        return; // the commit was skipped with the read
-    }
-    if (answer->found == Lookup::Missing) {
-        return; // gone: the commit found no object of that id and name to write to
+    answer->found = LoadedFrom(request.key, pg::Succeeded(read) ? read : results.Failure(),
+                               &answer->chain, &answer->readError);
+    if (answer->found != Lookup::Found) {
+        // Failed: the commit was skipped with the read; missing: the commit found no
+        // object of that id and name to write to.
+        return;
     }
     // Another object of the name (made anew since the load) is read, and the commit wrote
     // nothing: its id was the loaded one's.
-    answer->committed = whole.links.front().id == request.id;
-    Hold(std::move(whole.links), *whole.state, &answer->chain);
+    answer->committed = answer->chain.links.front().id == request.id;
     if (answer->committed) {
         answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
                                          &answer->userReason);
