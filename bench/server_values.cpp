@@ -37,4 +37,3 @@ ServerFloor::Values SavedValues(const std::string& edited) {
     }
     return values;
 }
-

@@ -182,8 +182,8 @@ struct Tally {
 Tally RunPhase(const Options& options, bool floor, const std::string& folder) {
     std::vector<pid_t> children;
     for (int user = 0; user < options.users; ++user) {
-        const std::string logPath = folder + "/" + (floor ? "floor." : "user.") +
-                                    std::to_string(user);
+        const std::string logPath =
+            folder + "/" + (floor ? "floor." : "user.") + std::to_string(user);
         const pid_t child = ::fork();
         if (child == 0) {
             if (floor) {

@@ -460,17 +460,20 @@ bool CkvValueObject::State::CommitWithRead(const kvstore::PendingWrites& pending
 
 bool CkvGenericObject::Commit() {
     State& state = *state_;
-    if (!state.WritesWait()) {
-        ReadIfDeferred();
-    }
     state.lastCommitFoundChanges = false;
     state.commitRefusal.clear();
-    const std::optional<CkvRevisions> expected = std::move(state.expected);
-    state.expected.reset();
     if (state.pending.empty()) {
+        state.expected.reset();
         state.heldIsCurrent = false;
         return true;
     }
+    // Writes kept before the object was read go with its read when they wait for it;
+    // others need the object read first.
+    if (!state.WritesWait()) {
+        ReadIfDeferred();
+    }
+    const std::optional<CkvRevisions> expected = std::move(state.expected);
+    state.expected.reset();
     // Whatever the outcome, these writes have had their one chance: a refused commit
     // leaves nothing of them, in the store or in this object.
     const kvstore::PendingWrites pending = std::move(state.pending);
