@@ -41,6 +41,7 @@ constexpr Statement ReadWrittenStatement{"tolvex_read_written", pg::ReadWrittenS
 constexpr Statement CommitStatement{"tolvex_commit", pg::CommitSql};
 constexpr Statement AddObjectStatement{"tolvex_add_object", pg::AddObjectSql};
 constexpr Statement ObjectExistsStatement{"tolvex_object_exists", pg::ObjectExistsSql};
+constexpr Statement ObjectIdStatement{"tolvex_object_id", pg::ObjectIdSql};
 constexpr Statement IsEmptyStatement{"tolvex_is_empty", pg::IsEmptySql};
 constexpr Statement GetMetaStatement{"tolvex_get_meta", pg::GetMetaSql};
 constexpr Statement SetMetaStatement{"tolvex_set_meta", pg::SetMetaSql};
@@ -584,17 +585,20 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
         answer->readError = Reason(nullptr);
         return;
     }
-    const Parameters load = LoadParameters(request.key);
+    // The read is of the object's id alone: the commit's own answer tells the rest when
+    // the object is the one loaded, whose chain is that of the revisions expected.
+    const Parameters lookUp{pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
+                            request.key.name, request.key.scope};
     const Parameters commit = CommitParameters(request);
     pg::PipelineResults results = session_.RunTogether(
-        {pg::Call{LoadChainStatement, load}, pg::Call{CommitStatement, commit}});
+        {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
     if (results.Answer(0) == nullptr && !session_.connected() && Reconnect()) {
         // Not even the read was answered: the server had closed the connection unnoticed
         // since the last piece of work, and nothing of this one was done. Sent once more
         // on the reopened connection (a commit done after all would have moved the
         // revision it checks, and this one would store nothing).
         results = session_.RunTogether(
-            {pg::Call{LoadChainStatement, load}, pg::Call{CommitStatement, commit}});
+            {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
     }
     Result committed = results.TakeAnswerOrFailure(1);
     if (results.Answer(0) == nullptr && !session_.connected()) {
@@ -602,32 +606,33 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
         answer->readError = Reason(committed.get());
         return;
     }
-    if (!pg::Succeeded(committed.get()) && !session_.connected()) {
-        // The read was answered and then the connection broke: the commit may have been
-        // made, and it is reported stored only when the store is found to hold it (as a
-        // commit of its own is). The object is taken to be the one loaded.
-        answer->found = Lookup::Found;
-        answer->chain = ExpectedChain(request);
-        answer->committed = true;
-        answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
-                                         &answer->userReason);
-        return;
-    }
     const PGresult* read = results.Answer(0);
-    answer->found = LoadedFrom(request.key, pg::Succeeded(read) ? read : results.Failure(),
-                               &answer->chain, &answer->readError);
-    if (answer->found != Lookup::Found) {
-        // Failed: the commit was skipped with the read; missing: the commit found no
-        // object of that id and name to write to.
+    if (pg::Succeeded(read) && PQntuples(read) == 1 && pg::Integer(read, 0, 0) != request.id) {
+        // Another object of the name, made anew since the load: the commit wrote nothing
+        // (its id was the loaded one's), and the object is read in full as one made now.
+        answer->found = LoadChain(request.key, &answer->chain, &answer->readError);
         return;
     }
-    // Another object of the name (made anew since the load) is read, and the commit wrote
-    // nothing: its id was the loaded one's.
-    answer->committed = answer->chain.links.front().id == request.id;
-    if (answer->committed) {
-        answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
-                                         &answer->userReason);
+    if (pg::Succeeded(read) && PQntuples(read) == 0) {
+        answer->found = Lookup::Missing; // gone: the commit found nothing to write to
+        return;
     }
+    if (!pg::Succeeded(read) && session_.connected()) {
+        // Refused: the commit was skipped with the read.
+        const PGresult* failure = results.Failure();
+        answer->found = Lookup::Failed;
+        answer->readError =
+            pg::SqlState(failure) == NotValidText ? NotUtf8Reason(request.key) : Reason(failure);
+        return;
+    }
+    // The object loaded, or (the connection broken after the read) taken to be: a commit
+    // whose answer did not come is reported stored only when the store is found to hold
+    // it (as a commit of its own is).
+    answer->found = Lookup::Found;
+    answer->chain = ExpectedChain(request);
+    answer->committed = true;
+    answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
+                                     &answer->userReason);
 }
 
 std::optional<bool> ServerEngine::FoundStored(const CommitRequest& request) {

@@ -224,6 +224,10 @@ inline constexpr const char* AddObjectSql =
     " SELECT $1::bigint, $2, $3, (SELECT id FROM parent)"
     " WHERE NOT $6::boolean OR EXISTS (SELECT 1 FROM parent)"
     " ON CONFLICT (user_instance, name, scope) DO NOTHING RETURNING id";
+// The id of the object ($1 user, $2 name, $3 scope); no row when it is not stored.
+inline constexpr const char* ObjectIdSql =
+    "SELECT id FROM tolvex.objects"
+    " WHERE user_instance = $1::bigint AND name = $2::text AND scope = $3::text";
 inline constexpr const char* ObjectExistsSql =
     "SELECT EXISTS (SELECT 1 FROM tolvex.objects"
     " WHERE user_instance = $1::bigint AND name = $2 AND scope = $3)";
