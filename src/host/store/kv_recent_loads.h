@@ -5,9 +5,9 @@
 // src/host includes this.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <mutex>
 #include <string>
 
