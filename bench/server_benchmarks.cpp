@@ -15,12 +15,12 @@
 #include "criteria/criteria_kind.h"
 #include "dialogs/design_criteria_dlg.h"
 #include "server_floor.h"
+#include "server_values.h"
 #include "timed_window_system.h"
 #include <tolvex/host/store/kv_store.h>
 
 namespace {
 
-constexpr CriteriaKind Kind = CriteriaKind::Pressure;
 constexpr unsigned long long ServerObjectCounts[] = {1000, 100000, 1000000};
 constexpr unsigned ServerDepths[] = {1, 4, 16};
 
@@ -28,40 +28,6 @@ std::string ServerStoreUri(unsigned long long objects, unsigned depth) {
     const char* server = std::getenv("TOLVEX_BENCH_SERVER");
     return std::string(server != nullptr ? server : "") + "/objects_" + std::to_string(objects) +
            "_depth_" + std::to_string(depth);
-}
-
-std::vector<std::string> LoadedNames() {
-    std::vector<std::string> names{KindTable(Kind).countAttribute};
-    for (int range = 1; range <= 5; ++range) {
-        for (const RangeColumn column : AllRangeColumns) {
-            names.push_back(RangeAttributeName(Kind, column, range));
-        }
-    }
-    return names;
-}
-
-// The ranges store generate puts on every root (texts as the dialogs save them).
-constexpr const char* RootRanges[5][4] = {{"0.000000", "30.000000", "-100.000000", "30.000000"},
-                                          {"30.000000", "130.000000", "10.000000", "0.000000"},
-                                          {"130.000000", "230.000000", "10.000000", "0.000000"},
-                                          {"230.000000", "330.000000", "10.000000", "0.000000"},
-                                          {"330.000000", "", "10.000000", "0.000000"}};
-
-// What the dialog's save writes after its edit of range 2's lower limit: the count, the
-// base units and the twenty values, the edited limit also as range 1's upper limit.
-ServerFloor::Values SavedValues(const std::string& edited) {
-    ServerFloor::Values values{{KindTable(Kind).countAttribute, "5"},
-                               {KindTable(Kind).baseUnitsAttribute, "PSIA"}};
-    for (int range = 1; range <= 5; ++range) {
-        for (const RangeColumn column : AllRangeColumns) {
-            const bool isEdited = (range == 2 && column == RangeColumn::Lower) ||
-                                  (range == 1 && column == RangeColumn::Upper);
-            values.emplace_back(RangeAttributeName(Kind, column, range),
-                                isEdited ? edited
-                                         : RootRanges[range - 1][static_cast<int>(column)]);
-        }
-    }
-    return values;
 }
 
 double Seconds(BenchClock::duration duration) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The table of the benchmarks and the targets it checks: open within twice its floor, OK
-// within 1.5 times its floor, the time on the largest store within 1.5 times the time on the
-// smallest, and one commit per save (on a server: one round trip for the load, one for the
-// save).
+// within 1.5 times its floor (on a server 1.5 and 1.3 times), the time on the largest store
+// within 1.5 times the time on the smallest, and one commit per save (on a server: one
+// round trip for the load, one for the save).
 #include "table_reporter.h"
 
 #include "cold_start_benchmarks.h"
@@ -14,6 +14,9 @@ namespace {
 
 constexpr double OpenFloorFactor = 2.0;
 constexpr double OkFloorFactor = 1.5;
+// On a server, against the floor of the same work through libpq.
+constexpr double ServerOpenFloorFactor = 1.5;
+constexpr double ServerOkFloorFactor = 1.3;
 constexpr double SizeFactor = 1.5;
 // A whole process: within twice the bare program, and flat in the store's size.
 constexpr double ColdFloorFactor = 2.0;
@@ -114,11 +117,12 @@ std::string TableReporter::Targets(const Row& row) const {
         missed += (missed.empty() ? "" : "; ") + what;
     };
     const bool cold = IsColdStart(row.operation);
-    const double floorFactor = cold ? ColdFloorFactor
-                               : row.operation == "open" || row.operation == "pg-open"
-                                   ? OpenFloorFactor
-                               : row.operation == "ok" || row.operation == "pg-ok" ? OkFloorFactor
-                                                                                   : 0.0;
+    const double floorFactor = cold                         ? ColdFloorFactor
+                               : row.operation == "open"    ? OpenFloorFactor
+                               : row.operation == "ok"      ? OkFloorFactor
+                               : row.operation == "pg-open" ? ServerOpenFloorFactor
+                               : row.operation == "pg-ok"   ? ServerOkFloorFactor
+                                                            : 0.0;
     const double ratio = row.floorMicros > 0.0 ? row.micros / row.floorMicros : 0.0;
     if (floorFactor > 0.0 && ratio > floorFactor) {
         miss("ratio " + Fixed(ratio, 2) + " > " + Fixed(floorFactor, 1));

@@ -31,22 +31,10 @@ CriteriaOutcome CriteriaBinding::Save() {
     const KindTraits& traits = KindTable(kind);
     const KvChangeContext change("save", HistoryKindWord(kind));
     const std::unique_ptr<CkvGenericObject> object = OpenCriteriaObject();
-    if (!object->IsValid() && KvStore_IsOpen()) {
-        // The store refused the object's read (its server gone, the file locked out): the
-        // object may well be there, and OK may be pressed again.
-        outcome.kind = CriteriaOutcome::Kind::StoreRefused;
-        outcome.reason = StoreUnreachableReason;
-        if (const int waited = KvStore_FailoverWaitSeconds(); waited > 0) {
-            outcome.reason += " (its servers were tried for " + std::to_string(waited) +
-                              " seconds and none took the save)";
-        }
-        return outcome;
-    }
-    if (!object->IsValid() || !object->Exists()) {
-        outcome.kind = CriteriaOutcome::Kind::ObjectNotObtained;
-        return outcome;
-    }
-    outcome.objectStored = true;
+    // The check of the revisions and the writes are one transaction of the store. Expected
+    // before the writes, so that a store on a server reads the object with the commit, in
+    // one round trip; whether the object was obtained is known after it.
+    object->ExpectRevisions(loadedRevisions);
     object->SetValue(traits.countAttribute, static_cast<double>(table.rangeCount), "", 0);
 
     // Ranges are stored when the user edited a cell or the table holds the object's own
@@ -67,9 +55,24 @@ CriteriaOutcome CriteriaBinding::Save() {
             }
         }
     }
-    // The check of the revisions and the writes are one transaction of the store.
-    object->ExpectRevisions(loadedRevisions);
-    if (object->Commit()) {
+    const bool stored = object->Commit();
+    if (!object->IsValid() && KvStore_IsOpen()) {
+        // The store refused the object's read (its server gone, the file locked out): the
+        // object may well be there, and OK may be pressed again.
+        outcome.kind = CriteriaOutcome::Kind::StoreRefused;
+        outcome.reason = StoreUnreachableReason;
+        if (const int waited = KvStore_FailoverWaitSeconds(); waited > 0) {
+            outcome.reason += " (its servers were tried for " + std::to_string(waited) +
+                              " seconds and none took the save)";
+        }
+        return outcome;
+    }
+    if (!object->IsValid() || !object->Exists()) {
+        outcome.kind = CriteriaOutcome::Kind::ObjectNotObtained;
+        return outcome;
+    }
+    outcome.objectStored = true;
+    if (stored) {
         outcome.kind = CriteriaOutcome::Kind::Stored;
         return outcome;
     }

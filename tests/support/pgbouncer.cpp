@@ -98,6 +98,10 @@ bool StartKept(const std::string& folder, const std::string& serverFolder) {
                        // Each test makes a database of its own: the server sessions
                        // of the ones done are let go at once.
                        << "server_idle_timeout = 1\n"
+                       // A client waits for a server session at most this long: a test
+                       // whose server died fails in that time, not in PgBouncer's two
+                       // minutes (far longer than any wait behind a test's own sessions).
+                       << "query_wait_timeout = 20\n"
                        << "logfile = " << folder << "/log\n"
                        << "pidfile = " << folder << "/pid\n";
     const pid_t child = ::fork();

@@ -85,6 +85,7 @@ void CkvSlot::SetText(const char* text) {
 CkvBase::~CkvBase() = default;
 
 int CkvBase::IsValid() const {
+    ReadIfDeferred();
     return valid_ ? 1 : 0;
 }
 
@@ -96,6 +97,9 @@ struct CkvValueObject::State {
     std::shared_ptr<kvstore::Engine> store;
     kvstore::ObjectKey key;
     bool exists = false;
+    // The chain is read at the object's first use (a store on a server), or with its
+    // commit when the writes wait for it.
+    bool readDeferred = false;
     std::int64_t id = 0;
     // The inheritance chain, nearest first, the object itself at the front, with the
     // revisions read with what it holds.
@@ -115,8 +119,28 @@ struct CkvValueObject::State {
     // Reads own values given by a KvReadAsOf, not the stored ones: writes nothing.
     bool readsAsOf = false;
 
+    // Takes what the read of the object's chain found: an object not valid when the
+    // store refused (reported on standard error), else stored or not.
+    void Take(kvstore::Lookup found, kvstore::LoadedChain read, const std::string& reason,
+              bool* valid);
+    // Whether writes wait for the commit's read: the object not yet read, and the
+    // commit to check revisions that name the object's id (those of its load).
+    bool WritesWait() const { return readDeferred && expected && !expected->empty(); }
     // Keeps a chain read: what it holds and the revisions of its links.
     void Keep(kvstore::LoadedChain read);
+    // Commits the writes to the object read (its id), checking `expectedNow` if any, with
+    // the change record made on what the object read (made again on what is stored when
+    // someone saved it since, for a commit that expects nothing).
+    bool CommitTo(const kvstore::PendingWrites& pending,
+                  const std::optional<CkvRevisions>& expectedNow);
+    // Reads the object and commits the writes to the one its load found, in one round
+    // trip of a server, with the change record made on that load (`loaded`); what the read
+    // finds is taken as the object's (`valid` set).
+    bool CommitWithRead(const kvstore::PendingWrites& pending, const CkvRevisions& expectedNow,
+                        const kvstore::RecentLoad& loaded, bool* valid);
+    // What a commit's outcome makes of the object; false unless it stored.
+    bool Answered(kvstore::CommitOutcome outcome, const std::vector<kvstore::RevisionMark>& current,
+                  const std::string& reason, std::size_t expectedCount);
     // What the chain holds, read anew at the first read after a commit; false when the
     // store refused (reported on standard error), and the next read asks again.
     bool CurrentHeld();
@@ -141,6 +165,28 @@ void FillSlot(const kvstore::HeldValue& value, CkvSlot& slot) {
 }
 
 } // namespace
+
+void CkvValueObject::State::Take(kvstore::Lookup found, kvstore::LoadedChain read,
+                                 const std::string& reason, bool* valid) {
+    readDeferred = false;
+    if (found == kvstore::Lookup::Failed) {
+        kvstore::ReportReadFailure(store->Label(), reason);
+        *valid = false;
+        return;
+    }
+    *valid = true;
+    if (found == kvstore::Lookup::Missing) {
+        return;
+    }
+    // The chain is the object itself, nearest first, with at most so many ancestors.
+    assert(!read.links.empty() && read.links.size() <= KvStore_MaxAncestors + 1);
+    exists = true;
+    id = read.links.front().id;
+    if (store->ReadsWithCommit()) {
+        store->RecentlyLoaded().Remember(read);
+    }
+    Keep(std::move(read));
+}
 
 void CkvValueObject::State::Keep(kvstore::LoadedChain read) {
     held = std::move(read);
@@ -177,10 +223,26 @@ CkvValueObject::CkvValueObject() : state_(std::make_unique<State>()) {}
 
 CkvValueObject::~CkvValueObject() = default;
 
+void CkvValueObject::ReadIfDeferred() const {
+    State& state = *state_;
+    if (!state.readDeferred) {
+        return;
+    }
+    // The chain and what it holds are read from one state of the store: a store that
+    // refuses the read (locked out, damaged) gives an object that is not valid, so that
+    // no reader takes a value it could not read for one that is not stored. The id found
+    // here is the one every commit of this object writes to.
+    std::string reason;
+    kvstore::LoadedChain read;
+    const kvstore::Lookup found = state.store->LoadChain(state.key, &read, &reason);
+    state.Take(found, std::move(read), reason, &valid_);
+}
+
 int CkvValueObject::GetValueWithInheritance(const char* name, CkvSlot& slot, int* inherited) {
     if (inherited != nullptr) {
         *inherited = 0;
     }
+    ReadIfDeferred();
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
@@ -223,6 +285,7 @@ int CkvValueObject::GetValueWithInheritance(const char* name, char* buffer, int*
 }
 
 int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
+    ReadIfDeferred();
     if (!valid_ || !state_->exists || name == nullptr) {
         return 0;
     }
@@ -245,13 +308,24 @@ int CkvValueObject::GetValue(const char* name, CkvSlot& slot) {
     return 1;
 }
 
+bool CkvValueObject::WriteAllowed(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return false;
+    }
+    if (state_->WritesWait()) {
+        return true;
+    }
+    ReadIfDeferred();
+    return valid_ && state_->exists;
+}
+
 int CkvValueObject::SetValue(const char* name, double number, const char* units, int /*flags*/) {
     if (state_->readsAsOf) {
         return 0; // an earlier table, for reading only
     }
     // SQLite cannot keep a NaN (it would come back as no number at all); refuse
     // non-finite numbers rather than store something else.
-    if (!valid_ || !state_->exists || name == nullptr || *name == '\0' || !std::isfinite(number)) {
+    if (!std::isfinite(number) || !WriteAllowed(name)) {
         return 0;
     }
     kvstore::StoredValue value;
@@ -266,7 +340,7 @@ int CkvValueObject::SetValue(const char* name, const char* text, int /*flags*/) 
     if (state_->readsAsOf) {
         return 0; // an earlier table, for reading only
     }
-    if (!valid_ || !state_->exists || name == nullptr || *name == '\0') {
+    if (!WriteAllowed(name)) {
         return 0;
     }
     kvstore::StoredValue value;
@@ -279,7 +353,7 @@ int CkvValueObject::DeleteAttribute(const char* name) {
     if (state_->readsAsOf) {
         return 0; // an earlier table, for reading only
     }
-    if (!valid_ || !state_->exists || name == nullptr || *name == '\0') {
+    if (!WriteAllowed(name)) {
         return 0;
     }
     state_->pending[name] = std::nullopt;
@@ -299,29 +373,14 @@ CkvGenericObject::CkvGenericObject(unsigned long userInstance, const char* name,
     if (!state.store || state.key.name.empty()) {
         return;
     }
-
-    // The chain and what it holds are read now, from one state of the store: a store
-    // that refuses the read (locked out, damaged) gives an object that is not valid, so
-    // that no reader takes a value it could not read for one that is not stored. The id
-    // found here is the one every commit of this object writes to.
-    std::string reason;
-    kvstore::LoadedChain read;
-    const kvstore::Lookup found = state.store->LoadChain(state.key, &read, &reason);
-    if (found == kvstore::Lookup::Failed) {
-        kvstore::ReportReadFailure(state.store->Label(), reason);
-        return;
+    // A store file reads the chain now; a server at the object's first use, or with the
+    // commit of writes that wait for it.
+    state.readDeferred = true;
+    const std::vector<KvOwnValue>* own = kvstore::OwnValuesReadAsOf(state.key);
+    if (!state.store->ReadsWithCommit() || own != nullptr) {
+        ReadIfDeferred();
     }
-    if (found == kvstore::Lookup::Missing) {
-        valid_ = true;
-        return;
-    }
-    // The chain is the object itself, nearest first, with at most so many ancestors.
-    assert(!read.links.empty() && read.links.size() <= KvStore_MaxAncestors + 1);
-    valid_ = true;
-    state.exists = true;
-    state.id = read.links.front().id;
-    state.Keep(std::move(read));
-    if (const std::vector<KvOwnValue>* own = kvstore::OwnValuesReadAsOf(state.key)) {
+    if (own != nullptr && valid_ && state.exists) {
         ReadOwnValuesAsOf(*own);
     }
 }
@@ -355,6 +414,7 @@ CkvGenericObject::~CkvGenericObject() {
 }
 
 int CkvGenericObject::Exists() const {
+    ReadIfDeferred();
     return valid_ && state_->exists ? 1 : 0;
 }
 
@@ -362,34 +422,54 @@ const std::string& CkvGenericObject::CommitRefusal() const {
     return state_->commitRefusal;
 }
 
-bool CkvGenericObject::Commit() {
-    State& state = *state_;
-    state.lastCommitFoundChanges = false;
-    state.commitRefusal.clear();
-    const std::optional<CkvRevisions> expected = std::move(state.expected);
-    state.expected.reset();
-    if (state.pending.empty()) {
-        state.heldIsCurrent = false;
-        return true;
-    }
-    // Whatever the outcome, these writes have had their one chance: a refused commit
-    // leaves nothing of them, in the store or in this object.
-    const kvstore::PendingWrites pending = std::move(state.pending);
-    state.pending.clear();
-    // Writes are only kept by a valid object that is stored: a commit always has its id.
-    assert(valid_ && state.exists && state.id != 0);
+namespace {
 
+std::vector<kvstore::RevisionMark> Marks(const std::optional<CkvRevisions>& expected) {
     std::vector<kvstore::RevisionMark> marks;
     if (expected) {
         for (const CkvRevision& revision : *expected) {
             marks.push_back(kvstore::RevisionMark{revision.object, revision.revision});
         }
     }
+    return marks;
+}
+
+} // namespace
+
+bool CkvValueObject::State::Answered(kvstore::CommitOutcome outcome,
+                                     const std::vector<kvstore::RevisionMark>& current,
+                                     const std::string& reason, std::size_t expectedCount) {
+    // Only an expected revision can have moved, and each is answered with the one found.
+    assert(outcome != kvstore::CommitOutcome::Moved || current.size() == expectedCount);
+    (void)expectedCount;
+    // A refused commit says why, in the user's words; a stored one has no refusal.
+    assert(outcome != kvstore::CommitOutcome::Refused || !commitRefusal.empty());
+    assert(outcome != kvstore::CommitOutcome::Stored || commitRefusal.empty());
+    if (outcome == kvstore::CommitOutcome::Moved) {
+        lastCommitFoundChanges = true;
+        revisions.clear();
+        for (const kvstore::RevisionMark& mark : current) {
+            revisions.push_back(CkvRevision{mark.id, mark.revision});
+        }
+        return false;
+    }
+    if (outcome == kvstore::CommitOutcome::Refused) {
+        kvstore::ReportSaveFailure(store->Label(), reason);
+        return false;
+    }
+    return true;
+}
+
+bool CkvValueObject::State::CommitTo(const kvstore::PendingWrites& pending,
+                                     const std::optional<CkvRevisions>& expectedNow) {
+    // Writes are only kept by a valid object that is stored: a commit always has its id.
+    assert(exists && id != 0);
+    const std::vector<kvstore::RevisionMark> marks = Marks(expectedNow);
     kvstore::CommitRequest request;
-    request.key = state.key;
-    request.id = state.id;
+    request.key = key;
+    request.id = id;
     request.writes = &pending;
-    request.expected = expected ? &marks : nullptr;
+    request.expected = expectedNow ? &marks : nullptr;
     std::vector<kvstore::RevisionMark> current;
     std::string reason;
     kvstore::CommitOutcome outcome = kvstore::CommitOutcome::Stale;
@@ -398,47 +478,107 @@ bool CkvGenericObject::Commit() {
     // expects no revisions), the values are read again and the record made anew.
     for (int attempt = 0; attempt < MaxRecordAttempts && outcome == kvstore::CommitOutcome::Stale;
          ++attempt) {
-        if (!state.CurrentHeld()) {
-            state.heldIsCurrent = false;
-            state.commitRefusal = "the store cannot be read now";
+        if (!CurrentHeld()) {
+            heldIsCurrent = false;
+            commitRefusal = "the store cannot be read now";
             return false;
         }
-        const kvstore::ChangeRecord record = kvstore::MakeChangeRecord(
-            state.key, state.held.held, pending, state.revisions.front().revision,
-            state.held.historyHead, state.store->Identity());
+        const kvstore::ChangeRecord record =
+            kvstore::MakeChangeRecord(key, held.held, pending, revisions.front().revision,
+                                      held.historyHead, store->Identity());
         request.record = &record;
         current.clear();
-        outcome = state.store->Commit(request, &current, &reason, &state.commitRefusal);
+        outcome = store->Commit(request, &current, &reason, &commitRefusal);
         // Whatever the outcome, the next read sees the store as it is after this commit.
-        state.heldIsCurrent = false;
+        heldIsCurrent = false;
     }
     if (outcome == kvstore::CommitOutcome::Stale) {
-        state.commitRefusal = "other saves kept changing the object; nothing was stored";
-        kvstore::ReportSaveFailure(state.store->Label(), state.commitRefusal);
+        commitRefusal = "other saves kept changing the object; nothing was stored";
+        kvstore::ReportSaveFailure(store->Label(), commitRefusal);
         return false;
     }
-    // Only an expected revision can have moved, and each is answered with the one found.
-    assert(outcome != kvstore::CommitOutcome::Moved ||
-           (expected && current.size() == marks.size()));
-    // A refused commit says why, in the user's words; a stored one has no refusal.
-    assert(outcome != kvstore::CommitOutcome::Refused || !state.commitRefusal.empty());
-    assert(outcome != kvstore::CommitOutcome::Stored || state.commitRefusal.empty());
-    if (outcome == kvstore::CommitOutcome::Moved) {
-        state.lastCommitFoundChanges = true;
-        state.revisions.clear();
-        for (const kvstore::RevisionMark& mark : current) {
-            state.revisions.push_back(CkvRevision{mark.id, mark.revision});
-        }
+    return Answered(outcome, current, reason, marks.size());
+}
+
+bool CkvValueObject::State::CommitWithRead(const kvstore::PendingWrites& pending,
+                                           const CkvRevisions& expectedNow,
+                                           const kvstore::RecentLoad& loaded, bool* valid) {
+    // The writes go to the object the load found: the first of its revisions.
+    const std::vector<kvstore::RevisionMark> marks = Marks(expectedNow);
+    assert(!marks.empty() && marks.front().id == loaded.id &&
+           marks.front().revision == loaded.revision);
+    // The commit stores only while the object is at the load's revision, where it holds
+    // what the load read: what the writes replace.
+    const kvstore::ChangeRecord record = kvstore::MakeChangeRecord(
+        key, loaded.own, pending, loaded.revision, loaded.historyHead, store->Identity());
+    kvstore::CommitRequest request;
+    request.key = key;
+    request.id = loaded.id;
+    request.writes = &pending;
+    request.expected = &marks;
+    request.record = &record;
+    kvstore::LoadedCommit answer;
+    store->LoadWithCommit(request, &answer);
+    Take(answer.found, std::move(answer.chain), answer.readError, valid);
+    if (answer.committed && answer.outcome != kvstore::CommitOutcome::Stale) {
+        commitRefusal = std::move(answer.userReason);
+        return Answered(answer.outcome, answer.current, answer.error, marks.size());
+    }
+    if (!*valid) {
+        commitRefusal = "the store cannot be read now: " + answer.readError;
         return false;
     }
-    if (outcome == kvstore::CommitOutcome::Refused) {
-        kvstore::ReportSaveFailure(state.store->Label(), reason);
+    if (!exists) {
+        // As writes to an object not stored are: dropped, and not reported.
+        commitRefusal = "the object " + key.name + "@" + key.scope + " is not stored";
         return false;
     }
-    return true;
+    // Another object of the name, made anew since the load (or a record the commit found
+    // stale): the commit goes to the object as read now, as it would have had the object
+    // been read when it was made.
+    return CommitTo(pending, expectedNow);
+}
+
+bool CkvGenericObject::Commit() {
+    State& state = *state_;
+    state.lastCommitFoundChanges = false;
+    state.commitRefusal.clear();
+    if (state.pending.empty()) {
+        state.expected.reset();
+        state.heldIsCurrent = false;
+        return true;
+    }
+    // Writes kept before the object was read go with its read when they wait for it and
+    // the load they were made over is known (for their change record); others need the
+    // object read first.
+    kvstore::RecentLoad loaded;
+    const bool withRead = state.WritesWait() && state.store->RecentlyLoaded().Find(
+                                                    state.expected->front().object,
+                                                    state.expected->front().revision, &loaded);
+    if (!withRead) {
+        ReadIfDeferred();
+    }
+    const std::optional<CkvRevisions> expected = std::move(state.expected);
+    state.expected.reset();
+    // Whatever the outcome, these writes have had their one chance: a refused commit
+    // leaves nothing of them, in the store or in this object.
+    const kvstore::PendingWrites pending = std::move(state.pending);
+    state.pending.clear();
+    if (!withRead && (!valid_ || !state.exists)) {
+        // Writes that waited for a read which found no object to take them.
+        state.commitRefusal = "the object " + state.key.name + "@" + state.key.scope +
+                              (valid_ ? " is not stored" : " could not be read");
+        return false;
+    }
+    const bool stored = withRead ? state.CommitWithRead(pending, *expected, loaded, &valid_)
+                                 : state.CommitTo(pending, expected);
+    // Whatever the outcome, the next read sees the store as it is after this commit.
+    state.heldIsCurrent = false;
+    return stored;
 }
 
 CkvRevisions CkvGenericObject::Revisions() {
+    ReadIfDeferred();
     State& state = *state_;
     if (!valid_ || !state.exists) {
         return {};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/store/kv_history.h"
+#include "host/store/kv_recent_loads.h"
 #include "host/store/kv_store_held.h"
 #include <tolvex/host/store/kv_store.h>
 
@@ -138,6 +139,22 @@ struct ObjectHistory {
     std::vector<ChangeRecord> records;
 };
 
+// What a commit sent with the read of its object gave (Engine::LoadWithCommit).
+struct LoadedCommit {
+    // The object as the read found it, its chain when found, and why a read failed.
+    Lookup found = Lookup::Failed;
+    LoadedChain chain;
+    std::string readError;
+    // Whether the object found is the one the commit was sent to, so that the outcome
+    // is the commit's; otherwise nothing was written.
+    bool committed = false;
+    CommitOutcome outcome = CommitOutcome::Refused;
+    // As Commit gives them.
+    std::vector<RevisionMark> current;
+    std::string error;
+    std::string userReason;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -166,6 +183,24 @@ public:
     // is full").
     virtual CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
                                  std::string* error, std::string* userReason) = 0;
+    // Whether an object made on this store reads its chain at its first use rather than
+    // when it is made, so that a save that writes over a load's revisions reads the object
+    // with its commit (LoadWithCommit): a server's round trip saved.
+    virtual bool ReadsWithCommit() const { return false; }
+    // Reads the chain of the object `request.key` as LoadChain does and commits the
+    // request as Commit does, to the object `request.id` (the one the caller loaded) and
+    // only while it is the object of that name; the engine of a server sends both in one
+    // round trip, the read first. This one reads, then commits when the object found is
+    // that one.
+    virtual void LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) {
+        answer->found = LoadChain(request.key, &answer->chain, &answer->readError);
+        answer->committed =
+            answer->found == Lookup::Found && answer->chain.links.front().id == request.id;
+        if (answer->committed) {
+            answer->outcome =
+                Commit(request, &answer->current, &answer->error, &answer->userReason);
+        }
+    }
 
     // The host's store API on this engine (kv_store.h tells what each does).
     virtual bool IsEmpty(bool* empty, std::string* error) = 0;
@@ -190,6 +225,13 @@ public:
     // engine that keeps no history yet refuses (Failed, with the reason).
     virtual Lookup ReadHistory(const ObjectKey* only, std::vector<ObjectHistory>* histories,
                                std::string* error);
+
+    // What this store's objects held when they were last loaded (for the change records of
+    // saves sent with their object's read).
+    RecentLoads& RecentlyLoaded() { return recentLoads_; }
+
+private:
+    RecentLoads recentLoads_;
 };
 
 // The store the process has open; null when none. Objects keep the store they were

@@ -118,12 +118,12 @@ TEST_F(ChangeRecords, AnOuterContextNamesTheChangeAndNoneGivesASave) {
     EXPECT_EQ(changes.back().kind, "");
 }
 
-// A commit that expects no revisions, over a save made since its load: its record holds
-// the values it replaced, not the ones it loaded, and the chain stays one line.
 // A commit that expects no revisions, over a save made since its load: its record is made
 // again on what is stored now.
 void ExpectCommitOverASaveSinceItsLoadRecordsTheValuesItReplaced() {
     CkvGenericObject late(1, "Vessel", DefaultScope, 0, nullptr, 0);
+    CkvSlot loaded(nullptr, 0);
+    ASSERT_TRUE(late.GetValue("note", loaded)); // its load, before the other save
     {
         CkvGenericObject early(1, "Vessel", DefaultScope, 0, nullptr, 0);
         early.SetValue("note", "changed meanwhile", 0);
@@ -148,6 +148,94 @@ TEST_F(ChangeRecords, CommitOverASaveSinceItsLoadRecordsTheValuesItReplaced) {
 TEST_F(ServerChangeRecords, CommitOverASaveSinceItsLoadRecordsTheValuesItReplaced) {
     ExpectCommitOverASaveSinceItsLoadRecordsTheValuesItReplaced();
 }
+
+// ---- a save over its load ---------------------------------------------------------------
+
+// How a save over its load (the dialog's OK: the load's revisions expected) comes to
+// commit. A server sends it with its object's read, making its record from the load.
+enum class SaveOverLoad {
+    Loaded,         // right after the load
+    AfterMoved,     // once more over the revisions found, after another save refused it
+    LoadsForgotten, // after loads of many other objects
+};
+
+struct SaveOverLoadCase {
+    const char* name;
+    SaveOverLoad how;
+    StoreEngine engine;
+};
+
+class SaveOverLoadRecord : public ::testing::TestWithParam<SaveOverLoadCase> {};
+
+// The record of the stored save holds what the object held just before it, and follows
+// the record before it.
+TEST_P(SaveOverLoadRecord, HoldsWhatTheSaveReplaced) {
+    const SaveOverLoadCase& c = GetParam();
+    TempStore store(c.engine);
+    store.AddObject("Vessel");
+    store.SetText("Vessel", "note", "as built");
+    CkvRevisions loaded;
+    {
+        CkvGenericObject load(1, "Vessel", DefaultScope, 0, nullptr, 0);
+        CkvSlot slot(nullptr, 0);
+        ASSERT_TRUE(load.GetValue("note", slot));
+        loaded = load.Revisions();
+    }
+    std::string replaced = "as built";
+    if (c.how == SaveOverLoad::AfterMoved) {
+        store.SetText("Vessel", "note", "theirs");
+        CkvGenericObject refused(1, "Vessel", DefaultScope, 0, nullptr, 0);
+        refused.ExpectRevisions(loaded);
+        refused.SetValue("note", "mine", 0);
+        ASSERT_FALSE(refused.Commit());
+        ASSERT_TRUE(refused.CommitFoundChanges());
+        loaded = refused.Revisions();
+        replaced = "theirs";
+    }
+    if (c.how == SaveOverLoad::LoadsForgotten) {
+        for (int other = 0; other < 40; ++other) {
+            const std::string name = "Other" + std::to_string(other);
+            store.AddObject(name);
+            CkvGenericObject load(1, name.c_str(), DefaultScope, 0, nullptr, 0);
+            CkvSlot slot(nullptr, 0);
+            load.GetValue("note", slot);
+        }
+    }
+    std::string headBefore;
+    const std::vector<KvChangeEntry> before = HistoryOf("Vessel", &headBefore);
+
+    CkvGenericObject save(1, "Vessel", DefaultScope, 0, nullptr, 0);
+    save.ExpectRevisions(loaded);
+    save.SetValue("note", "mine", 0);
+    save.SetValue("added", "new", 0);
+    ASSERT_TRUE(save.Commit()) << save.CommitRefusal();
+
+    const std::vector<KvChangeEntry> after = HistoryOf("Vessel");
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const KvChangeEntry& record = after.back();
+    EXPECT_EQ(record.revision, loaded.front().revision + 1);
+    EXPECT_EQ(record.previousHash, headBefore);
+    const KvRecordedAttribute* note = Changed(record, "note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->before.text, replaced);
+    EXPECT_EQ(note->after.text, "mine");
+    const KvRecordedAttribute* added = Changed(record, "added");
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->before.present);
+    EXPECT_EQ(added->after.text, "new");
+    ExpectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SaveOverLoadRecord,
+    ::testing::Values(
+        SaveOverLoadCase{"FileLoaded", SaveOverLoad::Loaded, StoreEngine::File},
+        SaveOverLoadCase{"ServerLoaded", SaveOverLoad::Loaded, StoreEngine::Server},
+        SaveOverLoadCase{"FileAfterMoved", SaveOverLoad::AfterMoved, StoreEngine::File},
+        SaveOverLoadCase{"ServerAfterMoved", SaveOverLoad::AfterMoved, StoreEngine::Server},
+        SaveOverLoadCase{"ServerLoadsForgotten", SaveOverLoad::LoadsForgotten,
+                         StoreEngine::Server}),
+    [](const ::testing::TestParamInfo<SaveOverLoadCase>& info) { return info.param.name; });
 
 // ---- commits refused leave no record ---------------------------------------------------
 

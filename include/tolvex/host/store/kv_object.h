@@ -11,6 +11,11 @@
 // object whose chain the store refuses to read (locked, damaged) is not valid. An object
 // made while the store file is as it was when the same object's chain was last read (a
 // save after its load) takes that chain, and reads the values at its first read, if any.
+// On a store on a server the object reads its chain at its first use rather than when it
+// is made; writes after ExpectRevisions (a save over its load) wait for the commit, which
+// reads the object and commits in one round trip: a commit that finds the object gone
+// stores nothing (Exists() is then false), one that finds another object of the name
+// (made anew) commits to that one as if it had been read first.
 //
 // One CkvGenericObject is one transaction on the process's store (kv_store.h): its
 // writes and deletions become visible together when it is committed, at the latest
@@ -77,7 +82,10 @@ public:
     int IsValid() const;
 
 protected:
-    bool valid_ = false;
+    // Reads the object now if its read was put off to its first use.
+    virtual void ReadIfDeferred() const {}
+
+    mutable bool valid_ = false;
 };
 
 class CkvValueObject : public CkvBase {
@@ -96,7 +104,9 @@ public:
     int GetValue(const char* name, CkvSlot& slot);
     // Writes a number with a units text ("" for none); `flags` has no meaning here.
     // 0, and nothing kept, when the object is not valid or not stored, the name is
-    // empty, or the number is not finite (the store could not keep it).
+    // empty, or the number is not finite (the store could not keep it). A write that
+    // waits for the commit's read is kept (and dropped by a commit that finds the object
+    // not stored).
     int SetValue(const char* name, double number, const char* units, int flags);
     // Writes a text; `flags` has no meaning here. 0 as for the number form.
     int SetValue(const char* name, const char* text, int flags);
@@ -106,6 +116,11 @@ public:
 
 protected:
     CkvValueObject();
+
+    void ReadIfDeferred() const override;
+    // Whether a write of `name` may be kept: the object stored (read now if it was not),
+    // or its writes waiting for the commit's read; a name not empty.
+    bool WriteAllowed(const char* name);
 
     // Where the object is and what it has written but not committed; defined by the
     // object library.

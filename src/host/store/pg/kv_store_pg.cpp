@@ -52,6 +52,7 @@ constexpr Statement ReadWrittenStatement{"tolvex_read_written", pg::ReadWrittenS
 constexpr Statement CommitStatement{"tolvex_commit", pg::CommitSql};
 constexpr Statement AddObjectStatement{"tolvex_add_object", pg::AddObjectSql};
 constexpr Statement ObjectExistsStatement{"tolvex_object_exists", pg::ObjectExistsSql};
+constexpr Statement ObjectIdStatement{"tolvex_object_id", pg::ObjectIdSql};
 constexpr Statement IsEmptyStatement{"tolvex_is_empty", pg::IsEmptySql};
 constexpr Statement GetMetaStatement{"tolvex_get_meta", pg::GetMetaSql};
 constexpr Statement SetMetaStatement{"tolvex_set_meta", pg::SetMetaSql};
@@ -217,6 +218,18 @@ struct StoreFacts {
     bool hasHistory = true;
 };
 
+// The load's parameters for the object `key`.
+Parameters LoadParameters(const ObjectKey& key) {
+    return {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
+            pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))};
+}
+
+// The object's history head as its load's rows give it: on the object's own rows, the
+// first (empty in a store from before the history).
+std::string HeadOf(const PGresult* rows) {
+    return pg::Succeeded(rows) && PQntuples(rows) > 0 ? pg::Value(rows, 0, 10) : std::string();
+}
+
 class ServerEngine final : public Engine {
 public:
     ServerEngine(pg::Session session, std::string label, pg::ParsedOptions location,
@@ -235,11 +248,10 @@ public:
 
     // One statement: the chain, its revisions, what it holds and the object's head.
     Lookup LoadChain(const ObjectKey& key, LoadedChain* read, std::string* error) override {
-        ChainRead whole;
-        std::string head;
-        const Lookup found = ReadChain(key, &whole, &head, error);
+        const Result result = Run(LoadStatement(), LoadParameters(key), true);
+        const Lookup found = LoadedFrom(key, result.get(), read, error);
         if (found == Lookup::Found) {
-            Hold(std::move(whole.links), *whole.state, std::move(head), read);
+            read->historyHead = HeadOf(result.get());
         }
         return found;
     }
@@ -257,6 +269,10 @@ public:
     }
     CommitOutcome Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
                          std::string* error, std::string* userReason) override;
+
+    // The read and the commit in one pipeline: one round trip, one transaction.
+    bool ReadsWithCommit() const override { return true; }
+    void LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) override;
 
     bool IsEmpty(bool* empty, std::string* error) override {
         const Result result = Run(IsEmptyStatement, {}, true);
@@ -282,9 +298,7 @@ public:
         }
         return true;
     }
-    Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override {
-        return ReadChain(key, read, nullptr, error);
-    }
+    Lookup ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) override;
     bool SetMeta(const std::vector<std::pair<std::string, std::optional<std::string>>>& entries,
                  std::string* error) override;
 
@@ -346,14 +360,51 @@ private:
         return pg::FilteredLibpqText(pg::Reason(session_.get(), result), location_.get());
     }
 
+    // What the load's rows `rows` (or its failure) tell of the object `key`: its links,
+    // each attribute's row given to `onAttribute` with its depth, nearest object first.
+    template <typename OnAttribute>
+    Lookup ReadLinks(const ObjectKey& key, const PGresult* rows, std::vector<ObjectLink>* links,
+                     std::string* error, OnAttribute onAttribute) const {
+        links->clear();
+        if (!pg::Succeeded(rows)) {
+            *error = pg::SqlState(rows) == NotValidText ? NotUtf8Reason(key) : Reason(rows);
+            return Lookup::Failed;
+        }
+        for (int row = 0; row < PQntuples(rows); ++row) {
+            const auto depth = static_cast<std::size_t>(pg::Integer(rows, row, 0));
+            if (depth >= links->size()) {
+                links->push_back(ObjectLink{pg::Integer(rows, row, 1), pg::Value(rows, row, 2),
+                                            pg::Value(rows, row, 3), pg::Integer(rows, row, 4)});
+            }
+            if (!pg::IsNull(rows, row, 5)) {
+                onAttribute(depth, row);
+            }
+        }
+        return links->empty() ? Lookup::Missing : Lookup::Found;
+    }
+    // The same as the whole of `store show` reads it.
+    Lookup ChainFrom(const ObjectKey& key, const PGresult* rows, ChainRead* read,
+                     std::string* error) const;
+    // The same as an object keeps it: the values straight from the rows into what the
+    // object holds, with no copy between.
+    Lookup LoadedFrom(const ObjectKey& key, const PGresult* rows, LoadedChain* read,
+                      std::string* error) const;
+    // What the commit's answer `result` (or its failure, or nothing) tells: stored, moved
+    // (the revisions found read again) or refused, and why.
+    CommitOutcome CommitAnswered(const CommitRequest& request, const PGresult* result,
+                                 std::vector<RevisionMark>* current, std::string* error,
+                                 std::string* userReason);
+
     // After a commit whose outcome is unknown: reaches the server again (for at most
     // OutcomeWaitSeconds) and reads whether the object holds what the commit wrote, at
     // the revision it would have made. Nothing when the server could not be read.
     std::optional<bool> FoundStored(const CommitRequest& request);
 
-    // The object's chain, what it holds and (when `head` is not null) its history head, in
-    // one statement.
-    Lookup ReadChain(const ObjectKey& key, ChainRead* read, std::string* head, std::string* error);
+    // The load of an object's chain, what it holds and its history head (none in a store
+    // from before the history), in one statement.
+    const Statement& LoadStatement() const {
+        return facts_.hasHistory ? LoadChainStatement : LoadChainBeforeHistoryStatement;
+    }
     // Reads what the chain holds, and its revisions (-1 for an object gone), and the head of
     // its first object, in one statement.
     bool ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state, std::string* head,
@@ -370,41 +421,47 @@ private:
     StoreFacts facts_;
 };
 
-Lookup ServerEngine::ReadChain(const ObjectKey& key, ChainRead* read, std::string* head,
-                               std::string* error) {
-    read->links.clear();
+Lookup ServerEngine::ReadWhole(const ObjectKey& key, ChainRead* read, std::string* error) {
+    const Result result = Run(LoadStatement(), LoadParameters(key), true);
+    return ChainFrom(key, result.get(), read, error);
+}
+
+Lookup ServerEngine::ChainFrom(const ObjectKey& key, const PGresult* rows, ChainRead* read,
+                               std::string* error) const {
     read->state.reset();
-    const Result result =
-        Run(facts_.hasHistory ? LoadChainStatement : LoadChainBeforeHistoryStatement,
-            {pg::IntegerText(static_cast<std::int64_t>(key.userInstance)), key.name, key.scope,
-             pg::IntegerText(static_cast<std::int64_t>(KvStore_MaxAncestors))},
-            true);
-    if (!pg::Succeeded(result.get())) {
-        *error =
-            pg::SqlState(result.get()) == NotValidText ? NotUtf8Reason(key) : Reason(result.get());
-        return Lookup::Failed;
-    }
     ChainState state;
-    const PGresult* rows = result.get();
-    for (int row = 0; row < PQntuples(rows); ++row) {
-        const auto depth = static_cast<std::size_t>(pg::Integer(rows, row, 0));
-        if (depth >= read->links.size()) {
-            read->links.push_back(ObjectLink{pg::Integer(rows, row, 1), pg::Value(rows, row, 2),
-                                             pg::Value(rows, row, 3), pg::Integer(rows, row, 4)});
-            state.revisions.push_back(pg::Integer(rows, row, 4));
-            if (depth == 0 && head != nullptr) {
-                *head = pg::Value(rows, row, 10);
-            }
-        }
-        if (!pg::IsNull(rows, row, 5)) {
+    const Lookup found =
+        ReadLinks(key, rows, &read->links, error, [&state, rows](std::size_t depth, int row) {
             state.rows.push_back(HeldRow{depth, pg::Value(rows, row, 5), ReadValue(rows, row, 6)});
-        }
+        });
+    if (found != Lookup::Found) {
+        return found;
     }
-    if (read->links.empty()) {
-        return Lookup::Missing;
+    for (const ObjectLink& link : read->links) {
+        state.revisions.push_back(link.revision);
     }
     read->state = std::move(state);
     return Lookup::Found;
+}
+
+// A text of a result as it is there, without a copy.
+std::string_view TextAt(const PGresult* result, int row, int column) {
+    return {PQgetvalue(result, row, column),
+            static_cast<std::size_t>(PQgetlength(result, row, column))};
+}
+
+Lookup ServerEngine::LoadedFrom(const ObjectKey& key, const PGresult* rows, LoadedChain* read,
+                                std::string* error) const {
+    read->held.Clear();
+    read->heldRead = true;
+    HeldAttributes& held = read->held;
+    // The rows come nearest object first, as the object's attributes are added.
+    return ReadLinks(key, rows, &read->links, error, [&held, rows](std::size_t depth, int row) {
+        const bool isNumber = TextAt(rows, row, 6) == "number";
+        held.Add(depth, TextAt(rows, row, 5), isNumber, isNumber ? pg::Number(rows, row, 7) : 0.0,
+                 isNumber ? TextAt(rows, row, 8) : std::string_view(),
+                 isNumber ? std::string_view() : TextAt(rows, row, 9));
+    });
 }
 
 bool ServerEngine::ReadChainState(const std::vector<ObjectLink>& chain, ChainState* state,
@@ -461,8 +518,8 @@ bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
     return true;
 }
 
-CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
-                                   std::string* error, std::string* userReason) {
+// The commit's parameters; the change record's too when the store keeps a history.
+Parameters CommitParameters(const CommitRequest& request, bool keepsHistory) {
     std::vector<std::optional<std::string>> expectedIds;
     std::vector<std::optional<std::string>> expectedRevisions;
     if (request.expected != nullptr) {
@@ -503,16 +560,26 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
                               pg::TextArray(units),
                               pg::TextArray(texts)};
     // The record goes in with the writes, in the same statement.
-    const pg::Parameters record =
-        pg::RecordParameters(facts_.hasHistory ? request.record : nullptr);
+    const pg::Parameters record = pg::RecordParameters(keepsHistory ? request.record : nullptr);
     parameters.insert(parameters.end(), record.begin(), record.end());
+    return parameters;
+}
+
+CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
+                                   std::string* error, std::string* userReason) {
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
-    const Result result = Run(CommitStatement, parameters, false);
-    if (!pg::Succeeded(result.get()) && !session_.connected()) {
+    const Result result = Run(CommitStatement, CommitParameters(request, facts_.hasHistory), false);
+    return CommitAnswered(request, result.get(), current, error, userReason);
+}
+
+CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const PGresult* result,
+                                           std::vector<RevisionMark>* current, std::string* error,
+                                           std::string* userReason) {
+    if (!pg::Succeeded(result) && !session_.connected()) {
         // The connection broke once the commit was sent: it may have been committed. It is
         // reported stored only when the store is found to hold it.
-        *error = Reason(result.get());
+        *error = Reason(result);
         const std::optional<bool> stored = FoundStored(request);
         if (stored == true) {
             error->clear();
@@ -528,15 +595,16 @@ CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<Rev
         *error += "; " + *userReason;
         return CommitOutcome::Refused;
     }
-    if (!pg::Succeeded(result.get()) || PQntuples(result.get()) != 1) {
-        *error = Reason(result.get());
-        *userReason = SaveRefusedInUsersWords(pg::SqlState(result.get()), *error);
-        if (pg::SqlState(result.get()) == pg::RowsNotKeptState) {
+    if (!pg::Succeeded(result) || PQntuples(result) != 1) {
+        *error = Reason(result);
+        *userReason = !session_.connected() ? "the connection to the store's server was lost"
+                                            : SaveRefusedInUsersWords(pg::SqlState(result), *error);
+        if (pg::SqlState(result) == pg::RowsNotKeptState) {
             *error = *userReason; // the server's own words would be of the check's division
         }
         return CommitOutcome::Refused;
     }
-    const PGresult* row = result.get();
+    const PGresult* row = result;
     if (pg::Value(row, 0, 0) == "t") {
         return CommitOutcome::Stored;
     }
@@ -614,6 +682,78 @@ Lookup ServerEngine::ReadHistory(const ObjectKey* only, std::vector<ObjectHistor
     }
     *histories = pg::HistoriesOf(result.get());
     return Lookup::Found;
+}
+
+// The chain of an object known only by the revisions a save expected of it, the object's
+// own first: its links alone (what they hold is read at the first read).
+LoadedChain ExpectedChain(const CommitRequest& request) {
+    LoadedChain chain;
+    chain.heldRead = false;
+    chain.links.push_back(ObjectLink{request.id, request.key.name, request.key.scope, 0});
+    for (const RevisionMark& mark : *request.expected) {
+        if (mark.id == request.id) {
+            chain.links.front().revision = mark.revision;
+        } else {
+            chain.links.push_back(ObjectLink{mark.id, "", "", mark.revision});
+        }
+    }
+    return chain;
+}
+
+void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) {
+    if (!Reconnect()) {
+        answer->found = Lookup::Failed;
+        answer->readError = Reason(nullptr);
+        return;
+    }
+    // The read is of the object's id alone: the commit's own answer tells the rest when
+    // the object is the one loaded, whose chain is that of the revisions expected.
+    const Parameters lookUp{pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
+                            request.key.name, request.key.scope};
+    const Parameters commit = CommitParameters(request, facts_.hasHistory);
+    pg::PipelineResults results = session_.RunTogether(
+        {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
+    if (results.Answer(0) == nullptr && !session_.connected() && Reconnect()) {
+        // Not even the read was answered: the server had closed the connection unnoticed
+        // since the last piece of work, and nothing of this one was done. Sent once more
+        // on the reopened connection (a commit done after all would have moved the
+        // revision it checks, and this one would store nothing).
+        results = session_.RunTogether(
+            {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
+    }
+    Result committed = results.TakeAnswerOrFailure(1);
+    if (results.Answer(0) == nullptr && !session_.connected()) {
+        answer->found = Lookup::Failed;
+        answer->readError = Reason(committed.get());
+        return;
+    }
+    const PGresult* read = results.Answer(0);
+    if (pg::Succeeded(read) && PQntuples(read) == 1 && pg::Integer(read, 0, 0) != request.id) {
+        // Another object of the name, made anew since the load: the commit wrote nothing
+        // (its id was the loaded one's), and the object is read in full as one made now.
+        answer->found = LoadChain(request.key, &answer->chain, &answer->readError);
+        return;
+    }
+    if (pg::Succeeded(read) && PQntuples(read) == 0) {
+        answer->found = Lookup::Missing; // gone: the commit found nothing to write to
+        return;
+    }
+    if (!pg::Succeeded(read) && session_.connected()) {
+        // Refused: the commit was skipped with the read.
+        const PGresult* failure = results.Failure();
+        answer->found = Lookup::Failed;
+        answer->readError =
+            pg::SqlState(failure) == NotValidText ? NotUtf8Reason(request.key) : Reason(failure);
+        return;
+    }
+    // The object loaded, or (the connection broken after the read) taken to be: a commit
+    // whose answer did not come is reported stored only when the store is found to hold
+    // it (as a commit of its own is).
+    answer->found = Lookup::Found;
+    answer->chain = ExpectedChain(request);
+    answer->committed = true;
+    answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
+                                     &answer->userReason);
 }
 
 std::optional<bool> ServerEngine::FoundStored(const CommitRequest& request) {

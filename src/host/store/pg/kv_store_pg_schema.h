@@ -248,10 +248,12 @@ inline constexpr const char* ReadWrittenSql =
     " WHERE o.id = $1::bigint";
 
 // An object's commit in one statement: the check of the expected revisions ($5 ids, $6
-// revisions, checked when $7) and the writes ($8 names deleted; $9 to $13 names, kinds,
-// numbers, units and texts put) happen only when the object (id $1, still named $2 to
-// $4) is updated, and the update's own condition holds its expected revision, which the
-// server checks again against a save that commits meanwhile. It gives whether it stored,
+// revisions, checked when $7; each looked up by its key, as the load does, so that a small
+// store's plan does not hash the whole objects table; an object gone is at -1, as the
+// revisions found give it, so that a save over them finds it still gone) and the writes ($8 names
+// deleted; $9 to $13 names, kinds, numbers, units and texts put) happen only when the object (id
+// $1, still named $2 to $4) is updated, and the update's own condition holds its expected revision,
+// which the server checks again against a save that commits meanwhile. It gives whether it stored,
 // whether the checks held, the revisions found ("," between, -1 for an object gone), the
 // count of rows written and whether the object is stored. The rows the writes give back
 // must be the rows sent, and as many rows deleted as the object held of the names
@@ -266,9 +268,10 @@ inline constexpr const char* ReadWrittenSql =
 // record and its attributes count in `whole` as the writes do.
 inline constexpr const char* CommitSql =
     "WITH expected AS ("
-    "  SELECT e.ord, e.id, e.revision, o.revision AS now"
+    "  SELECT e.ord, e.id, e.revision, coalesce(o.revision, -1) AS now"
     "  FROM unnest($5::bigint[], $6::bigint[]) WITH ORDINALITY AS e (id, revision, ord)"
-    "  LEFT JOIN tolvex.objects o ON o.id = e.id),"
+    "  LEFT JOIN LATERAL (SELECT h.revision FROM tolvex.objects h WHERE h.id = e.id OFFSET 0) o"
+    "   ON true),"
     " fine AS (SELECT NOT $7::boolean"
     "   OR NOT EXISTS (SELECT 1 FROM expected WHERE now IS DISTINCT FROM revision) AS ok),"
     " own AS (SELECT revision FROM expected WHERE id = $1::bigint ORDER BY ord LIMIT 1),"
@@ -334,6 +337,10 @@ inline constexpr const char* AddObjectSql =
     " SELECT $1::bigint, $2, $3, (SELECT id FROM parent)"
     " WHERE NOT $6::boolean OR EXISTS (SELECT 1 FROM parent)"
     " ON CONFLICT (user_instance, name, scope) DO NOTHING RETURNING id";
+// The id of the object ($1 user, $2 name, $3 scope); no row when it is not stored.
+inline constexpr const char* ObjectIdSql =
+    "SELECT id FROM tolvex.objects"
+    " WHERE user_instance = $1::bigint AND name = $2::text AND scope = $3::text";
 inline constexpr const char* ObjectExistsSql =
     "SELECT EXISTS (SELECT 1 FROM tolvex.objects"
     " WHERE user_instance = $1::bigint AND name = $2 AND scope = $3)";

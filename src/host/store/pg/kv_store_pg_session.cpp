@@ -33,21 +33,15 @@ std::vector<const char*> Values(const Parameters& parameters) {
     return values;
 }
 
-// What a pipeline of two statements and its sync gave: whether the first one succeeded,
-// and the answer: the first failure (the server skips what follows it), else the second
-// statement's result.
-struct PipelineOutcome {
-    bool firstSucceeded = false;
-    Result answer;
-};
-
-PipelineOutcome ReadPipeline(PGconn* connection) {
+// Reads every result of a pipeline up to its sync, in the order the commands were sent;
+// stops early when the connection breaks. Leaves pipeline mode.
+std::vector<Result> ReadPipeline(PGconn* connection) {
     std::vector<Result> results;
     int nulls = 0;
     for (;;) {
         Result result(PQgetResult(connection));
         if (!result) {
-            // Each statement's results end with a null; two in a row: nothing more comes.
+            // Each command's results end with a null; two in a row: nothing more comes.
             if (++nulls > 1 || PQstatus(connection) != CONNECTION_OK) {
                 break;
             }
@@ -62,32 +56,50 @@ PipelineOutcome ReadPipeline(PGconn* connection) {
     if (PQpipelineStatus(connection) != PQ_PIPELINE_OFF) {
         PQexitPipelineMode(connection);
     }
-    PipelineOutcome outcome;
-    outcome.firstSucceeded = !results.empty() && Succeeded(results.front().get());
-    for (Result& result : results) {
-        if (!Succeeded(result.get())) {
-            outcome.answer = std::move(result);
-            return outcome;
-        }
-    }
-    if (results.size() == 2) {
-        outcome.answer = std::move(results.back());
-    }
-    return outcome;
+    return results;
 }
 
 } // namespace
+
+const PGresult* PipelineResults::Answer(std::size_t call) const {
+    if (call >= answerAt_.size() || answerAt_[call] >= all_.size()) {
+        return nullptr;
+    }
+    return all_[answerAt_[call]].get();
+}
+
+const PGresult* PipelineResults::Failure() const {
+    for (const Result& result : all_) {
+        if (!Succeeded(result.get())) {
+            return result.get();
+        }
+    }
+    return nullptr;
+}
+
+Result PipelineResults::TakeAnswerOrFailure(std::size_t call) {
+    if (call >= answerAt_.size()) {
+        return nullptr;
+    }
+    const std::size_t at = answerAt_[call];
+    if (at < all_.size() && Succeeded(all_[at].get())) {
+        return std::move(all_[at]);
+    }
+    for (Result& result : all_) {
+        if (result && !Succeeded(result.get())) {
+            return std::move(result);
+        }
+    }
+    return nullptr;
+}
 
 Session::Session(Connection connection, Pooling pooling, bool readOnly, int lockTimeoutMilliseconds)
     : connection_(std::move(connection)), pooling_(pooling), readOnly_(readOnly),
       lockTimeout_(lockTimeoutMilliseconds) {}
 
 Result Session::Run(const Statement& statement, const Parameters& parameters) {
-    if (pooling_ == Pooling::Transaction) {
-        return RunPipelined(statement, parameters, false);
-    }
-    if (prepared_.find(statement.name) == prepared_.end()) {
-        return RunPipelined(statement, parameters, true);
+    if (pooling_ == Pooling::Transaction || prepared_.find(statement.name) == prepared_.end()) {
+        return RunTogether({Call{statement, parameters}}).TakeAnswerOrFailure(0);
     }
     const std::vector<const char*> values = Values(parameters);
     CountServerRoundTrip();
@@ -95,36 +107,58 @@ Result Session::Run(const Statement& statement, const Parameters& parameters) {
                                  values.data(), nullptr, nullptr, 0));
 }
 
-Result Session::RunPipelined(const Statement& statement, const Parameters& parameters,
-                             bool prepare) {
+PipelineResults Session::RunTogether(const std::vector<Call>& calls) {
     PGconn* connection = connection_.get();
     if (PQenterPipelineMode(connection) != 1) {
-        return nullptr;
+        return {};
     }
-    const std::vector<const char*> values = Values(parameters);
-    const int count = static_cast<int>(values.size());
-    const std::string timeout = std::to_string(lockTimeout_);
-    const char* timeoutValue = timeout.c_str();
-    const bool sent =
-        (prepare
-             ? PQsendPrepare(connection, statement.name, statement.sql, 0, nullptr) == 1
-             : PQsendQueryParams(
+    const bool pooled = pooling_ == Pooling::Transaction;
+    // Where each statement's own result and its prepare's (-1 for none) come in the
+    // pipeline's results.
+    std::vector<std::size_t> answerAt;
+    std::vector<int> preparedAt;
+    int sentCommands = 0;
+    bool sent = true;
+    if (pooled) {
+        const std::string timeout = std::to_string(lockTimeout_);
+        const char* timeoutValue = timeout.c_str();
+        sent = PQsendQueryParams(
                    connection, readOnly_ ? ReadOnlyTransactionSettingsSql : TransactionSettingsSql,
-                   1, nullptr, &timeoutValue, nullptr, nullptr, 0) == 1) &&
-        (prepare ? PQsendQueryPrepared(connection, statement.name, count, values.data(), nullptr,
-                                       nullptr, 0) == 1
-                 : PQsendQueryParams(connection, statement.sql, count, nullptr, values.data(),
-                                     nullptr, nullptr, 0) == 1) &&
-        PQpipelineSync(connection) == 1;
+                   1, nullptr, &timeoutValue, nullptr, nullptr, 0) == 1;
+        ++sentCommands;
+    }
+    for (const Call& call : calls) {
+        const std::vector<const char*> values = Values(call.parameters);
+        const int count = static_cast<int>(values.size());
+        const char* name = call.statement.name;
+        const bool prepare = !pooled && prepared_.find(name) == prepared_.end();
+        preparedAt.push_back(prepare ? sentCommands : -1);
+        if (prepare) {
+            sent = sent && PQsendPrepare(connection, name, call.statement.sql, 0, nullptr) == 1;
+            ++sentCommands;
+        }
+        sent = sent && (pooled ? PQsendQueryParams(connection, call.statement.sql, count, nullptr,
+                                                   values.data(), nullptr, nullptr, 0)
+                               : PQsendQueryPrepared(connection, name, count, values.data(),
+                                                     nullptr, nullptr, 0)) == 1;
+        answerAt.push_back(static_cast<std::size_t>(sentCommands++));
+        // Each statement's answer is sent as soon as it is made, so that a connection
+        // that breaks later still tells which statements were done.
+        sent = sent && (&call == &calls.back() || PQsendFlushRequest(connection) == 1);
+    }
+    sent = sent && PQpipelineSync(connection) == 1;
     CountServerRoundTrip();
-    PipelineOutcome outcome = ReadPipeline(connection);
+    std::vector<Result> all = ReadPipeline(connection);
     if (!sent) {
-        return nullptr; // what was queued is read and dropped, the pipeline left
+        return {}; // what was queued is read and dropped, the pipeline left
     }
-    if (prepare && outcome.firstSucceeded) {
-        prepared_.emplace(statement.name);
+    for (std::size_t index = 0; index < calls.size(); ++index) {
+        const auto prepareAt = static_cast<std::size_t>(preparedAt[index]);
+        if (preparedAt[index] >= 0 && prepareAt < all.size() && Succeeded(all[prepareAt].get())) {
+            prepared_.emplace(calls[index].statement.name);
+        }
     }
-    return std::move(outcome.answer);
+    return PipelineResults(std::move(all), std::move(answerAt));
 }
 
 void Session::SetLockTimeout(int milliseconds) {
@@ -177,7 +211,12 @@ std::string Session::LocalSettings() const {
 }
 
 std::string Session::SessionSettings() const {
-    return "SET lock_timeout = " + std::to_string(lockTimeout_) + "; " +
+    // Every statement of the engine looks its rows up by key whatever its values, so each
+    // is planned once, at its first run: left to choose, the server plans the commit
+    // anew at every run on a large store (its plan for any values looks dearer than one
+    // for the values given), which costs more than the commit itself.
+    return "SET lock_timeout = " + std::to_string(lockTimeout_) +
+           "; SET plan_cache_mode = force_generic_plan; " +
            (readOnly_ ? "SET default_transaction_read_only = on; " : "");
 }
 
