@@ -605,10 +605,10 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
         return CommitOutcome::Refused;
     }
     const PGresult* row = result;
-    if (pg::Value(row, 0, 0) == "t") {
+    if (pg::Value(row, 0, pg::CommitStoredColumn) == "t") {
         return CommitOutcome::Stored;
     }
-    if (pg::Value(row, 0, 4) != "t") {
+    if (pg::Value(row, 0, pg::CommitObjectStoredColumn) != "t") {
         *error =
             "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
         *userReason = *error;
@@ -620,7 +620,8 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
         // An expected revision had moved, before this save's snapshot or while it waited
         // for another save of the object: read the revisions as they are now.
         if (!ReadRevisions(*request.expected, current, error)) {
-            const std::vector<std::int64_t> found = RevisionList(pg::Value(row, 0, 2));
+            const std::vector<std::int64_t> found =
+                RevisionList(pg::Value(row, 0, pg::CommitRevisionsFoundColumn));
             current->clear();
             for (std::size_t index = 0; index < request.expected->size(); ++index) {
                 current->push_back(RevisionMark{(*request.expected)[index].id,
