@@ -518,50 +518,55 @@ bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
     return true;
 }
 
-// The commit's parameters; the change record's too when the store keeps a history.
+// The commit's parameters; the change record's too when the store keeps a history. Each
+// array's text is made as its values are walked, once.
 Parameters CommitParameters(const CommitRequest& request, bool keepsHistory) {
-    std::vector<std::optional<std::string>> expectedIds;
-    std::vector<std::optional<std::string>> expectedRevisions;
+    pg::ArrayText expectedIds;
+    pg::ArrayText expectedRevisions;
     if (request.expected != nullptr) {
         for (const RevisionMark& mark : *request.expected) {
-            expectedIds.push_back(pg::IntegerText(mark.id));
-            expectedRevisions.push_back(pg::IntegerText(mark.revision));
+            expectedIds.Add(pg::IntegerText(mark.id));
+            expectedRevisions.Add(pg::IntegerText(mark.revision));
         }
     }
-    std::vector<std::optional<std::string>> removed;
-    std::vector<std::optional<std::string>> names;
-    std::vector<std::optional<std::string>> kinds;
-    std::vector<std::optional<std::string>> numbers;
-    std::vector<std::optional<std::string>> units;
-    std::vector<std::optional<std::string>> texts;
+    pg::ArrayText removed;
+    pg::ArrayText names;
+    pg::ArrayText kinds;
+    pg::ArrayText numbers;
+    pg::ArrayText units;
+    pg::ArrayText texts;
     for (const auto& [name, value] : *request.writes) {
         if (!value) {
-            removed.push_back(name);
+            removed.Add(name);
             continue;
         }
-        names.push_back(name);
-        kinds.push_back(value->isNumber ? "number" : "text");
-        numbers.push_back(value->isNumber ? std::optional(pg::NumberText(value->number))
-                                          : std::nullopt);
-        units.push_back(value->isNumber ? value->units : std::string());
-        texts.push_back(value->isNumber ? std::nullopt : std::optional(value->text));
+        names.Add(name);
+        kinds.Add(value->isNumber ? "number" : "text");
+        if (value->isNumber) {
+            numbers.Add(pg::NumberText(value->number));
+            units.Add(value->units);
+            texts.AddNull();
+        } else {
+            numbers.AddNull();
+            units.Add("");
+            texts.Add(value->text);
+        }
     }
     pg::Parameters parameters{pg::IntegerText(request.id),
                               pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
                               request.key.name,
                               request.key.scope,
-                              pg::TextArray(expectedIds),
-                              pg::TextArray(expectedRevisions),
+                              expectedIds.Take(),
+                              expectedRevisions.Take(),
                               BoolText(request.expected != nullptr),
-                              pg::TextArray(removed),
-                              pg::TextArray(names),
-                              pg::TextArray(kinds),
-                              pg::TextArray(numbers),
-                              pg::TextArray(units),
-                              pg::TextArray(texts)};
+                              removed.Take(),
+                              names.Take(),
+                              kinds.Take(),
+                              numbers.Take(),
+                              units.Take(),
+                              texts.Take()};
     // The record goes in with the writes, in the same statement.
-    const pg::Parameters record = pg::RecordParameters(keepsHistory ? request.record : nullptr);
-    parameters.insert(parameters.end(), record.begin(), record.end());
+    pg::AddRecordParameters(keepsHistory ? request.record : nullptr, &parameters);
     return parameters;
 }
 

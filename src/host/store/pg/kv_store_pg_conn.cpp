@@ -136,27 +136,41 @@ std::string NumberText(double value) {
     return std::string(buffer, written.ptr);
 }
 
-std::string TextArray(const std::vector<std::optional<std::string>>& values) {
-    std::string array = "{";
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        if (index > 0) {
-            array += ',';
-        }
-        if (!values[index]) {
-            array += "NULL";
-            continue;
-        }
-        array += '"';
-        for (char c : *values[index]) {
-            if (c == '"' || c == '\\') {
-                array += '\\';
-            }
-            array += c;
-        }
-        array += '"';
+void ArrayText::Add(std::string_view value) {
+    text_ += text_.size() > 1 ? ",\"" : "\"";
+    // Only a quote and a backslash are escaped: the runs between them go in whole.
+    for (std::size_t escaped = value.find_first_of("\"\\"); escaped != std::string_view::npos;
+         escaped = value.find_first_of("\"\\")) {
+        text_.append(value.substr(0, escaped));
+        text_ += '\\';
+        text_ += value[escaped];
+        value.remove_prefix(escaped + 1);
     }
-    array += '}';
-    return array;
+    text_.append(value);
+    text_ += '"';
+}
+
+void ArrayText::AddNull() {
+    text_ += text_.size() > 1 ? ",NULL" : "NULL";
+}
+
+std::string ArrayText::Take() {
+    text_ += '}';
+    std::string literal = std::move(text_);
+    text_.assign(1, '{');
+    return literal;
+}
+
+std::string TextArray(const std::vector<std::optional<std::string>>& values) {
+    ArrayText array;
+    for (const std::optional<std::string>& value : values) {
+        if (value) {
+            array.Add(*value);
+        } else {
+            array.AddNull();
+        }
+    }
+    return array.Take();
 }
 
 } // namespace kvstore::pg
