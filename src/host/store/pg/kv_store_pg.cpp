@@ -50,6 +50,8 @@ constexpr Statement ObjectWithoutHistoryStatement{"tolvex_object_without_history
                                                   pg::ObjectWithoutHistorySql};
 constexpr Statement ReadWrittenStatement{"tolvex_read_written", pg::ReadWrittenSql};
 constexpr Statement CommitStatement{"tolvex_commit", pg::CommitSql};
+constexpr Statement CommitWithoutDeletesStatement{"tolvex_commit_without_deletes",
+                                                  pg::CommitWithoutDeletesSql};
 constexpr Statement AddObjectStatement{"tolvex_add_object", pg::AddObjectSql};
 constexpr Statement ObjectExistsStatement{"tolvex_object_exists", pg::ObjectExistsSql};
 constexpr Statement ObjectIdStatement{"tolvex_object_id", pg::ObjectIdSql};
@@ -570,11 +572,19 @@ Parameters CommitParameters(const CommitRequest& request, bool keepsHistory) {
     return parameters;
 }
 
+// The commit statement for the writes: the one without the delete when they delete nothing.
+const Statement& CommitStatementFor(const PendingWrites& writes) {
+    const bool deletes = std::any_of(writes.begin(), writes.end(),
+                                     [](const auto& write) { return !write.second.has_value(); });
+    return deletes ? CommitStatement : CommitWithoutDeletesStatement;
+}
+
 CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
                                    std::string* error, std::string* userReason) {
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
-    const Result result = Run(CommitStatement, CommitParameters(request, facts_.hasHistory), false);
+    const Result result = Run(CommitStatementFor(*request.writes),
+                              CommitParameters(request, facts_.hasHistory), false);
     return CommitAnswered(request, result.get(), current, error, userReason);
 }
 
@@ -717,15 +727,16 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
     const Parameters lookUp{pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
                             request.key.name, request.key.scope};
     const Parameters commit = CommitParameters(request, facts_.hasHistory);
+    const Statement& commitStatement = CommitStatementFor(*request.writes);
     pg::PipelineResults results = session_.RunTogether(
-        {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
+        {pg::Call{ObjectIdStatement, lookUp}, pg::Call{commitStatement, commit}});
     if (results.Answer(0) == nullptr && !session_.connected() && Reconnect()) {
         // Not even the read was answered: the server had closed the connection unnoticed
         // since the last piece of work, and nothing of this one was done. Sent once more
         // on the reopened connection (a commit done after all would have moved the
         // revision it checks, and this one would store nothing).
         results = session_.RunTogether(
-            {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
+            {pg::Call{ObjectIdStatement, lookUp}, pg::Call{commitStatement, commit}});
     }
     Result committed = results.TakeAnswerOrFailure(1);
     if (results.Answer(0) == nullptr && !session_.connected()) {

@@ -139,14 +139,15 @@ std::string NumberText(double value) {
 void ArrayText::Add(std::string_view value) {
     text_ += text_.size() > 1 ? ",\"" : "\"";
     // Only a quote and a backslash are escaped: the runs between them go in whole.
-    for (std::size_t escaped = value.find_first_of("\"\\"); escaped != std::string_view::npos;
-         escaped = value.find_first_of("\"\\")) {
-        text_.append(value.substr(0, escaped));
-        text_ += '\\';
-        text_ += value[escaped];
-        value.remove_prefix(escaped + 1);
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '"' || value[at] == '\\') {
+            text_.append(value.substr(run, at - run));
+            text_ += '\\';
+            run = at;
+        }
     }
-    text_.append(value);
+    text_.append(value.substr(run));
     text_ += '"';
 }
 
