@@ -171,23 +171,6 @@ StoredValue ReadValue(const PGresult* result, int row, int column) {
     return value;
 }
 
-// The revisions of a commit's result: numbers between commas.
-std::vector<std::int64_t> RevisionList(const std::string& text) {
-    std::vector<std::int64_t> revisions;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::int64_t value = -1;
-        std::from_chars(text.data() + start, text.data() + end, value);
-        revisions.push_back(value);
-        start = end + 1;
-    }
-    return revisions;
-}
-
 // What an object keeps of a chain read: its links with the revisions read, what the chain
 // holds, nearest object first, and the object's history head.
 void Hold(std::vector<ObjectLink> links, const ChainState& state, std::string head,
@@ -619,11 +602,29 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
         }
         return CommitOutcome::Refused;
     }
-    const PGresult* row = result;
-    if (pg::Value(row, 0, pg::CommitStoredColumn) == "t") {
+    if (pg::Value(result, 0, pg::CommitStoredColumn) == "t") {
         return CommitOutcome::Stored;
     }
-    if (pg::Value(row, 0, pg::CommitObjectStoredColumn) != "t") {
+    // Not stored: the revisions as they are now tell why (the object's own and every
+    // expected one, in one read).
+    std::vector<RevisionMark> marks;
+    if (request.expected != nullptr) {
+        marks = *request.expected;
+    }
+    const auto ownMark = [&request](const RevisionMark& mark) { return mark.id == request.id; };
+    if (std::none_of(marks.begin(), marks.end(), ownMark)) {
+        marks.push_back(RevisionMark{request.id, 0});
+    }
+    std::vector<RevisionMark> now;
+    if (!ReadRevisions(marks, &now, error)) {
+        *userReason = "the store's server did not store the save, and could not be read again "
+                      "to tell why: " +
+                      *error;
+        *error = *userReason;
+        return CommitOutcome::Refused;
+    }
+    const std::int64_t ownNow = std::find_if(now.begin(), now.end(), ownMark)->revision;
+    if (ownNow < 0) {
         *error =
             "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
         *userReason = *error;
@@ -633,17 +634,10 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
                                    "to the store's tables, such as a trigger, kept it out)";
     if (request.expected != nullptr) {
         // An expected revision had moved, before this save's snapshot or while it waited
-        // for another save of the object: read the revisions as they are now.
-        if (!ReadRevisions(*request.expected, current, error)) {
-            const std::vector<std::int64_t> found =
-                RevisionList(pg::Value(row, 0, pg::CommitRevisionsFoundColumn));
-            current->clear();
-            for (std::size_t index = 0; index < request.expected->size(); ++index) {
-                current->push_back(RevisionMark{(*request.expected)[index].id,
-                                                index < found.size() ? found[index] : -1});
-            }
-        }
-        bool moved = current->size() != request.expected->size();
+        // for another save of the object.
+        current->assign(now.begin(),
+                        now.begin() + static_cast<std::ptrdiff_t>(request.expected->size()));
+        bool moved = false;
         for (std::size_t index = 0; !moved && index < current->size(); ++index) {
             moved = (*current)[index].revision != (*request.expected)[index].revision;
         }
@@ -653,13 +647,9 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
     }
     // The record was made on the revision before its own: a save since (by a commit that
     // expects nothing) makes it stale, to be made again on what is stored now.
-    if (request.record != nullptr && facts_.hasHistory) {
-        std::vector<RevisionMark> own;
-        if (ReadRevisions({RevisionMark{request.id, 0}}, &own, error) && own.size() == 1 &&
-            own.front().revision != request.record->revision - 1) {
-            current->clear();
-            return CommitOutcome::Stale;
-        }
+    if (request.record != nullptr && facts_.hasHistory && ownNow != request.record->revision - 1) {
+        current->clear();
+        return CommitOutcome::Stale;
     }
     // Every revision as expected, and yet the object was not updated: not a save of
     // someone else, but something on the server that kept the update out.

@@ -253,22 +253,18 @@ inline constexpr const char* ReadWrittenSql =
 // so that a small store's plan does not hash the whole objects table; an object gone is
 // at -1, as the revisions found give it, so that a save over them finds it still gone),
 // and the object's own in the update's condition, which the server checks again against
-// a save that commits meanwhile. The writes ($8 names deleted; $9 to $13 names, kinds, numbers, units
-// and texts put) and the change record go in FROM target, so only when the object is
-// updated. It gives whether it stored; when it did not, the revisions found ("," between,
-// -1 for an object gone) and whether the object is stored.
-// The rows the writes give back must be the rows sent (the put's rows come back in the
-// order sent, so its columns gathered are the arrays sent), and as many rows deleted as
-// the object held of the names deleted: anything else (a trigger that swallowed or
-// changed a row) divides by zero, which fails the statement, and so undoes all of it.
-// The change record ($14 when there is one): the object's revision must be the one before
-// the record's ($16 - 1), and the object's head becomes the record's hash ($15). Its
-// fields are $16 to $23 ($20, who, only checked: the row takes the role the server
-// authenticated, and goes in only when $20 is that role); $24 to $32 the changed
+// a save that commits meanwhile. The writes ($8 names deleted; $9 to $13 names, kinds, numbers,
+// units and texts put) and the change record go in FROM target, so only when the object is updated.
+// It gives whether it stored (what a save not stored found is read apart, then). The rows the
+// writes give back must be the rows sent (the put's rows come back in the order sent, so its
+// columns gathered are the arrays sent), and as many rows deleted as the object held of the names
+// deleted: anything else (a trigger that swallowed or changed a row) divides by zero, which fails
+// the statement, and so undoes all of it. The change record ($14 when there is one): the object's
+// revision must be the one before the record's ($16 - 1), and the object's head becomes the
+// record's hash ($15). Its fields are $16 to $23 ($20, who, only checked: the row takes the role
+// the server authenticated, and goes in only when $20 is that role); $24 to $32 the changed
 // attributes' names and values before and after (kind, number, units, text each). The
 // record and its attributes count in the check as the writes do.
-// What is read only for an answer that did not store is read only then: the statement's
-// subqueries run when their value is first needed.
 #define TOLVEX_PG_COMMIT_SQL(REMOVED, REMOVED_HELD)                                                \
     "WITH target AS ("                                                                             \
     "  UPDATE tolvex.objects SET revision = revision + 1,"                                         \
@@ -303,12 +299,6 @@ inline constexpr const char* ReadWrittenSql =
     "    after_number, after_units, after_text)"                                                   \
     "  RETURNING 1)"                                                                               \
     " SELECT s.stored,"                                                                            \
-    "  CASE WHEN NOT s.stored THEN (SELECT"                                                        \
-    "   coalesce(string_agg(coalesce(o.revision, -1)::text, ',' ORDER BY e.ord), '')"              \
-    "   FROM unnest($5::bigint[]) WITH ORDINALITY AS e (id, ord)"                                  \
-    "   LEFT JOIN LATERAL (SELECT h.revision FROM tolvex.objects h WHERE h.id = e.id OFFSET 0)"    \
-    "    o ON true) END,"                                                                          \
-    "  s.stored OR EXISTS (SELECT 1 FROM tolvex.objects WHERE id = $1::bigint),"                   \
     "  1 / CASE WHEN NOT s.stored OR ("                                                            \
     "   (SELECT ROW(coalesce(array_agg(p.name), '{}'), coalesce(array_agg(p.kind), '{}'),"         \
     "     coalesce(array_agg(p.number), '{}'), coalesce(array_agg(p.units), '{}'),"                \
@@ -330,10 +320,8 @@ inline constexpr const char* CommitSql = TOLVEX_PG_COMMIT_SQL(
 // to delete ($8) it fails, as a table that kept other rows does.
 inline constexpr const char* CommitWithoutDeletesSql =
     TOLVEX_PG_COMMIT_SQL("", "cardinality($8::text[]) = 0");
-// The columns of the commit's answer.
+// The column of the commit's answer that says whether it stored.
 inline constexpr int CommitStoredColumn = 0;
-inline constexpr int CommitRevisionsFoundColumn = 1;
-inline constexpr int CommitObjectStoredColumn = 2;
 // The SQLSTATE of the commit's division by zero: the table kept other rows than it wrote.
 inline constexpr const char* RowsNotKeptState = "22012";
 
