@@ -48,11 +48,6 @@ void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long object
         state.SkipWithError(floor.Error().c_str());
         return;
     }
-    // The floor's save checks the revisions its own load read, as the dialog's does.
-    if (ok && floor.ReadNearest(object, BenchScope) <= 0) {
-        state.SkipWithError("the floor could not load the object");
-        return;
-    }
     double floorSeconds = 0.0;
     double roundTrips = 0.0;
     int iteration = 0;
@@ -77,9 +72,20 @@ void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long object
         roundTrips +=
             static_cast<double>(ok ? KvStore_ServerRoundTrips() - before : before - atStart);
 
+        // The floor's save checks the revisions its own load read, as the dialog's checks
+        // those of its open: loaded again after the dialog's OK moved them, outside the time,
+        // as the dialog's open is outside its OK's. A save the check refused would have
+        // written nothing: such a floor is not one.
+        if (ok && floor.ReadNearest(object, BenchScope) <= 0) {
+            state.SkipWithError("the floor could not load the object");
+            return;
+        }
         const BenchClock::time_point start = BenchClock::now();
         if (ok) {
-            benchmark::DoNotOptimize(floor.Save(object, BenchScope, SavedValues(edited)));
+            if (!floor.Save(object, BenchScope, SavedValues(edited))) {
+                state.SkipWithError("the floor's save stored nothing (its revision check failed)");
+                return;
+            }
         } else {
             benchmark::DoNotOptimize(floor.ReadNearest(object, BenchScope));
         }
