@@ -316,7 +316,12 @@ private:
     // Where the location lists several hosts, their cluster may be failing over: the
     // hosts are tried again and again until one takes a writable session, for at most
     // the failover wait.
-    bool Reconnect() { return session_.connected() || session_.Reopen(failoverWait_); }
+    // A connection the server closed since is noticed first, so that no piece of work is
+    // sent on it.
+    bool Reconnect() {
+        session_.NoticeClosed();
+        return session_.connected() || session_.Reopen(failoverWait_);
+    }
 
     // Runs a statement; one that starts a piece of work (`starts`) first reopens a lost
     // connection, and is sent once more on a reopened one when the server had closed the
@@ -720,21 +725,20 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
     const Statement& commitStatement = CommitStatementFor(*request.writes);
     pg::PipelineResults results = session_.RunTogether(
         {pg::Call{ObjectIdStatement, lookUp}, pg::Call{commitStatement, commit}});
-    if (results.Answer(0) == nullptr && !session_.connected() && Reconnect()) {
-        // Not even the read was answered: the server had closed the connection unnoticed
-        // since the last piece of work, and nothing of this one was done. Sent once more
-        // on the reopened connection (a commit done after all would have moved the
-        // revision it checks, and this one would store nothing).
-        results = session_.RunTogether(
-            {pg::Call{ObjectIdStatement, lookUp}, pg::Call{commitStatement, commit}});
-    }
     Result committed = results.TakeAnswerOrFailure(1);
-    if (results.Answer(0) == nullptr && !session_.connected()) {
-        answer->found = Lookup::Failed;
-        answer->readError = Reason(committed.get());
+    const PGresult* read = results.Answer(0);
+    if (read == nullptr && !session_.connected()) {
+        // The connection broke with the save sent and no answer back (one the server had
+        // closed before was reopened first): the commit may have been done. It is taken to
+        // be the loaded object's, and reported stored only when the store is found to
+        // hold it.
+        answer->found = Lookup::Found;
+        answer->chain = ExpectedChain(request);
+        answer->committed = true;
+        answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
+                                         &answer->userReason);
         return;
     }
-    const PGresult* read = results.Answer(0);
     if (pg::Succeeded(read) && PQntuples(read) == 1 && pg::Integer(read, 0, 0) != request.id) {
         // Another object of the name, made anew since the load: the commit wrote nothing
         // (its id was the loaded one's), and the object is read in full as one made now.
