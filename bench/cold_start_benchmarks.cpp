@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_stores.h"
+#include "median.h"
 
 extern char** environ;
 
@@ -148,12 +149,6 @@ double PeakMegabytesOf(const std::vector<std::string>& args) {
         ::ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(pass)));
     }
     return peak;
-}
-
-double Median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // The lower limit of range 2 that the OK runs type (the upper limit of range 1 follows).

@@ -17,6 +17,7 @@
 #include "bench_stores.h"
 #include "counting_vfs.h"
 #include "dialogs/design_criteria_dlg.h"
+#include "median.h"
 #include "pressure_save.h"
 #include "store_floor.h"
 #include "timed_window_system.h"
@@ -152,15 +153,6 @@ double RunFloor(Operation operation, StoreFloor& floor, const std::string& objec
         break;
     }
     return Seconds(BenchClock::now() - start);
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
 }
 
 // The names of the ways the floor tries: every way of reading for an open, every way of

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The criteria dialog measured on a server: each iteration runs the dialog as a scripted
-// user would and then its floor, on the same object; the dialog's time is the
-// iteration's, the floor and the round trips of the dialog are counters beside it.
+// user would and then its floor, on the same object; the medians of the dialog's runs and
+// of the floor's, and the dialog's round trips, are counters beside the iteration's time.
 #include "server_benchmarks.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include "bench_stores.h"
 #include "criteria/criteria_kind.h"
 #include "dialogs/design_criteria_dlg.h"
+#include "median.h"
 #include "server_floor.h"
 #include "server_values.h"
 #include "timed_window_system.h"
@@ -48,12 +49,8 @@ void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long object
         state.SkipWithError(floor.Error().c_str());
         return;
     }
-    // The floor's save checks the revisions its own load read, as the dialog's does.
-    if (ok && floor.ReadNearest(object, BenchScope) <= 0) {
-        state.SkipWithError("the floor could not load the object");
-        return;
-    }
-    double floorSeconds = 0.0;
+    std::vector<double> dialogSeconds;
+    std::vector<double> floorSeconds;
     double roundTrips = 0.0;
     int iteration = 0;
     for (auto _ : state) {
@@ -72,22 +69,38 @@ void ServerBenchmark(benchmark::State& state, bool ok, unsigned long long object
             state.SkipWithError(("the dialog did not save: " + transcript.str()).c_str());
             return;
         }
-        state.SetIterationTime(ok ? Seconds(user.LoopEnded() - user.LoopStarted())
-                                  : Seconds(user.LoopStarted() - constructed));
+        dialogSeconds.push_back(ok ? Seconds(user.LoopEnded() - user.LoopStarted())
+                                   : Seconds(user.LoopStarted() - constructed));
+        state.SetIterationTime(dialogSeconds.back());
         roundTrips +=
             static_cast<double>(ok ? KvStore_ServerRoundTrips() - before : before - atStart);
 
+        // The floor's save checks the revisions its own load read, as the dialog's checks
+        // those of its open: loaded again after the dialog's OK moved them, outside the time,
+        // as the dialog's open is outside its OK's. A save the check refused would have
+        // written nothing: such a floor is not one.
+        if (ok && floor.ReadNearest(object, BenchScope) <= 0) {
+            state.SkipWithError("the floor could not load the object");
+            return;
+        }
         const BenchClock::time_point start = BenchClock::now();
         if (ok) {
-            benchmark::DoNotOptimize(floor.Save(object, BenchScope, SavedValues(edited)));
+            if (!floor.Save(object, BenchScope, SavedValues(edited))) {
+                state.SkipWithError("the floor's save stored nothing (its revision check failed)");
+                return;
+            }
         } else {
             benchmark::DoNotOptimize(floor.ReadNearest(object, BenchScope));
         }
-        floorSeconds += Seconds(BenchClock::now() - start);
+        floorSeconds.push_back(Seconds(BenchClock::now() - start));
         ++iteration;
     }
     using benchmark::Counter;
-    state.counters["floor_us"] = Counter(floorSeconds * 1e6, Counter::kAvgIterations);
+    // Medians on both sides, as the file store's rows give them: the two alternate on one
+    // object, and a run slowed by the server's own work (a vacuum, a checkpoint) or the
+    // machine's falls on either side alike.
+    state.counters["median_us"] = Median(dialogSeconds) * 1e6;
+    state.counters["floor_us"] = Median(floorSeconds) * 1e6;
     state.counters["round_trips"] = Counter(roundTrips, Counter::kAvgIterations);
 }
 

@@ -60,7 +60,7 @@ bool TableReporter::ReportContext(const Context& /*context*/) {
         "query, and one IN query over the chain resolved beforehand (floor by: which);\n"
         "ratio: time / floor; vs 1e3: time / time on the store of 1000 objects; commits and\n"
         "syncs per run. Heap: %s.\n"
-        "pg- rows: the store on a server, means of the runs; floor through libpq; commits:\n"
+        "pg- rows: the store on a server, medians of the runs; floor through libpq; commits:\n"
         "round trips.\n"
         "cold-dump, cold-ok: a whole tolvex-host process (open pressure --script: a dump; an\n"
         "edit and OK) beside a bare program with SQLite alone making the same reads (and\n"

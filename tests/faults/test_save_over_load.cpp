@@ -6,7 +6,9 @@
 // save goes to the object stored now, never to the one removed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "criteria/criteria_binding.h"
@@ -14,6 +16,7 @@
 #include "dialogs/save_refusal.h"
 #include "support/recording_window_system.h"
 #include "support/temp_store.h"
+#include "support/test_server.h"
 #include <tolvex/host/store/kv_object.h>
 #include <tolvex/host/store/kv_store.h>
 
@@ -132,6 +135,36 @@ TEST(ServerSaveOverLoad, OpenAndOkAreOneRoundTripEach) {
     CriteriaOutcome saved;
     ASSERT_EQ(binding.SaveCriteria(&saved), 1) << OutcomeMessage(saved);
     EXPECT_EQ(KvStore_ServerRoundTrips() - beforeOk, 1U);
+    EXPECT_TRUE(VesselHoldsTheSave());
+}
+
+// The server ended the dialog's connection between its open and OK (a restart, an
+// administrator): OK notices it, opens another one and stores at the first press.
+TEST(ServerSaveOverLoad, StoresAtTheFirstOkWhenTheServerEndedTheConnectionSinceTheOpen) {
+    TempStore store(StoreEngine::Server);
+    store.AddObject("Vessel");
+    RecordingWindowSystem screen;
+    CriteriaBinding binding(CriteriaKind::Pressure);
+    binding.objectRef.userInstance = 1;
+    binding.objectRef.objectName = "Vessel";
+    ASSERT_EQ(binding.LoadCriteria(), 1);
+    const std::string others = "FROM pg_stat_activity WHERE datname = '" +
+                               TestServer::DatabaseOf(store.path()) +
+                               "' AND pid <> pg_backend_pid()";
+    std::string error;
+    ASSERT_TRUE(
+        TestServer::Shared().Exec("postgres", "SELECT pg_terminate_backend(pid) " + others, &error))
+        << error;
+    // Ended a while before OK: the server process is gone, its close sent.
+    for (int wait = 0; wait < 500 && TestServer::Shared().QueryText("postgres", "SELECT count(*) " +
+                                                                                    others) != "0";
+         ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    CriteriaOutcome saved;
+    EXPECT_EQ(binding.SaveCriteria(&saved), 1) << OutcomeMessage(saved);
+    EXPECT_EQ(saved.kind, CriteriaOutcome::Kind::Stored) << OutcomeMessage(saved);
     EXPECT_TRUE(VesselHoldsTheSave());
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -173,7 +174,11 @@ std::string TestServer::DatabaseOf(const std::string& uri) {
 }
 
 std::string TestServer::NewDatabase() {
-    const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_);
+    // The process id names the test that made it; a random part keeps a later process
+    // given the same id (the ids wrap within a long run) from meeting its databases.
+    static std::mt19937 random{std::random_device{}()};
+    const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++databases_) +
+                             "_" + std::to_string(random() % 1000000000U);
     std::string error;
     EXPECT_TRUE(Exec("postgres", "CREATE DATABASE " + name, &error)) << error;
     return UriOf(name);

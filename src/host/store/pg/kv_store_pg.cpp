@@ -50,6 +50,8 @@ constexpr Statement ObjectWithoutHistoryStatement{"tolvex_object_without_history
                                                   pg::ObjectWithoutHistorySql};
 constexpr Statement ReadWrittenStatement{"tolvex_read_written", pg::ReadWrittenSql};
 constexpr Statement CommitStatement{"tolvex_commit", pg::CommitSql};
+constexpr Statement CommitWithoutDeletesStatement{"tolvex_commit_without_deletes",
+                                                  pg::CommitWithoutDeletesSql};
 constexpr Statement AddObjectStatement{"tolvex_add_object", pg::AddObjectSql};
 constexpr Statement ObjectExistsStatement{"tolvex_object_exists", pg::ObjectExistsSql};
 constexpr Statement ObjectIdStatement{"tolvex_object_id", pg::ObjectIdSql};
@@ -167,23 +169,6 @@ StoredValue ReadValue(const PGresult* result, int row, int column) {
         value.text = pg::Value(result, row, column + 3);
     }
     return value;
-}
-
-// The revisions of a commit's result: numbers between commas.
-std::vector<std::int64_t> RevisionList(const std::string& text) {
-    std::vector<std::int64_t> revisions;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::int64_t value = -1;
-        std::from_chars(text.data() + start, text.data() + end, value);
-        revisions.push_back(value);
-        start = end + 1;
-    }
-    return revisions;
 }
 
 // What an object keeps of a chain read: its links with the revisions read, what the chain
@@ -331,7 +316,12 @@ private:
     // Where the location lists several hosts, their cluster may be failing over: the
     // hosts are tried again and again until one takes a writable session, for at most
     // the failover wait.
-    bool Reconnect() { return session_.connected() || session_.Reopen(failoverWait_); }
+    // A connection the server closed since is noticed first, so that no piece of work is
+    // sent on it.
+    bool Reconnect() {
+        session_.NoticeClosed();
+        return session_.connected() || session_.Reopen(failoverWait_);
+    }
 
     // Runs a statement; one that starts a piece of work (`starts`) first reopens a lost
     // connection, and is sent once more on a reopened one when the server had closed the
@@ -518,58 +508,71 @@ bool ServerEngine::ReadRevisions(const std::vector<RevisionMark>& marks,
     return true;
 }
 
-// The commit's parameters; the change record's too when the store keeps a history.
+// The commit's parameters; the change record's too when the store keeps a history. Each
+// array's text is made as its values are walked, once.
 Parameters CommitParameters(const CommitRequest& request, bool keepsHistory) {
-    std::vector<std::optional<std::string>> expectedIds;
-    std::vector<std::optional<std::string>> expectedRevisions;
+    pg::ArrayText expectedIds;
+    pg::ArrayText expectedRevisions;
     if (request.expected != nullptr) {
         for (const RevisionMark& mark : *request.expected) {
-            expectedIds.push_back(pg::IntegerText(mark.id));
-            expectedRevisions.push_back(pg::IntegerText(mark.revision));
+            expectedIds.Add(pg::IntegerText(mark.id));
+            expectedRevisions.Add(pg::IntegerText(mark.revision));
         }
     }
-    std::vector<std::optional<std::string>> removed;
-    std::vector<std::optional<std::string>> names;
-    std::vector<std::optional<std::string>> kinds;
-    std::vector<std::optional<std::string>> numbers;
-    std::vector<std::optional<std::string>> units;
-    std::vector<std::optional<std::string>> texts;
+    pg::ArrayText removed;
+    pg::ArrayText names;
+    pg::ArrayText kinds;
+    pg::ArrayText numbers;
+    pg::ArrayText units;
+    pg::ArrayText texts;
     for (const auto& [name, value] : *request.writes) {
         if (!value) {
-            removed.push_back(name);
+            removed.Add(name);
             continue;
         }
-        names.push_back(name);
-        kinds.push_back(value->isNumber ? "number" : "text");
-        numbers.push_back(value->isNumber ? std::optional(pg::NumberText(value->number))
-                                          : std::nullopt);
-        units.push_back(value->isNumber ? value->units : std::string());
-        texts.push_back(value->isNumber ? std::nullopt : std::optional(value->text));
+        names.Add(name);
+        kinds.Add(value->isNumber ? "number" : "text");
+        if (value->isNumber) {
+            numbers.Add(pg::NumberText(value->number));
+            units.Add(value->units);
+            texts.AddNull();
+        } else {
+            numbers.AddNull();
+            units.Add("");
+            texts.Add(value->text);
+        }
     }
     pg::Parameters parameters{pg::IntegerText(request.id),
                               pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
                               request.key.name,
                               request.key.scope,
-                              pg::TextArray(expectedIds),
-                              pg::TextArray(expectedRevisions),
+                              expectedIds.Take(),
+                              expectedRevisions.Take(),
                               BoolText(request.expected != nullptr),
-                              pg::TextArray(removed),
-                              pg::TextArray(names),
-                              pg::TextArray(kinds),
-                              pg::TextArray(numbers),
-                              pg::TextArray(units),
-                              pg::TextArray(texts)};
+                              removed.Take(),
+                              names.Take(),
+                              kinds.Take(),
+                              numbers.Take(),
+                              units.Take(),
+                              texts.Take()};
     // The record goes in with the writes, in the same statement.
-    const pg::Parameters record = pg::RecordParameters(keepsHistory ? request.record : nullptr);
-    parameters.insert(parameters.end(), record.begin(), record.end());
+    pg::AddRecordParameters(keepsHistory ? request.record : nullptr, &parameters);
     return parameters;
+}
+
+// The commit statement for the writes: the one without the delete when they delete nothing.
+const Statement& CommitStatementFor(const PendingWrites& writes) {
+    const bool deletes = std::any_of(writes.begin(), writes.end(),
+                                     [](const auto& write) { return !write.second.has_value(); });
+    return deletes ? CommitStatement : CommitWithoutDeletesStatement;
 }
 
 CommitOutcome ServerEngine::Commit(const CommitRequest& request, std::vector<RevisionMark>* current,
                                    std::string* error, std::string* userReason) {
     // A save is never sent again on a reopened connection: whether the first one was
     // committed is not known then.
-    const Result result = Run(CommitStatement, CommitParameters(request, facts_.hasHistory), false);
+    const Result result = Run(CommitStatementFor(*request.writes),
+                              CommitParameters(request, facts_.hasHistory), false);
     return CommitAnswered(request, result.get(), current, error, userReason);
 }
 
@@ -604,11 +607,29 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
         }
         return CommitOutcome::Refused;
     }
-    const PGresult* row = result;
-    if (pg::Value(row, 0, 0) == "t") {
+    if (pg::Value(result, 0, pg::CommitStoredColumn) == "t") {
         return CommitOutcome::Stored;
     }
-    if (pg::Value(row, 0, 4) != "t") {
+    // Not stored: the revisions as they are now tell why (the object's own and every
+    // expected one, in one read).
+    std::vector<RevisionMark> marks;
+    if (request.expected != nullptr) {
+        marks = *request.expected;
+    }
+    const auto ownMark = [&request](const RevisionMark& mark) { return mark.id == request.id; };
+    if (std::none_of(marks.begin(), marks.end(), ownMark)) {
+        marks.push_back(RevisionMark{request.id, 0});
+    }
+    std::vector<RevisionMark> now;
+    if (!ReadRevisions(marks, &now, error)) {
+        *userReason = "the store's server did not store the save, and could not be read again "
+                      "to tell why: " +
+                      *error;
+        *error = *userReason;
+        return CommitOutcome::Refused;
+    }
+    const std::int64_t ownNow = std::find_if(now.begin(), now.end(), ownMark)->revision;
+    if (ownNow < 0) {
         *error =
             "the object " + request.key.name + "@" + request.key.scope + " is no longer stored";
         *userReason = *error;
@@ -618,16 +639,10 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
                                    "to the store's tables, such as a trigger, kept it out)";
     if (request.expected != nullptr) {
         // An expected revision had moved, before this save's snapshot or while it waited
-        // for another save of the object: read the revisions as they are now.
-        if (!ReadRevisions(*request.expected, current, error)) {
-            const std::vector<std::int64_t> found = RevisionList(pg::Value(row, 0, 2));
-            current->clear();
-            for (std::size_t index = 0; index < request.expected->size(); ++index) {
-                current->push_back(RevisionMark{(*request.expected)[index].id,
-                                                index < found.size() ? found[index] : -1});
-            }
-        }
-        bool moved = current->size() != request.expected->size();
+        // for another save of the object.
+        current->assign(now.begin(),
+                        now.begin() + static_cast<std::ptrdiff_t>(request.expected->size()));
+        bool moved = false;
         for (std::size_t index = 0; !moved && index < current->size(); ++index) {
             moved = (*current)[index].revision != (*request.expected)[index].revision;
         }
@@ -637,13 +652,9 @@ CommitOutcome ServerEngine::CommitAnswered(const CommitRequest& request, const P
     }
     // The record was made on the revision before its own: a save since (by a commit that
     // expects nothing) makes it stale, to be made again on what is stored now.
-    if (request.record != nullptr && facts_.hasHistory) {
-        std::vector<RevisionMark> own;
-        if (ReadRevisions({RevisionMark{request.id, 0}}, &own, error) && own.size() == 1 &&
-            own.front().revision != request.record->revision - 1) {
-            current->clear();
-            return CommitOutcome::Stale;
-        }
+    if (request.record != nullptr && facts_.hasHistory && ownNow != request.record->revision - 1) {
+        current->clear();
+        return CommitOutcome::Stale;
     }
     // Every revision as expected, and yet the object was not updated: not a save of
     // someone else, but something on the server that kept the update out.
@@ -711,23 +722,23 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
     const Parameters lookUp{pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
                             request.key.name, request.key.scope};
     const Parameters commit = CommitParameters(request, facts_.hasHistory);
+    const Statement& commitStatement = CommitStatementFor(*request.writes);
     pg::PipelineResults results = session_.RunTogether(
-        {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
-    if (results.Answer(0) == nullptr && !session_.connected() && Reconnect()) {
-        // Not even the read was answered: the server had closed the connection unnoticed
-        // since the last piece of work, and nothing of this one was done. Sent once more
-        // on the reopened connection (a commit done after all would have moved the
-        // revision it checks, and this one would store nothing).
-        results = session_.RunTogether(
-            {pg::Call{ObjectIdStatement, lookUp}, pg::Call{CommitStatement, commit}});
-    }
+        {pg::Call{ObjectIdStatement, lookUp}, pg::Call{commitStatement, commit}});
     Result committed = results.TakeAnswerOrFailure(1);
-    if (results.Answer(0) == nullptr && !session_.connected()) {
-        answer->found = Lookup::Failed;
-        answer->readError = Reason(committed.get());
+    const PGresult* read = results.Answer(0);
+    if (read == nullptr && !session_.connected()) {
+        // The connection broke with the save sent and no answer back (one the server had
+        // closed before was reopened first): the commit may have been done. It is taken to
+        // be the loaded object's, and reported stored only when the store is found to
+        // hold it.
+        answer->found = Lookup::Found;
+        answer->chain = ExpectedChain(request);
+        answer->committed = true;
+        answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
+                                         &answer->userReason);
         return;
     }
-    const PGresult* read = results.Answer(0);
     if (pg::Succeeded(read) && PQntuples(read) == 1 && pg::Integer(read, 0, 0) != request.id) {
         // Another object of the name, made anew since the load: the commit wrote nothing
         // (its id was the loaded one's), and the object is read in full as one made now.

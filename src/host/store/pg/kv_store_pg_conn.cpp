@@ -136,27 +136,42 @@ std::string NumberText(double value) {
     return std::string(buffer, written.ptr);
 }
 
-std::string TextArray(const std::vector<std::optional<std::string>>& values) {
-    std::string array = "{";
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        if (index > 0) {
-            array += ',';
+void ArrayText::Add(std::string_view value) {
+    text_ += text_.size() > 1 ? ",\"" : "\"";
+    // Only a quote and a backslash are escaped: the runs between them go in whole.
+    std::size_t run = 0;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '"' || value[at] == '\\') {
+            text_.append(value.substr(run, at - run));
+            text_ += '\\';
+            run = at;
         }
-        if (!values[index]) {
-            array += "NULL";
-            continue;
-        }
-        array += '"';
-        for (char c : *values[index]) {
-            if (c == '"' || c == '\\') {
-                array += '\\';
-            }
-            array += c;
-        }
-        array += '"';
     }
-    array += '}';
-    return array;
+    text_.append(value.substr(run));
+    text_ += '"';
+}
+
+void ArrayText::AddNull() {
+    text_ += text_.size() > 1 ? ",NULL" : "NULL";
+}
+
+std::string ArrayText::Take() {
+    text_ += '}';
+    std::string literal = std::move(text_);
+    text_.assign(1, '{');
+    return literal;
+}
+
+std::string TextArray(const std::vector<std::optional<std::string>>& values) {
+    ArrayText array;
+    for (const std::optional<std::string>& value : values) {
+        if (value) {
+            array.Add(*value);
+        } else {
+            array.AddNull();
+        }
+    }
+    return array.Take();
 }
 
 } // namespace kvstore::pg

@@ -58,8 +58,22 @@ double Number(const PGresult* result, int row, int column);
 // The text form the server reads back exactly: integers and doubles (shortest exact).
 std::string IntegerText(std::int64_t value);
 std::string NumberText(double value);
-// An array literal of texts ('{"a","b"}'), nothing in it standing for NULL; read by the
+// An array literal of texts ('{"a","b"}'), built one element at a time straight into its
+// text (a save's arrays are made once, without a copy of each value first); read by the
 // server as data, whatever the texts hold.
+class ArrayText {
+public:
+    ArrayText() : text_(1, '{') {}
+
+    void Add(std::string_view value);
+    void AddNull();
+    // The literal; the builder is empty afterwards.
+    std::string Take();
+
+private:
+    std::string text_;
+};
+// The array literal of `values`, nothing in it standing for NULL.
 std::string TextArray(const std::vector<std::optional<std::string>>& values);
 
 } // namespace kvstore::pg

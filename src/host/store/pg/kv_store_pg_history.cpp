@@ -8,14 +8,28 @@ namespace {
 // A value before or after as the change_attributes table keeps it: its kind ('none' for
 // no value), number, units and text, added to four arrays.
 struct ValueColumns {
-    std::vector<std::optional<std::string>> kinds, numbers, units, texts;
+    ArrayText kinds, numbers, units, texts;
 
     void Add(const std::optional<StoredValue>& value) {
-        kinds.emplace_back(!value ? "none" : value->isNumber ? "number" : "text");
-        numbers.push_back(value && value->isNumber ? std::optional(NumberText(value->number))
-                                                   : std::nullopt);
-        units.emplace_back(value && value->isNumber ? value->units : std::string());
-        texts.push_back(value && !value->isNumber ? std::optional(value->text) : std::nullopt);
+        kinds.Add(!value ? "none" : value->isNumber ? "number" : "text");
+        if (value && value->isNumber) {
+            numbers.Add(NumberText(value->number));
+            units.Add(value->units);
+        } else {
+            numbers.AddNull();
+            units.Add("");
+        }
+        if (value && !value->isNumber) {
+            texts.Add(value->text);
+        } else {
+            texts.AddNull();
+        }
+    }
+    void TakeInto(Parameters* parameters) {
+        parameters->push_back(kinds.Take());
+        parameters->push_back(numbers.Take());
+        parameters->push_back(units.Take());
+        parameters->push_back(texts.Take());
     }
 };
 
@@ -38,40 +52,28 @@ std::optional<StoredValue> ChangedValueAt(const PGresult* rows, int row, int col
 
 } // namespace
 
-Parameters RecordParameters(const ChangeRecord* record) {
+void AddRecordParameters(const ChangeRecord* record, Parameters* parameters) {
     if (record == nullptr) {
         // Every parameter still of its type: a revision and a time, the arrays empty.
-        Parameters none{"false", std::nullopt, "0", "", "", "0", "", "", "", ""};
-        none.resize(19, std::string("{}"));
-        return none;
+        const Parameters none{"false", std::nullopt, "0", "", "", "0", "", "", "", ""};
+        parameters->insert(parameters->end(), none.begin(), none.end());
+        parameters->resize(parameters->size() + 9, std::string("{}"));
+        return;
     }
-    std::vector<std::optional<std::string>> names;
+    ArrayText names;
     ValueColumns before;
     ValueColumns after;
     for (const ChangedValue& change : record->changes) {
-        names.emplace_back(change.name);
+        names.Add(change.name);
         before.Add(change.before);
         after.Add(change.after);
     }
-    return {"true",
-            record->hash,
-            IntegerText(record->revision),
-            record->kind,
-            record->what,
-            IntegerText(record->timeMs),
-            record->who,
-            record->program,
-            record->version,
-            record->previousHash,
-            TextArray(names),
-            TextArray(before.kinds),
-            TextArray(before.numbers),
-            TextArray(before.units),
-            TextArray(before.texts),
-            TextArray(after.kinds),
-            TextArray(after.numbers),
-            TextArray(after.units),
-            TextArray(after.texts)};
+    parameters->insert(parameters->end(),
+                       {"true", record->hash, IntegerText(record->revision), record->kind,
+                        record->what, IntegerText(record->timeMs), record->who, record->program,
+                        record->version, record->previousHash, names.Take()});
+    before.TakeInto(parameters);
+    after.TakeInto(parameters);
 }
 
 std::vector<ObjectHistory> HistoriesOf(const PGresult* rows) {

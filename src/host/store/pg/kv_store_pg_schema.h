@@ -247,84 +247,81 @@ inline constexpr const char* ReadWrittenSql =
     "  OFFSET 0) a ON true"
     " WHERE o.id = $1::bigint";
 
-// An object's commit in one statement: the check of the expected revisions ($5 ids, $6
-// revisions, checked when $7; each looked up by its key, as the load does, so that a small
-// store's plan does not hash the whole objects table; an object gone is at -1, as the
-// revisions found give it, so that a save over them finds it still gone) and the writes ($8 names
-// deleted; $9 to $13 names, kinds, numbers, units and texts put) happen only when the object (id
-// $1, still named $2 to $4) is updated, and the update's own condition holds its expected revision,
-// which the server checks again against a save that commits meanwhile. It gives whether it stored,
-// whether the checks held, the revisions found ("," between, -1 for an object gone), the
-// count of rows written and whether the object is stored. The rows the writes give back
-// must be the rows sent, and as many rows deleted as the object held of the names
-// deleted: anything else (a trigger that swallowed or changed a row) divides by zero,
-// which fails the statement, and so undoes all of it.
-// The change record ($14 when there is one) goes in with the writes, FROM target (so only
-// when the object is updated), in the same statement: the object's revision must be the
-// one before the record's ($16 - 1), and the object's head becomes the record's hash
-// ($15). Its fields are $16 to $23 ($20, who, only checked: the row takes the role the
-// server authenticated, and goes in only when $20 is that role); $24 to $32 the changed
+// An object's commit in one statement. The object (id $1, still named $2 to $4) is
+// updated only when the expected revisions hold ($5 ids, $6 revisions, checked when $7):
+// each link as the statement's snapshot sees it (looked up by its key, as the load does,
+// so that a small store's plan does not hash the whole objects table; an object gone is
+// at -1, as the revisions found give it, so that a save over them finds it still gone),
+// and the object's own in the update's condition, which the server checks again against
+// a save that commits meanwhile. The writes ($8 names deleted; $9 to $13 names, kinds, numbers,
+// units and texts put) and the change record go in FROM target, so only when the object is updated.
+// It gives whether it stored (what a save not stored found is read apart, then). The rows the
+// writes give back must be the rows sent (the put's rows come back in the order sent, so its
+// columns gathered are the arrays sent), and as many rows deleted as the object held of the names
+// deleted: anything else (a trigger that swallowed or changed a row) divides by zero, which fails
+// the statement, and so undoes all of it. The change record ($14 when there is one): the object's
+// revision must be the one before the record's ($16 - 1), and the object's head becomes the
+// record's hash ($15). Its fields are $16 to $23 ($20, who, only checked: the row takes the role
+// the server authenticated, and goes in only when $20 is that role); $24 to $32 the changed
 // attributes' names and values before and after (kind, number, units, text each). The
-// record and its attributes count in `whole` as the writes do.
-inline constexpr const char* CommitSql =
-    "WITH expected AS ("
-    "  SELECT e.ord, e.id, e.revision, coalesce(o.revision, -1) AS now"
-    "  FROM unnest($5::bigint[], $6::bigint[]) WITH ORDINALITY AS e (id, revision, ord)"
-    "  LEFT JOIN LATERAL (SELECT h.revision FROM tolvex.objects h WHERE h.id = e.id OFFSET 0) o"
-    "   ON true),"
-    " fine AS (SELECT NOT $7::boolean"
-    "   OR NOT EXISTS (SELECT 1 FROM expected WHERE now IS DISTINCT FROM revision) AS ok),"
-    " own AS (SELECT revision FROM expected WHERE id = $1::bigint ORDER BY ord LIMIT 1),"
-    " target AS ("
-    "  UPDATE tolvex.objects SET revision = revision + 1,"
-    "   history_head = CASE WHEN $14::boolean THEN $15::text ELSE history_head END"
-    "  WHERE id = $1::bigint AND user_instance = $2::bigint AND name = $3 AND scope = $4"
-    "   AND (SELECT ok FROM fine)"
-    "   AND (NOT $7::boolean OR NOT EXISTS (SELECT 1 FROM own)"
-    "        OR revision = (SELECT revision FROM own))"
-    "   AND (NOT $14::boolean OR revision = $16::bigint - 1)"
-    "  RETURNING id),"
-    " sent AS (SELECT * FROM"
-    "  unnest($9::text[], $10::text[], $11::float8[], $12::text[], $13::text[])"
-    "   AS w (name, kind, number, units, text)),"
-    " held AS (SELECT count(*) AS n FROM tolvex.attributes a, target t"
-    "  WHERE a.object_id = t.id AND a.name = ANY ($8::text[])),"
-    " removed AS ("
-    "  DELETE FROM tolvex.attributes a USING target t"
-    "  WHERE a.object_id = t.id AND a.name = ANY ($8::text[]) RETURNING 1),"
-    " put AS ("
-    "  INSERT INTO tolvex.attributes (object_id, name, kind, number, units, text)"
-    "  SELECT t.id, w.name, w.kind, w.number, w.units, w.text FROM target t, sent w"
-    "  ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
-    "   number = excluded.number, units = excluded.units, text = excluded.text"
-    "  RETURNING name, kind, number, units, text),"
-    " change AS ("
-    "  INSERT INTO tolvex.changes (object_id, revision, kind, what, time_ms, program, version,"
-    "   previous_hash, hash)"
-    "  SELECT t.id, $16::bigint, $17, $18, $19::bigint, $21, $22, $23, $15 FROM target t"
-    "  WHERE $14::boolean AND $20::text = session_user"
-    "  RETURNING id, who),"
-    " changed AS ("
-    "  INSERT INTO tolvex.change_attributes (change_id, name, before_kind, before_number,"
-    "   before_units, before_text, after_kind, after_number, after_units, after_text)"
-    "  SELECT c.id, v.* FROM change c, unnest($24::text[], $25::text[], $26::float8[],"
-    "   $27::text[], $28::text[], $29::text[], $30::float8[], $31::text[], $32::text[])"
-    "   AS v (name, before_kind, before_number, before_units, before_text, after_kind,"
-    "    after_number, after_units, after_text)"
-    "  RETURNING 1),"
-    " whole AS (SELECT NOT EXISTS (SELECT 1 FROM target) OR ("
-    "   (SELECT count(*) FROM put) = (SELECT count(*) FROM sent)"
-    "   AND (SELECT count(*) FROM put p JOIN sent w ON p.name = w.name AND p.kind = w.kind"
-    "     AND p.number IS NOT DISTINCT FROM w.number AND p.units = w.units"
-    "     AND p.text IS NOT DISTINCT FROM w.text) = (SELECT count(*) FROM sent)"
-    "   AND (SELECT count(*) FROM removed) = (SELECT n FROM held)"
-    "   AND (NOT $14::boolean OR ((SELECT count(*) FROM change WHERE who = $20::text) = 1"
-    "     AND (SELECT count(*) FROM changed) = cardinality($24::text[])))) AS ok)"
-    " SELECT (SELECT count(*) FROM target) > 0, (SELECT ok FROM fine),"
-    "  (SELECT coalesce(string_agg(coalesce(now, -1)::text, ',' ORDER BY ord), '') FROM expected),"
-    "  (SELECT count(*) FROM removed) + (SELECT count(*) FROM put),"
-    "  EXISTS (SELECT 1 FROM tolvex.objects WHERE id = $1::bigint),"
-    "  1 / (SELECT CASE WHEN ok THEN 1 ELSE 0 END FROM whole)";
+// record and its attributes count in the check as the writes do.
+#define TOLVEX_PG_COMMIT_SQL(REMOVED, REMOVED_HELD)                                                \
+    "WITH target AS ("                                                                             \
+    "  UPDATE tolvex.objects SET revision = revision + 1,"                                         \
+    "   history_head = CASE WHEN $14::boolean THEN $15::text ELSE history_head END"                \
+    "  WHERE id = $1::bigint AND user_instance = $2::bigint AND name = $3 AND scope = $4"          \
+    "   AND (NOT $7::boolean OR (revision = coalesce("                                             \
+    "     ($6::bigint[])[array_position($5::bigint[], $1::bigint)], revision)"                     \
+    "    AND NOT EXISTS (SELECT 1 FROM unnest($5::bigint[], $6::bigint[]) AS e (id, revision)"     \
+    "     LEFT JOIN LATERAL (SELECT h.revision FROM tolvex.objects h WHERE h.id = e.id OFFSET 0)"  \
+    "      o ON true WHERE coalesce(o.revision, -1) <> e.revision)))"                              \
+    "   AND (NOT $14::boolean OR revision = $16::bigint - 1)"                                      \
+    "  RETURNING id)," REMOVED " put AS ("                                                         \
+    "  INSERT INTO tolvex.attributes (object_id, name, kind, number, units, text)"                 \
+    "  SELECT t.id, w.name, w.kind, w.number, w.units, w.text FROM target t,"                      \
+    "   unnest($9::text[], $10::text[], $11::float8[], $12::text[], $13::text[])"                  \
+    "    AS w (name, kind, number, units, text)"                                                   \
+    "  ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"                          \
+    "   number = excluded.number, units = excluded.units, text = excluded.text"                    \
+    "  RETURNING name, kind, number, units, text),"                                                \
+    " change AS ("                                                                                 \
+    "  INSERT INTO tolvex.changes (object_id, revision, kind, what, time_ms, program, version,"    \
+    "   previous_hash, hash)"                                                                      \
+    "  SELECT t.id, $16::bigint, $17, $18, $19::bigint, $21, $22, $23, $15 FROM target t"          \
+    "  WHERE $14::boolean AND $20::text = session_user"                                            \
+    "  RETURNING id, who),"                                                                        \
+    " changed AS ("                                                                                \
+    "  INSERT INTO tolvex.change_attributes (change_id, name, before_kind, before_number,"         \
+    "   before_units, before_text, after_kind, after_number, after_units, after_text)"             \
+    "  SELECT c.id, v.* FROM change c, unnest($24::text[], $25::text[], $26::float8[],"            \
+    "   $27::text[], $28::text[], $29::text[], $30::float8[], $31::text[], $32::text[])"           \
+    "   AS v (name, before_kind, before_number, before_units, before_text, after_kind,"            \
+    "    after_number, after_units, after_text)"                                                   \
+    "  RETURNING 1)"                                                                               \
+    " SELECT s.stored,"                                                                            \
+    "  1 / CASE WHEN NOT s.stored OR ("                                                            \
+    "   (SELECT ROW(coalesce(array_agg(p.name), '{}'), coalesce(array_agg(p.kind), '{}'),"         \
+    "     coalesce(array_agg(p.number), '{}'), coalesce(array_agg(p.units), '{}'),"                \
+    "     coalesce(array_agg(p.text), '{}')) FROM put p)"                                          \
+    "    IS NOT DISTINCT FROM ROW($9::text[], $10::text[], $11::float8[], $12::text[], "           \
+    "$13::text[])"                                                                                 \
+    "   AND " REMOVED_HELD                                                                         \
+    "   AND (NOT $14::boolean OR ((SELECT count(*) FROM change WHERE who = $20::text) = 1"         \
+    "     AND (SELECT count(*) FROM changed) = cardinality($24::text[]))))"                        \
+    "   THEN 1 ELSE 0 END"                                                                         \
+    " FROM (SELECT EXISTS (SELECT 1 FROM target) AS stored) s"
+inline constexpr const char* CommitSql = TOLVEX_PG_COMMIT_SQL(
+    " removed AS (DELETE FROM tolvex.attributes a USING target t"
+    "  WHERE a.object_id = t.id AND a.name = ANY ($8::text[]) RETURNING 1),",
+    "(cardinality($8::text[]) = 0 OR (SELECT count(*) FROM removed) = (SELECT count(*)"
+    " FROM tolvex.attributes a WHERE a.object_id = $1::bigint AND a.name = ANY ($8::text[])))");
+// The commit of a save that deletes nothing (a dialog's): the same without the delete, whose
+// statement costs a save as much as a few of its rows even when it deletes none. Sent names
+// to delete ($8) it fails, as a table that kept other rows does.
+inline constexpr const char* CommitWithoutDeletesSql =
+    TOLVEX_PG_COMMIT_SQL("", "cardinality($8::text[]) = 0");
+// The column of the commit's answer that says whether it stored.
+inline constexpr int CommitStoredColumn = 0;
 // The SQLSTATE of the commit's division by zero: the table kept other rows than it wrote.
 inline constexpr const char* RowsNotKeptState = "22012";
 

@@ -3,6 +3,8 @@
 // transaction's own settings through a pooler in transaction mode; one round trip each.
 #include "host/store/pg/kv_store_pg_session.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
@@ -142,9 +144,6 @@ PipelineResults Session::RunTogether(const std::vector<Call>& calls) {
                                : PQsendQueryPrepared(connection, name, count, values.data(),
                                                      nullptr, nullptr, 0)) == 1;
         answerAt.push_back(static_cast<std::size_t>(sentCommands++));
-        // Each statement's answer is sent as soon as it is made, so that a connection
-        // that breaks later still tells which statements were done.
-        sent = sent && (&call == &calls.back() || PQsendFlushRequest(connection) == 1);
     }
     sent = sent && PQpipelineSync(connection) == 1;
     CountServerRoundTrip();
@@ -159,6 +158,20 @@ PipelineResults Session::RunTogether(const std::vector<Call>& calls) {
         }
     }
     return PipelineResults(std::move(all), std::move(answerAt));
+}
+
+void Session::NoticeClosed() {
+    PGconn* connection = connection_.get();
+    // A few rounds at most: a notice or a changed setting may come before the close.
+    for (int round = 0; round < 4 && connected(); ++round) {
+        pollfd socket{PQsocket(connection), POLLIN, 0};
+        if (socket.fd < 0 || ::poll(&socket, 1, 0) <= 0) {
+            return; // nothing came: the connection is as open as can be told
+        }
+        if (PQconsumeInput(connection) != 1) {
+            return; // libpq found it closed: no longer connected
+        }
+    }
 }
 
 void Session::SetLockTimeout(int milliseconds) {

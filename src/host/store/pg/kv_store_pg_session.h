@@ -61,6 +61,10 @@ public:
     PGconn* get() const { return connection_.get(); }
     Pooling pooling() const { return pooling_; }
     bool connected() const { return PQstatus(connection_.get()) == CONNECTION_OK; }
+    // Takes in what the server sent between pieces of work, without waiting: a server that
+    // closed the connection (restarted, failed over, ended the session) leaves it not
+    // connected, so that it is reopened before anything is sent on it.
+    void NoticeClosed();
 
     // Runs the statement with its parameters in one round trip (counted): prepared
     // under its name at its first run on this connection, through a pooler sent unnamed
@@ -70,7 +74,9 @@ public:
     // Runs the statements in one pipeline: one round trip (counted) and one transaction
     // (the server's implicit one, which the pipeline's sync ends), each prepared under
     // its name at its first run on this connection, through a pooler sent unnamed after
-    // the transaction's settings. No answers when libpq could not send them.
+    // the transaction's settings. The answers come together, at the sync: a connection
+    // that breaks before them leaves every statement's outcome unknown. No answers when
+    // libpq could not send them.
     PipelineResults RunTogether(const std::vector<Call>& calls);
 
     // How long a statement waits for another's lock, from now on.
