@@ -38,6 +38,12 @@ void ReplaceDecimalSymbol(std::string& text, const NumberTextParts& parts,
     text.replace(parts.integralEnd, symbolLength, replacement);
 }
 
+// Puts the US decimal point in place of the decimal symbol of `symbolLength` bytes at `at`.
+void PutUSDecimalPoint(std::string& text, std::size_t at, std::size_t symbolLength) {
+    text[at] = '.';
+    text.erase(at + 1, symbolLength - 1);
+}
+
 // Puts the integral digits in place of the integral part read with its group symbols.
 void RemoveGroupSymbols(std::string& text, const NumberTextParts& parts) {
     const std::size_t integralLength = parts.integralEnd - parts.integralBegin;
@@ -53,7 +59,7 @@ void TranslateDecimalSymbolToUS(std::string& text, const LocaleNumberSymbols& sy
     if (!parts || !parts->hasDecimalSymbol) {
         return;
     }
-    ReplaceDecimalSymbol(text, *parts, ".");
+    PutUSDecimalPoint(text, parts->integralEnd, parts->fractionBegin - parts->integralEnd);
 }
 
 // Whether a group symbol of the locale stands at `pos` before a digit, where the grammar
@@ -105,8 +111,8 @@ std::optional<std::size_t> PlainDecimalSymbolAt(std::string_view text,
 
 void LocalizedNumberTextToUS(std::string& text, const LocaleNumberSymbols& symbols) {
     if (const std::optional<std::size_t> symbolAt = PlainDecimalSymbolAt(text, symbols)) {
-        if (*symbolAt != std::string::npos && symbols.decimalSymbol != ".") {
-            text.replace(*symbolAt, symbols.decimalSymbol.size(), ".");
+        if (*symbolAt != std::string::npos) {
+            PutUSDecimalPoint(text, *symbolAt, symbols.decimalSymbol.size());
         }
         return;
     }
@@ -122,7 +128,7 @@ void LocalizedNumberTextToUS(std::string& text, const LocaleNumberSymbols& symbo
     // one) right after the digits; it lies behind the integral part, so it is replaced first
     // while the offsets read still hold.
     if (parts->hasDecimalSymbol) {
-        ReplaceDecimalSymbol(text, *parts, ".");
+        PutUSDecimalPoint(text, parts->integralEnd, parts->fractionBegin - parts->integralEnd);
     }
     RemoveGroupSymbols(text, *parts);
 }
