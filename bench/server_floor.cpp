@@ -51,7 +51,8 @@ constexpr const char* LoadSql =
     "  WHERE h.object_id = c.id OFFSET 0) a ON true ORDER BY c.depth";
 
 // The save: the revisions of the chain checked ($3 ids, $4 revisions), the object's
-// revision and history head ($7) advanced and the values put, with the change record the
+// revision and history head ($7) advanced and the values put ($5 names, $6 texts, $10 the
+// numbers, null for a text), with the change record the
 // store writes: a row in changes and one per changed value ($8 names, $9 texts), in one
 // statement. The floor's records take revisions below zero, so that they never meet the
 // store's own (which count up from the object's revision); their hashes are not real ones.
@@ -61,11 +62,12 @@ constexpr const char* SaveSql =
     "   AND NOT EXISTS (SELECT 1 FROM unnest($3::bigint[], $4::bigint[]) AS e (id, revision)"
     "    LEFT JOIN tolvex.objects o ON o.id = e.id WHERE o.revision IS DISTINCT FROM e.revision)"
     "  RETURNING id),"
-    " put AS (INSERT INTO tolvex.attributes (object_id, name, kind, units, text)"
-    "  SELECT target.id, v.name, 'text', '', v.text FROM target,"
-    "   unnest($5::text[], $6::text[]) AS v (name, text)"
+    " put AS (INSERT INTO tolvex.attributes (object_id, name, kind, number, units, text)"
+    "  SELECT target.id, v.name, CASE WHEN v.number IS NULL THEN 'text' ELSE 'number' END,"
+    "   v.number, '', CASE WHEN v.number IS NULL THEN v.text END FROM target,"
+    "   unnest($5::text[], $6::text[], $10::float8[]) AS v (name, text, number)"
     "  ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"
-    "   number = NULL, units = excluded.units, text = excluded.text RETURNING 1),"
+    "   number = excluded.number, units = excluded.units, text = excluded.text RETURNING 1),"
     " change AS (INSERT INTO tolvex.changes (object_id, revision, kind, what, time_ms, program,"
     "   version, previous_hash, hash)"
     "  SELECT t.id, coalesce((SELECT min(c.revision) FROM tolvex.changes c"
@@ -118,10 +120,14 @@ int ServerFloor::ReadNearest(const std::string& object, const std::string& scope
 bool ServerFloor::Save(const std::string& object, const std::string& scope, const Values& values) {
     std::vector<std::string> names;
     std::vector<std::string> texts;
-    for (const auto& [name, text] : values) {
-        names.push_back(name);
-        texts.push_back(text);
+    std::string numbers = "{";
+    for (const Value& value : values) {
+        names.push_back(value.name);
+        texts.push_back(value.text);
+        numbers += numbers.size() == 1 ? "" : ",";
+        numbers += value.isNumber ? value.text : "NULL";
     }
+    numbers += "}";
     const std::vector<std::string> changedNames(
         names.begin(),
         names.begin() + static_cast<std::ptrdiff_t>(std::min(ChangedByAnEdit, names.size())));
@@ -131,7 +137,7 @@ bool ServerFloor::Save(const std::string& object, const std::string& scope, cons
     const Result result = RunPrepared(connection_.get(), "floor_save",
                                       {object, scope, TextArray(ids_), TextArray(revisions_),
                                        TextArray(names), TextArray(texts), FloorHash,
-                                       TextArray(changedNames), TextArray(changedTexts)});
+                                       TextArray(changedNames), TextArray(changedTexts), numbers});
     const bool stored = PQresultStatus(result.get()) == PGRES_COMMAND_OK &&
                         std::string(PQcmdTuples(result.get())) != "0";
     if (stored && !revisions_.empty()) {

@@ -15,7 +15,13 @@
 
 class ServerFloor {
 public:
-    using Values = std::vector<std::pair<std::string, std::string>>; // name, text
+    // A value as the dialog stores it: a number (the count of ranges) or a text.
+    struct Value {
+        std::string name;
+        std::string text;
+        bool isNumber = false;
+    };
+    using Values = std::vector<Value>;
 
     // Connects to `uri`; `names` are the attributes a load reads.
     ServerFloor(const std::string& uri, const std::vector<std::string>& names);

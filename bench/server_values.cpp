@@ -24,15 +24,17 @@ constexpr const char* RootRanges[5][4] = {{"0.000000", "30.000000", "-100.000000
 } // namespace
 
 ServerFloor::Values SavedValues(const std::string& edited) {
-    ServerFloor::Values values{{KindTable(ServerBenchKind).countAttribute, "5"},
+    // The count goes in as the number the dialog stores: as a text, the dialog's next save
+    // would find it changed and record it, work a floor that stored it as the dialog does
+    // would never cause.
+    ServerFloor::Values values{{KindTable(ServerBenchKind).countAttribute, "5", true},
                                {KindTable(ServerBenchKind).baseUnitsAttribute, "PSIA"}};
     for (int range = 1; range <= 5; ++range) {
         for (const RangeColumn column : AllRangeColumns) {
             const bool isEdited = (range == 2 && column == RangeColumn::Lower) ||
                                   (range == 1 && column == RangeColumn::Upper);
-            values.emplace_back(RangeAttributeName(ServerBenchKind, column, range),
-                                isEdited ? edited
-                                         : RootRanges[range - 1][static_cast<int>(column)]);
+            values.push_back({RangeAttributeName(ServerBenchKind, column, range),
+                              isEdited ? edited : RootRanges[range - 1][static_cast<int>(column)]});
         }
     }
     return values;

@@ -2,6 +2,8 @@
 // The table of kinds, and the names and texts derived from it.
 #include "criteria/criteria_kind.h"
 
+#include <charconv>
+
 namespace {
 
 constexpr KindTraits PressureTraits{
@@ -91,5 +93,15 @@ double LowestValue(CriteriaKind kind, UnitsSystem units) {
 }
 
 std::string RangeAttributeName(CriteriaKind kind, RangeColumn column, int rangeNumber) {
-    return KindTable(kind).rangePrefixes[static_cast<int>(column)] + std::to_string(rangeNumber);
+    std::string name;
+    AssignRangeAttributeName(name, kind, column, rangeNumber);
+    return name;
+}
+
+void AssignRangeAttributeName(std::string& name, CriteriaKind kind, RangeColumn column,
+                              int rangeNumber) {
+    char number[16];
+    char* const numberEnd = std::to_chars(number, number + sizeof number, rangeNumber).ptr;
+    name.assign(KindTable(kind).rangePrefixes[static_cast<int>(column)]);
+    name.append(number, numberEnd);
 }

@@ -71,3 +71,6 @@ const char* UnitsText(CriteriaKind kind, UnitsSystem units);
 double LowestValue(CriteriaKind kind, UnitsSystem units);
 // A per-range attribute name: the column's prefix followed by the range number ("%d").
 std::string RangeAttributeName(CriteriaKind kind, RangeColumn column, int rangeNumber);
+// The same written into `name`, whose buffer a caller naming many attributes keeps.
+void AssignRangeAttributeName(std::string& name, CriteriaKind kind, RangeColumn column,
+                              int rangeNumber);

@@ -5,6 +5,7 @@
 #include "criteria/criteria_binding.h"
 #include "criteria/number_text.h"
 #include "host/store/kv_change_context.h"
+#include "host/text/kv_inter_util_locale.h"
 #include <tolvex/host/store/kv_store.h>
 
 namespace {
@@ -42,14 +43,18 @@ CriteriaOutcome CriteriaBinding::Save() {
     const bool storeRanges = HasEditedCells() != 0 || tableFromDefaults || rangesChangedByUser;
     if (storeRanges) {
         object->SetValue(traits.baseUnitsAttribute, UnitsText(kind, unitsSystem), 0);
+        // Every cell in the one locale, and every name in one buffer.
+        const std::shared_ptr<const LocaleNumberSymbols> symbols = CurrentNumberSymbols();
+        std::string name;
         for (int range = 1; range <= StoredRangeSlots; ++range) {
             const bool inTable = static_cast<unsigned>(range) <= table.rangeCount;
             for (RangeColumn column : AllRangeColumns) {
                 // A range the table does not have is stored blank.
                 const CStrList& list = table.Column(column);
-                const CString text = ToUSForm(inTable ? list.GetTextAt(range - 1, nullptr) : "");
+                const CString text =
+                    ToUSForm(inTable ? list.GetTextAt(range - 1, nullptr) : "", *symbols);
                 const bool blankParameter = IsParameter(column) && text.IsEmpty();
-                const std::string name = RangeAttributeName(kind, column, range);
+                AssignRangeAttributeName(name, kind, column, range);
                 object->SetValue(name.c_str(),
                                  blankParameter ? traits.blankParameterText : text.GetString(), 0);
             }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/text/kv_inter_util.h"
+#include "host/text/kv_inter_util_locale.h"
 
 namespace {
 
@@ -94,8 +95,11 @@ CString Localized(const char* usText) {
 }
 
 CString ToUSForm(const char* cellText) {
+    return ToUSForm(cellText, *CurrentNumberSymbols());
+}
+
+CString ToUSForm(const char* cellText, const LocaleNumberSymbols& symbols) {
     CString text(cellText);
-    KvInterUtil_DelDigitGroupSymbol(text);
-    KvInterUtil_TranslateLocalizedNumberToUSVersion(text);
+    LocalizedNumberTextToUS(text.str(), symbols);
     return text;
 }

@@ -7,6 +7,8 @@
 
 #include "platform/framework/afx_string.h"
 
+struct LocaleNumberSymbols;
+
 // The "%f" text of a value of any magnitude, whatever the C library's locale says.
 CString FormatFixed(double value);
 // FormatFixed, then put into the locale's form.
@@ -18,3 +20,5 @@ CString Localized(const char* usText);
 // A cell's text put back into US form: digit-group symbols removed, the locale's
 // decimal symbol translated.
 CString ToUSForm(const char* cellText);
+// The same in the locale of `symbols`, for a caller that reads many cells.
+CString ToUSForm(const char* cellText, const LocaleNumberSymbols& symbols);

@@ -17,6 +17,14 @@ std::uint32_t OriginOfCell(const CGXStyle& style) {
     if (text.IsEmpty()) {
         return static_cast<std::uint32_t>(CellOrigin::None);
     }
+    // The digits alone, as MarkOrigin writes them, read directly; any other text as the C
+    // library reads it.
+    std::uint32_t origin = 0;
+    const std::string& digits = text.str();
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), origin);
+    if (error == std::errc() && end == digits.data() + digits.size()) {
+        return origin;
+    }
     return static_cast<std::uint32_t>(std::atol(text));
 }
 

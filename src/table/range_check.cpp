@@ -4,10 +4,12 @@
 #include "table/range_check.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "criteria/range_cells.h"
+#include "host/text/kv_inter_util_locale.h"
 
 namespace {
 
@@ -26,10 +28,12 @@ bool HasEntry(const RangeTable& table, unsigned index) {
 }
 
 // The numbers of a table's cells, each converted from its text once although the checks
-// of a range also look at its neighbours' limits.
+// of a range also look at its neighbours' limits, all in the locale in force when the
+// check began.
 class TableNumbers {
 public:
-    explicit TableNumbers(const RangeTable& table) : table_(table) {}
+    explicit TableNumbers(const RangeTable& table)
+        : table_(table), symbols_(CurrentNumberSymbols()) {}
 
     // The number of entry `index` of `column`; `blankValue` for a blank entry, one that
     // is not a number, or one the list does not have.
@@ -39,12 +43,12 @@ public:
             return blankValue;
         }
         std::vector<Converted>& converted = converted_[static_cast<std::size_t>(column)];
-        if (converted.size() <= index) {
-            converted.resize(index + 1);
+        if (converted.empty()) {
+            converted.resize(list.GetLength());
         }
         Converted& entry = converted[index];
         if (!entry.done) {
-            entry.number = CellNumber(ListEntryText(list, index));
+            entry.number = CellNumber(list.GetTextAt(static_cast<int>(index), nullptr), *symbols_);
             entry.done = true;
         }
         return entry.number.value_or(blankValue);
@@ -57,6 +61,7 @@ private:
     };
 
     const RangeTable& table_;
+    const std::shared_ptr<const LocaleNumberSymbols> symbols_;
     std::array<std::vector<Converted>, AllRangeColumns.size()> converted_;
 };
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The dialog's OK over its load, on each engine, when the object changed between the
-// two: unchanged, the save is stored (on a server in one round trip, its read of the
-// object sent with the commit); saved by someone else, nothing is stored and the next OK
-// stores; removed, the object error box and nothing stored; removed and made anew, the
-// save goes to the object stored now, never to the one removed.
+// two: unchanged, the save is stored (on a server in one round trip, the commit alone,
+// whose answer tells what it found when it did not store); saved by someone else, nothing is stored
+// and the next OK stores; removed, the object error box and nothing stored; removed and made anew,
+// the save goes to the object stored now, never to the one removed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // On a server, the dialog's open reads in one round trip and its OK stores in one: the
-// object's read goes with the commit.
+// commit alone, over the revisions the open read.
 TEST(ServerSaveOverLoad, OpenAndOkAreOneRoundTripEach) {
     TempStore store(StoreEngine::Server);
     store.AddObject("Area");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -19,11 +20,45 @@
 namespace kvstore {
 namespace {
 
+// What a field adds beside its bytes at most: its length in decimal, ':' and ','.
+constexpr std::size_t FieldFraming = 22;
+// What a number adds at most: its shortest exact text (a double's takes at most 24).
+constexpr std::size_t NumberTextRoom = 24;
+
 void AddField(std::string* content, std::string_view field) {
-    *content += std::to_string(field.size());
+    char length[20];
+    char* const lengthEnd = std::to_chars(length, length + sizeof length, field.size()).ptr;
+    content->append(length, lengthEnd);
     *content += ':';
     *content += field;
     *content += ',';
+}
+
+void AddNumberField(std::string* content, std::int64_t number) {
+    char digits[20];
+    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    AddField(content, std::string_view(digits, static_cast<std::size_t>(digitsEnd - digits)));
+}
+
+std::size_t ValueRoom(const std::optional<StoredValue>& value) {
+    const std::size_t words = 3 * FieldFraming + std::string_view("number").size();
+    if (!value) {
+        return words;
+    }
+    return words + value->units.size() + (value->isNumber ? NumberTextRoom : value->text.size());
+}
+
+// Room for the whole content, so that it is written without growing.
+std::size_t ContentRoom(const ChangeRecord& record) {
+    constexpr std::size_t HeaderFields = 12;
+    std::size_t room = HeaderFields * (FieldFraming + NumberTextRoom) + record.key.name.size() +
+                       record.key.scope.size() + record.kind.size() + record.what.size() +
+                       record.who.size() + record.program.size() + record.version.size();
+    for (const ChangedValue& change : record.changes) {
+        room +=
+            FieldFraming + change.name.size() + ValueRoom(change.before) + ValueRoom(change.after);
+    }
+    return room;
 }
 
 void AddValue(std::string* content, const std::optional<StoredValue>& value) {
@@ -55,6 +90,21 @@ std::int64_t NowMilliseconds() {
         .count();
 }
 
+// Whether a value given by its parts is `value`: a number with the same bits and units,
+// or the same text.
+bool SameValue(bool isNumber, double number, std::string_view units, std::string_view text,
+               const StoredValue& value) {
+    if (isNumber != value.isNumber) {
+        return false;
+    }
+    if (isNumber) {
+        // The same bits: 0 and -0 are two values to a reader of the text.
+        return KvStore_ShortestNumberText(number) == KvStore_ShortestNumberText(value.number) &&
+               units == value.units;
+    }
+    return text == value.text;
+}
+
 StoredValue StoredOf(const HeldValue& held) {
     StoredValue value;
     value.isNumber = held.isNumber;
@@ -68,14 +118,15 @@ StoredValue StoredOf(const HeldValue& held) {
 
 std::string CanonicalChangeContent(const ChangeRecord& record) {
     std::string content;
+    content.reserve(ContentRoom(record));
     AddField(&content, ChangeEncoding);
     AddField(&content, std::to_string(record.key.userInstance));
     AddField(&content, record.key.name);
     AddField(&content, record.key.scope);
     AddField(&content, record.kind);
     AddField(&content, record.what);
-    AddField(&content, std::to_string(record.revision));
-    AddField(&content, std::to_string(record.timeMs));
+    AddNumberField(&content, record.revision);
+    AddNumberField(&content, record.timeMs);
     AddField(&content, record.who);
     AddField(&content, record.program);
     AddField(&content, record.version);
@@ -116,16 +167,7 @@ bool ChangeRecordMatches(const ChangeRecord& record) {
 }
 
 bool SameStoredValue(const StoredValue& left, const StoredValue& right) {
-    if (left.isNumber != right.isNumber) {
-        return false;
-    }
-    if (left.isNumber) {
-        // The same bits: 0 and -0 are two values to a reader of the text.
-        return KvStore_ShortestNumberText(left.number) ==
-                   KvStore_ShortestNumberText(right.number) &&
-               left.units == right.units;
-    }
-    return left.text == right.text;
+    return SameValue(left.isNumber, left.number, left.units, left.text, right);
 }
 
 ChangeRecord MakeChangeRecord(const ObjectKey& key, const HeldAttributes& held,
@@ -142,16 +184,20 @@ ChangeRecord MakeChangeRecord(const ObjectKey& key, const HeldAttributes& held,
     record.version = TOLVEX_VERSION;
     record.previousHash = head;
     for (const auto& [name, after] : writes) {
-        std::optional<StoredValue> before;
         HeldValue own;
-        if (held.Own(name, &own)) {
+        const bool hadValue = held.Own(name, &own);
+        // Compared where it is held: only a changed value is copied into the record.
+        const bool same =
+            hadValue == after.has_value() &&
+            (!hadValue || SameValue(own.isNumber, own.number, own.units, own.text, *after));
+        if (same) {
+            continue;
+        }
+        std::optional<StoredValue> before;
+        if (hadValue) {
             before = StoredOf(own);
         }
-        const bool same = before.has_value() == after.has_value() &&
-                          (!before || SameStoredValue(*before, *after));
-        if (!same) {
-            record.changes.push_back(ChangedValue{name, std::move(before), after});
-        }
+        record.changes.push_back(ChangedValue{name, std::move(before), after});
     }
     SealChangeRecord(&record);
     return record;

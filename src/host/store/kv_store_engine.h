@@ -189,9 +189,9 @@ public:
     virtual bool ReadsWithCommit() const { return false; }
     // Reads the chain of the object `request.key` as LoadChain does and commits the
     // request as Commit does, to the object `request.id` (the one the caller loaded) and
-    // only while it is the object of that name; the engine of a server sends both in one
-    // round trip, the read first. This one reads, then commits when the object found is
-    // that one.
+    // only while it is the object of that name; the engine of a server sends the commit
+    // alone, and reads only when its answer says it found another object of the name.
+    // This one reads, then commits when the object found is that one.
     virtual void LoadWithCommit(const CommitRequest& request, LoadedCommit* answer) {
         answer->found = LoadChain(request.key, &answer->chain, &answer->readError);
         answer->committed =

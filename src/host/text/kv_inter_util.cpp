@@ -38,7 +38,100 @@ void ReplaceDecimalSymbol(std::string& text, const NumberTextParts& parts,
     text.replace(parts.integralEnd, symbolLength, replacement);
 }
 
+// Puts the US decimal point in place of the decimal symbol of `symbolLength` bytes at `at`.
+void PutUSDecimalPoint(std::string& text, std::size_t at, std::size_t symbolLength) {
+    text[at] = '.';
+    text.erase(at + 1, symbolLength - 1);
+}
+
+// Puts the integral digits in place of the integral part read with its group symbols.
+void RemoveGroupSymbols(std::string& text, const NumberTextParts& parts) {
+    const std::size_t integralLength = parts.integralEnd - parts.integralBegin;
+    if (integralLength == parts.integralDigits.size()) {
+        return; // no group symbol among the digits
+    }
+    text.replace(parts.integralBegin, integralLength, parts.integralDigits);
+}
+
+void TranslateDecimalSymbolToUS(std::string& text, const LocaleNumberSymbols& symbols) {
+    const std::optional<NumberTextParts> parts =
+        ScanNumberText(text, symbols.decimalSymbol, kNoGroupSymbols);
+    if (!parts || !parts->hasDecimalSymbol) {
+        return;
+    }
+    PutUSDecimalPoint(text, parts->integralEnd, parts->fractionBegin - parts->integralEnd);
+}
+
+// Whether a group symbol of the locale stands at `pos` before a digit, where the grammar
+// would read it as part of the integral digits.
+bool GroupSymbolBeforeDigit(std::string_view text, std::size_t pos,
+                            const LocaleNumberSymbols& symbols) {
+    for (const std::string& symbol : symbols.acceptedGroupSymbols) {
+        const std::size_t after = pos + symbol.size();
+        if (!symbol.empty() && text.substr(pos).starts_with(symbol) && after < text.size() &&
+            IsAsciiDigit(text[after])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The commonest cell text, "-1234,5" in the locale's form: a sign perhaps, digits, and
+// perhaps the decimal symbol and more digits, with no group symbol after the digits. Such a
+// text reads as a number without digit groups by the grammar; where its decimal symbol
+// stands (npos when it has none), or nothing for any other text.
+std::optional<std::size_t> PlainDecimalSymbolAt(std::string_view text,
+                                                const LocaleNumberSymbols& symbols) {
+    std::size_t pos = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const std::size_t digitsBegin = pos;
+    while (pos < text.size() && IsAsciiDigit(text[pos])) {
+        ++pos;
+    }
+    if (pos == digitsBegin) {
+        return std::nullopt;
+    }
+    if (pos == text.size()) {
+        return std::string::npos;
+    }
+    const std::string_view decimal = symbols.decimalSymbol;
+    if (decimal.empty() || !text.substr(pos).starts_with(decimal) ||
+        GroupSymbolBeforeDigit(text, pos, symbols)) {
+        return std::nullopt;
+    }
+    const std::size_t symbolAt = pos;
+    for (pos += decimal.size(); pos < text.size(); ++pos) {
+        if (!IsAsciiDigit(text[pos])) {
+            return std::nullopt;
+        }
+    }
+    return symbolAt;
+}
+
 } // namespace
+
+void LocalizedNumberTextToUS(std::string& text, const LocaleNumberSymbols& symbols) {
+    if (const std::optional<std::size_t> symbolAt = PlainDecimalSymbolAt(text, symbols)) {
+        if (*symbolAt != std::string::npos) {
+            PutUSDecimalPoint(text, *symbolAt, symbols.decimalSymbol.size());
+        }
+        return;
+    }
+    const std::optional<NumberTextParts> parts =
+        ScanNumberText(text, symbols.decimalSymbol, symbols.acceptedGroupSymbols);
+    if (!parts) {
+        // Not a number with the locale's groups: the groups stay, and the text is read once
+        // more without them, as the translation alone reads it.
+        TranslateDecimalSymbolToUS(text, symbols);
+        return;
+    }
+    // With its groups taken out the text reads as it did, the decimal symbol (when there is
+    // one) right after the digits; it lies behind the integral part, so it is replaced first
+    // while the offsets read still hold.
+    if (parts->hasDecimalSymbol) {
+        PutUSDecimalPoint(text, parts->integralEnd, parts->fractionBegin - parts->integralEnd);
+    }
+    RemoveGroupSymbols(text, *parts);
+}
 
 void KvInterUtil_TranslateUSVersionToLocalizedNumber(CString& text) {
     const std::optional<NumberTextParts> parts = ScanUSNumberText(text.str());
@@ -55,18 +148,11 @@ void KvInterUtil_DelDigitGroupSymbol(CString& text) {
     if (!parts) {
         return;
     }
-    text.str().replace(parts->integralBegin, parts->integralEnd - parts->integralBegin,
-                       parts->integralDigits);
+    RemoveGroupSymbols(text.str(), *parts);
 }
 
 void KvInterUtil_TranslateLocalizedNumberToUSVersion(CString& text) {
-    const auto symbols = CurrentNumberSymbols();
-    const std::optional<NumberTextParts> parts =
-        ScanNumberText(text.str(), symbols->decimalSymbol, kNoGroupSymbols);
-    if (!parts || !parts->hasDecimalSymbol) {
-        return;
-    }
-    ReplaceDecimalSymbol(text.str(), *parts, ".");
+    TranslateDecimalSymbolToUS(text.str(), *CurrentNumberSymbols());
 }
 
 void KvInterUtil_AddDigitGroupSymbol(CString& text) {

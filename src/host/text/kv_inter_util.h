@@ -9,6 +9,8 @@
 
 #include "base/cstring.h"
 
+struct LocaleNumberSymbols;
+
 // US form ("1234.5") to the locale's form ("1234,5" in de_DE); adds no digit groups.
 void KvInterUtil_TranslateUSVersionToLocalizedNumber(CString& text);
 // Removes the locale's digit-group symbols ("1.234,5" to "1234,5" in de_DE), and the ones a
@@ -21,6 +23,10 @@ void KvInterUtil_TranslateLocalizedNumberToUSVersion(CString& text);
 // Inserts the locale's digit-group symbols into the integral part ("1234,5" to
 // "1.234,5" in de_DE; en_IN groups as 12,34,567). Groups already in the text are placed anew.
 void KvInterUtil_AddDigitGroupSymbol(CString& text);
+// What KvInterUtil_DelDigitGroupSymbol and then KvInterUtil_TranslateLocalizedNumberToUSVersion
+// make of a text in the locale of `symbols`, reading it once: for a caller that puts many
+// texts into US form, with the symbols it took once.
+void LocalizedNumberTextToUS(std::string& text, const LocaleNumberSymbols& symbols);
 // Removes trailing zeros of the decimals, and the decimal symbol when no decimals
 // remain ("15.000000" to "15", "1,50" to "1,5" in de_DE).
 void KvInterUtil_DelTrailingZeroes(CString& text);

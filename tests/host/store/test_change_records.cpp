@@ -4,7 +4,7 @@
 // texts and removals; the writer's change context; commits refused (lost update, lock,
 // read only) leaving none; a commit over a save made since its load recording the values
 // it replaced; the hash as an independent program computes it; and a store from before
-// the history, opened, upgraded in one step and said so once.
+// the history, opened, upgraded in one step and said so once; the content's bytes, spelt out.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -377,6 +377,38 @@ TEST_F(ChangeRecords, HashIsTheSha256OfThePreviousHashAndTheContent) {
     // The content spells every field with its length, so that none can pass for another.
     EXPECT_NE(kvstore::CanonicalChangeContent(record).find("6:Vessel,15:Design Criteria,"),
               std::string::npos);
+}
+
+// The content is a stored format: every record already in a store was hashed over these
+// bytes, written out here by hand from its description (lengths of one to three digits, a
+// number, a text and a removal, a long time and revision).
+TEST(ChangeRecordContent, IsSpeltByteForByteAsDescribed) {
+    const std::string longName(120, 'x');
+    kvstore::ChangeRecord record;
+    record.key = kvstore::ObjectKey{7, "Vessel", "Design Criteria"};
+    record.kind = "pressure";
+    record.what = "save";
+    record.revision = 4294967301;
+    record.timeMs = 1767225600123;
+    record.who = "ann@plant1";
+    record.program = "tolvex-host";
+    record.version = "1.2.3";
+    record.changes.push_back(kvstore::ChangedValue{
+        "DESIGN PRESSURE LOWER LIMIT RANGE 1", kvstore::StoredValue{false, 0.0, "", "20.000000"},
+        kvstore::StoredValue{true, 15.5, "PSIG", ""}});
+    record.changes.push_back(
+        kvstore::ChangedValue{longName, std::nullopt, kvstore::StoredValue{false, 0.0, "", ""}});
+    record.changes.push_back(
+        kvstore::ChangedValue{"note", kvstore::StoredValue{true, -459.67, "", ""}, std::nullopt});
+    const std::string expected =
+        "15:tolvex-change-1,1:7,6:Vessel,15:Design Criteria,8:pressure,4:save,10:4294967301,"
+        "13:1767225600123,10:ann@plant1,11:tolvex-host,5:1.2.3,1:3,"
+        "35:DESIGN PRESSURE LOWER LIMIT RANGE 1,4:text,9:20.000000,0:,6:number,4:15.5,4:PSIG,"
+        "120:" +
+        longName +
+        ",4:none,0:,0:,4:text,0:,0:,"
+        "4:note,6:number,7:-459.67,0:,4:none,0:,0:,";
+    EXPECT_EQ(kvstore::CanonicalChangeContent(record), expected);
 }
 
 // ---- a store from before the history -----------------------------------------------------

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Number localisation: the locale's symbols from ICU, choosing the locale (by name and from
-// the environment), the five number-text functions in several locales, and the round trip
-// from a "%f" text to the locale's form and back.
+// the environment), the five number-text functions in several locales, a cell's text put
+// into US form in one reading, and the round trip from a "%f" text to the locale's form and
+// back.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <tuple>
 
 #include "host/text/kv_inter_util.h"
+#include "host/text/kv_inter_util_locale.h"
 #include "host/text/util32.h"
 #include "platform/framework/afx_string.h"
 #include "support/case_name.h"
@@ -390,6 +392,40 @@ INSTANTIATE_TEST_SUITE_P(NotNumbers, DelTrailingZeroes,
                              const auto& c = info.param;
                              return CaseName(c.locale, c.before);
                          });
+
+// ---- a cell's text into US form in one reading ----
+
+// LocalizedNumberTextToUS must give what removing the digit groups and then translating the
+// decimal symbol give, for any text in any locale: grouped and ungrouped numbers, another
+// locale's symbols, exponents, signs and blanks, and texts that are no number.
+class ToUSInOneReading : public NumberLocaleTest,
+                         public testing::WithParamInterface<std::tuple<const char*, std::string>> {
+};
+
+TEST_P(ToUSInOneReading, GivesWhatTheTwoStepsGive) {
+    const auto& [locale, before] = GetParam();
+    UseLocale(locale);
+    CString inTwoSteps(before);
+    KvInterUtil_DelDigitGroupSymbol(inTwoSteps);
+    KvInterUtil_TranslateLocalizedNumberToUSVersion(inTwoSteps);
+    std::string inOneReading = before;
+    LocalizedNumberTextToUS(inOneReading, *CurrentNumberSymbols());
+    EXPECT_EQ(inOneReading, inTwoSteps.str()) << locale << ": " << Visible(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalesAndTexts, ToUSInOneReading,
+    testing::Combine(testing::Values("en_US", "de_DE", "fr_FR", "de_CH", "en_IN", "sv_SE", "ar_EG",
+                                     "hi_IN"),
+                     testing::Values(std::string("20.000000"), std::string("20,000000"),
+                                     "-1234567.891", "-1234567,891", "+1234,5", "7", "-0",
+                                     "0.000001", "1,234,567.5", "1.234.567,5", "12,34,567.5",
+                                     "-1.234", "+1.234,5", std::string("1") + kNarrowNbsp + "234,5",
+                                     std::string("1") + kNbsp + "234,5", "1 234,5", "1'234.5",
+                                     std::string("1") + kApostrophe + "234.5", " 15 ", ".5", ",5",
+                                     "5.", "5,", "1.5e3", "1,5e-3", "1.234e5", "1,234.", "1.234.",
+                                     "1,2 3,4", "abc.def", "nan", "", "-")),
+    [](const auto& info) { return CaseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 // ---- the round trip ----
 

@@ -54,7 +54,6 @@ constexpr Statement CommitWithoutDeletesStatement{"tolvex_commit_without_deletes
                                                   pg::CommitWithoutDeletesSql};
 constexpr Statement AddObjectStatement{"tolvex_add_object", pg::AddObjectSql};
 constexpr Statement ObjectExistsStatement{"tolvex_object_exists", pg::ObjectExistsSql};
-constexpr Statement ObjectIdStatement{"tolvex_object_id", pg::ObjectIdSql};
 constexpr Statement IsEmptyStatement{"tolvex_is_empty", pg::IsEmptySql};
 constexpr Statement GetMetaStatement{"tolvex_get_meta", pg::GetMetaSql};
 constexpr Statement SetMetaStatement{"tolvex_set_meta", pg::SetMetaSql};
@@ -717,54 +716,40 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
         answer->readError = Reason(nullptr);
         return;
     }
-    // The read is of the object's id alone: the commit's own answer tells the rest when
-    // the object is the one loaded, whose chain is that of the revisions expected.
-    const Parameters lookUp{pg::IntegerText(static_cast<std::int64_t>(request.key.userInstance)),
-                            request.key.name, request.key.scope};
-    const Parameters commit = CommitParameters(request, facts_.hasHistory);
-    const Statement& commitStatement = CommitStatementFor(*request.writes);
-    pg::PipelineResults results = session_.RunTogether(
-        {pg::Call{ObjectIdStatement, lookUp}, pg::Call{commitStatement, commit}});
-    Result committed = results.TakeAnswerOrFailure(1);
-    const PGresult* read = results.Answer(0);
-    if (read == nullptr && !session_.connected()) {
-        // The connection broke with the save sent and no answer back (one the server had
-        // closed before was reopened first): the commit may have been done. It is taken to
-        // be the loaded object's, and reported stored only when the store is found to
-        // hold it.
-        answer->found = Lookup::Found;
-        answer->chain = ExpectedChain(request);
-        answer->committed = true;
-        answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
-                                         &answer->userReason);
+    // The commit alone: when it stores, the object was the one loaded, whose chain is that
+    // of the revisions expected; when it does not, its answer tells whether an object of
+    // the name is stored now, and which.
+    const Result committed = Run(CommitStatementFor(*request.writes),
+                                 CommitParameters(request, facts_.hasHistory), false);
+    const PGresult* result = committed.get();
+    const bool keyValid = pg::IsUtf8(request.key.name) && pg::IsUtf8(request.key.scope);
+    if (!keyValid && !pg::Succeeded(result) && session_.connected() &&
+        pg::SqlState(result) == NotValidText) {
+        // A name the server cannot take: nothing was read, nor written.
+        answer->found = Lookup::Failed;
+        answer->readError = NotUtf8Reason(request.key);
         return;
     }
-    if (pg::Succeeded(read) && PQntuples(read) == 1 && pg::Integer(read, 0, 0) != request.id) {
+    const bool notStored = pg::Succeeded(result) && PQntuples(result) == 1 &&
+                           pg::Value(result, 0, pg::CommitStoredColumn) != "t";
+    if (notStored && pg::IsNull(result, 0, pg::CommitNamedIdColumn)) {
+        answer->found = Lookup::Missing; // gone: the commit found nothing to write to
+        return;
+    }
+    if (notStored && pg::Integer(result, 0, pg::CommitNamedIdColumn) != request.id) {
         // Another object of the name, made anew since the load: the commit wrote nothing
         // (its id was the loaded one's), and the object is read in full as one made now.
         answer->found = LoadChain(request.key, &answer->chain, &answer->readError);
         return;
     }
-    if (pg::Succeeded(read) && PQntuples(read) == 0) {
-        answer->found = Lookup::Missing; // gone: the commit found nothing to write to
-        return;
-    }
-    if (!pg::Succeeded(read) && session_.connected()) {
-        // Refused: the commit was skipped with the read.
-        const PGresult* failure = results.Failure();
-        answer->found = Lookup::Failed;
-        answer->readError =
-            pg::SqlState(failure) == NotValidText ? NotUtf8Reason(request.key) : Reason(failure);
-        return;
-    }
-    // The object loaded, or (the connection broken after the read) taken to be: a commit
-    // whose answer did not come is reported stored only when the store is found to hold
-    // it (as a commit of its own is).
+    // The object loaded (or, the connection broken with the commit sent, taken to be): a
+    // commit whose answer did not come is reported stored only when the store is found to
+    // hold it, as a commit of its own is.
     answer->found = Lookup::Found;
     answer->chain = ExpectedChain(request);
     answer->committed = true;
-    answer->outcome = CommitAnswered(request, committed.get(), &answer->current, &answer->error,
-                                     &answer->userReason);
+    answer->outcome =
+        CommitAnswered(request, result, &answer->current, &answer->error, &answer->userReason);
 }
 
 std::optional<bool> ServerEngine::FoundStored(const CommitRequest& request) {

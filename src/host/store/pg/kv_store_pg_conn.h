@@ -63,7 +63,12 @@ std::string NumberText(double value);
 // server as data, whatever the texts hold.
 class ArrayText {
 public:
-    ArrayText() : text_(1, '{') {}
+    // Room for a save's longest array (its names) from the start, so that building it
+    // does not move it again and again as it grows.
+    ArrayText() {
+        text_.reserve(1024);
+        text_ += '{';
+    }
 
     void Add(std::string_view value);
     void AddNull();

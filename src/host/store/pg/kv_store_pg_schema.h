@@ -255,7 +255,9 @@ inline constexpr const char* ReadWrittenSql =
 // and the object's own in the update's condition, which the server checks again against
 // a save that commits meanwhile. The writes ($8 names deleted; $9 to $13 names, kinds, numbers,
 // units and texts put) and the change record go in FROM target, so only when the object is updated.
-// It gives whether it stored (what a save not stored found is read apart, then). The rows the
+// It gives whether it stored and, when it did not, the id of the object of the name now (none
+// when there is none: gone; another: made anew since the load), read only then (what else a save
+// not stored found is read apart, then). The rows the
 // writes give back must be the rows sent (the put's rows come back in the order sent, so its
 // columns gathered are the arrays sent), and as many rows deleted as the object held of the names
 // deleted: anything else (a trigger that swallowed or changed a row) divides by zero, which fails
@@ -308,7 +310,9 @@ inline constexpr const char* ReadWrittenSql =
     "   AND " REMOVED_HELD                                                                         \
     "   AND (NOT $14::boolean OR ((SELECT count(*) FROM change WHERE who = $20::text) = 1"         \
     "     AND (SELECT count(*) FROM changed) = cardinality($24::text[]))))"                        \
-    "   THEN 1 ELSE 0 END"                                                                         \
+    "   THEN 1 ELSE 0 END,"                                                                        \
+    "  CASE WHEN NOT s.stored THEN (SELECT n.id FROM tolvex.objects n"                             \
+    "   WHERE n.user_instance = $2::bigint AND n.name = $3 AND n.scope = $4) END"                  \
     " FROM (SELECT EXISTS (SELECT 1 FROM target) AS stored) s"
 inline constexpr const char* CommitSql = TOLVEX_PG_COMMIT_SQL(
     " removed AS (DELETE FROM tolvex.attributes a USING target t"
@@ -320,8 +324,10 @@ inline constexpr const char* CommitSql = TOLVEX_PG_COMMIT_SQL(
 // to delete ($8) it fails, as a table that kept other rows does.
 inline constexpr const char* CommitWithoutDeletesSql =
     TOLVEX_PG_COMMIT_SQL("", "cardinality($8::text[]) = 0");
-// The column of the commit's answer that says whether it stored.
+// The columns of the commit's answer: whether it stored; when not, the id of the object of the
+// name (null when none is stored).
 inline constexpr int CommitStoredColumn = 0;
+inline constexpr int CommitNamedIdColumn = 2;
 // The SQLSTATE of the commit's division by zero: the table kept other rows than it wrote.
 inline constexpr const char* RowsNotKeptState = "22012";
 
@@ -334,10 +340,6 @@ inline constexpr const char* AddObjectSql =
     " SELECT $1::bigint, $2, $3, (SELECT id FROM parent)"
     " WHERE NOT $6::boolean OR EXISTS (SELECT 1 FROM parent)"
     " ON CONFLICT (user_instance, name, scope) DO NOTHING RETURNING id";
-// The id of the object ($1 user, $2 name, $3 scope); no row when it is not stored.
-inline constexpr const char* ObjectIdSql =
-    "SELECT id FROM tolvex.objects"
-    " WHERE user_instance = $1::bigint AND name = $2::text AND scope = $3::text";
 inline constexpr const char* ObjectExistsSql =
     "SELECT EXISTS (SELECT 1 FROM tolvex.objects"
     " WHERE user_instance = $1::bigint AND name = $2 AND scope = $3)";
