@@ -722,9 +722,8 @@ void ServerEngine::LoadWithCommit(const CommitRequest& request, LoadedCommit* an
     const Result committed = Run(CommitStatementFor(*request.writes),
                                  CommitParameters(request, facts_.hasHistory), false);
     const PGresult* result = committed.get();
-    const bool keyValid = pg::IsUtf8(request.key.name) && pg::IsUtf8(request.key.scope);
-    if (!keyValid && !pg::Succeeded(result) && session_.connected() &&
-        pg::SqlState(result) == NotValidText) {
+    if (!pg::Succeeded(result) && session_.connected() && pg::SqlState(result) == NotValidText &&
+        !(pg::IsUtf8(request.key.name) && pg::IsUtf8(request.key.scope))) {
         // A name the server cannot take: nothing was read, nor written.
         answer->found = Lookup::Failed;
         answer->readError = NotUtf8Reason(request.key);

@@ -61,39 +61,18 @@ std::vector<Result> ReadPipeline(PGconn* connection) {
     return results;
 }
 
-} // namespace
-
-const PGresult* PipelineResults::Answer(std::size_t call) const {
-    if (call >= answerAt_.size() || answerAt_[call] >= all_.size()) {
-        return nullptr;
-    }
-    return all_[answerAt_[call]].get();
-}
-
-const PGresult* PipelineResults::Failure() const {
-    for (const Result& result : all_) {
+// The statement's own result (the last of two) when every command succeeded, else the
+// first failure, which tells why; null when neither came.
+Result AnswerOrFailure(std::vector<Result> results) {
+    for (Result& result : results) {
         if (!Succeeded(result.get())) {
-            return result.get();
-        }
-    }
-    return nullptr;
-}
-
-Result PipelineResults::TakeAnswerOrFailure(std::size_t call) {
-    if (call >= answerAt_.size()) {
-        return nullptr;
-    }
-    const std::size_t at = answerAt_[call];
-    if (at < all_.size() && Succeeded(all_[at].get())) {
-        return std::move(all_[at]);
-    }
-    for (Result& result : all_) {
-        if (result && !Succeeded(result.get())) {
             return std::move(result);
         }
     }
-    return nullptr;
+    return results.size() == 2 ? std::move(results.back()) : nullptr;
 }
+
+} // namespace
 
 Session::Session(Connection connection, Pooling pooling, bool readOnly, int lockTimeoutMilliseconds)
     : connection_(std::move(connection)), pooling_(pooling), readOnly_(readOnly),
@@ -101,7 +80,7 @@ Session::Session(Connection connection, Pooling pooling, bool readOnly, int lock
 
 Result Session::Run(const Statement& statement, const Parameters& parameters) {
     if (pooling_ == Pooling::Transaction || prepared_.find(statement.name) == prepared_.end()) {
-        return RunTogether({Call{statement, parameters}}).TakeAnswerOrFailure(0);
+        return RunPipelined(statement, parameters);
     }
     const std::vector<const char*> values = Values(parameters);
     CountServerRoundTrip();
@@ -109,55 +88,38 @@ Result Session::Run(const Statement& statement, const Parameters& parameters) {
                                  values.data(), nullptr, nullptr, 0));
 }
 
-PipelineResults Session::RunTogether(const std::vector<Call>& calls) {
+Result Session::RunPipelined(const Statement& statement, const Parameters& parameters) {
     PGconn* connection = connection_.get();
     if (PQenterPipelineMode(connection) != 1) {
-        return {};
+        return nullptr;
     }
     const bool pooled = pooling_ == Pooling::Transaction;
-    // Where each statement's own result and its prepare's (-1 for none) come in the
-    // pipeline's results.
-    std::vector<std::size_t> answerAt;
-    std::vector<int> preparedAt;
-    int sentCommands = 0;
-    bool sent = true;
-    if (pooled) {
-        const std::string timeout = std::to_string(lockTimeout_);
-        const char* timeoutValue = timeout.c_str();
-        sent = PQsendQueryParams(
+    const std::vector<const char*> values = Values(parameters);
+    const int count = static_cast<int>(values.size());
+    const std::string timeout = std::to_string(lockTimeout_);
+    const char* timeoutValue = timeout.c_str();
+    // Through a pooler: the transaction's settings, then the statement unnamed. Else: the
+    // statement prepared under its name, then run.
+    const bool sent =
+        (pooled
+             ? PQsendQueryParams(
                    connection, readOnly_ ? ReadOnlyTransactionSettingsSql : TransactionSettingsSql,
-                   1, nullptr, &timeoutValue, nullptr, nullptr, 0) == 1;
-        ++sentCommands;
-    }
-    for (const Call& call : calls) {
-        const std::vector<const char*> values = Values(call.parameters);
-        const int count = static_cast<int>(values.size());
-        const char* name = call.statement.name;
-        const bool prepare = !pooled && prepared_.find(name) == prepared_.end();
-        preparedAt.push_back(prepare ? sentCommands : -1);
-        if (prepare) {
-            sent = sent && PQsendPrepare(connection, name, call.statement.sql, 0, nullptr) == 1;
-            ++sentCommands;
-        }
-        sent = sent && (pooled ? PQsendQueryParams(connection, call.statement.sql, count, nullptr,
-                                                   values.data(), nullptr, nullptr, 0)
-                               : PQsendQueryPrepared(connection, name, count, values.data(),
-                                                     nullptr, nullptr, 0)) == 1;
-        answerAt.push_back(static_cast<std::size_t>(sentCommands++));
-    }
-    sent = sent && PQpipelineSync(connection) == 1;
+                   1, nullptr, &timeoutValue, nullptr, nullptr, 0)
+             : PQsendPrepare(connection, statement.name, statement.sql, 0, nullptr)) == 1 &&
+        (pooled ? PQsendQueryParams(connection, statement.sql, count, nullptr, values.data(),
+                                    nullptr, nullptr, 0)
+                : PQsendQueryPrepared(connection, statement.name, count, values.data(), nullptr,
+                                      nullptr, 0)) == 1 &&
+        PQpipelineSync(connection) == 1;
     CountServerRoundTrip();
-    std::vector<Result> all = ReadPipeline(connection);
+    std::vector<Result> results = ReadPipeline(connection);
     if (!sent) {
-        return {}; // what was queued is read and dropped, the pipeline left
+        return nullptr; // what was queued is read and dropped, the pipeline left
     }
-    for (std::size_t index = 0; index < calls.size(); ++index) {
-        const auto prepareAt = static_cast<std::size_t>(preparedAt[index]);
-        if (preparedAt[index] >= 0 && prepareAt < all.size() && Succeeded(all[prepareAt].get())) {
-            prepared_.emplace(calls[index].statement.name);
-        }
+    if (!pooled && !results.empty() && Succeeded(results.front().get())) {
+        prepared_.emplace(statement.name);
     }
-    return PipelineResults(std::move(all), std::move(answerAt));
+    return AnswerOrFailure(std::move(results));
 }
 
 void Session::NoticeClosed() {

@@ -26,34 +26,6 @@ struct Statement {
 // `deadline`; false when the deadline has come.
 bool PauseBeforeRetry(std::chrono::steady_clock::time_point deadline);
 
-// One statement of a pipeline with the values of its parameters.
-struct Call {
-    const Statement& statement;
-    const Parameters& parameters;
-};
-
-// What a pipeline gave: every result of its commands, in the order sent, up to where the
-// connection broke if it did; the pipeline's first failure skips every statement after it
-// and undoes the pipeline's transaction.
-class PipelineResults {
-public:
-    PipelineResults() = default;
-    PipelineResults(std::vector<Result> all, std::vector<std::size_t> answerAt)
-        : all_(std::move(all)), answerAt_(std::move(answerAt)) {}
-
-    // The statement's own result (by its place in the calls); null when none came.
-    const PGresult* Answer(std::size_t call) const;
-    // The first failure of the pipeline; null when there was none.
-    const PGresult* Failure() const;
-    // The statement's own result when it succeeded, else the pipeline's first failure
-    // (which tells why); null when neither came. Taken out of the results.
-    Result TakeAnswerOrFailure(std::size_t call);
-
-private:
-    std::vector<Result> all_;
-    std::vector<std::size_t> answerAt_;
-};
-
 class Session {
 public:
     Session(Connection connection, Pooling pooling, bool readOnly, int lockTimeoutMilliseconds);
@@ -71,14 +43,6 @@ public:
     // after the transaction's settings. Null only when libpq could not send it.
     Result Run(const Statement& statement, const Parameters& parameters);
 
-    // Runs the statements in one pipeline: one round trip (counted) and one transaction
-    // (the server's implicit one, which the pipeline's sync ends), each prepared under
-    // its name at its first run on this connection, through a pooler sent unnamed after
-    // the transaction's settings. The answers come together, at the sync: a connection
-    // that breaks before them leaves every statement's outcome unknown. No answers when
-    // libpq could not send them.
-    PipelineResults RunTogether(const std::vector<Call>& calls);
-
     // How long a statement waits for another's lock, from now on.
     void SetLockTimeout(int milliseconds);
 
@@ -95,6 +59,10 @@ public:
     std::string SessionSettings() const;
 
 private:
+    // The statement in one pipeline, in one round trip: prepared first, or through a pooler
+    // after the transaction's settings. Its result, or the first failure.
+    Result RunPipelined(const Statement& statement, const Parameters& parameters);
+
     Connection connection_;
     Pooling pooling_;
     bool readOnly_;
