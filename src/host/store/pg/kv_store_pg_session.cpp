@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -72,11 +73,34 @@ Result AnswerOrFailure(std::vector<Result> results) {
     return results.size() == 2 ? std::move(results.back()) : nullptr;
 }
 
+// An error the server sends outside a statement (libpq hands it on as a notice) whose
+// severity ends the session: the server closes the connection right after it.
+bool EndsTheSession(const PGresult* notice) {
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    return severity != nullptr &&
+           (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0);
+}
+
 } // namespace
 
 Session::Session(Connection connection, Pooling pooling, bool readOnly, int lockTimeoutMilliseconds)
     : connection_(std::move(connection)), pooling_(pooling), readOnly_(readOnly),
-      lockTimeout_(lockTimeoutMilliseconds) {}
+      lockTimeout_(lockTimeoutMilliseconds) {
+    // The receiver is kept by the connection, and with it across a reset.
+    notices_->passOn = PQsetNoticeReceiver(connection_.get(), nullptr, nullptr);
+    PQsetNoticeReceiver(
+        connection_.get(),
+        [](void* kept, const PGresult* notice) {
+            auto* notices = static_cast<Notices*>(kept);
+            if (EndsTheSession(notice)) {
+                notices->serverEnding = true;
+            }
+            if (notices->passOn != nullptr) {
+                notices->passOn(nullptr, notice);
+            }
+        },
+        notices_.get());
+}
 
 Result Session::Run(const Statement& statement, const Parameters& parameters) {
     if (pooling_ == Pooling::Transaction || prepared_.find(statement.name) == prepared_.end()) {
@@ -133,6 +157,9 @@ void Session::NoticeClosed() {
         if (PQconsumeInput(connection) != 1) {
             return; // libpq found it closed: no longer connected
         }
+        // Between statements libpq reads what came only when asked whether a result is due:
+        // a FATAL error then reaches the notice receiver, and the session is ending.
+        (void)PQisBusy(connection);
     }
 }
 
@@ -159,6 +186,7 @@ bool PauseBeforeRetry(std::chrono::steady_clock::time_point deadline) {
 
 bool Session::Reopen(int waitSeconds) {
     prepared_.clear();
+    notices_->serverEnding = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
     PQreset(connection_.get());
     while (!connected()) {

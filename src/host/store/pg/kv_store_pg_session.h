@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,10 +33,15 @@ public:
 
     PGconn* get() const { return connection_.get(); }
     Pooling pooling() const { return pooling_; }
-    bool connected() const { return PQstatus(connection_.get()) == CONNECTION_OK; }
+    // False once the connection is lost, or once the server said it is ending the session
+    // (its close may not have come yet).
+    bool connected() const {
+        return !notices_->serverEnding && PQstatus(connection_.get()) == CONNECTION_OK;
+    }
     // Takes in what the server sent between pieces of work, without waiting: a server that
-    // closed the connection (restarted, failed over, ended the session) leaves it not
-    // connected, so that it is reopened before anything is sent on it.
+    // closed the connection or said it is closing it (restarted, failed over, ended the
+    // session: its FATAL message comes before its close) leaves it not connected, so that
+    // it is reopened before anything is sent on it.
     void NoticeClosed();
 
     // Runs the statement with its parameters in one round trip (counted): prepared
@@ -68,6 +74,13 @@ private:
     bool readOnly_;
     int lockTimeout_;
     std::set<std::string, std::less<>> prepared_;
+    // What the connection's notice receiver keeps; on the heap, where libpq's pointer to it
+    // stays valid as the session moves.
+    struct Notices {
+        bool serverEnding = false;         // the server sent a FATAL error between statements
+        PQnoticeReceiver passOn = nullptr; // libpq's own receiver, which every notice still reaches
+    };
+    std::unique_ptr<Notices> notices_ = std::make_unique<Notices>();
 };
 
 } // namespace kvstore::pg
