@@ -317,6 +317,20 @@ INSTANTIATE_TEST_SUITE_P(
                  " CREATE TRIGGER alter_text BEFORE INSERT OR UPDATE ON tolvex.attributes"
                  " FOR EACH ROW EXECUTE FUNCTION public.alter_text()",
                  false, false},
+        // A text kept as a number of no value: its kind, which the save does not send but
+        // its number tells, is checked as what the save sent is.
+        KeptCase{"kindChanged",
+                 " CREATE FUNCTION public.as_number() RETURNS trigger LANGUAGE plpgsql AS"
+                 " 'BEGIN NEW.kind := ''number''; RETURN NEW; END';"
+                 " CREATE TRIGGER as_number BEFORE INSERT OR UPDATE ON tolvex.attributes"
+                 " FOR EACH ROW EXECUTE FUNCTION public.as_number()",
+                 false, false},
+        KeptCase{"kindChangedInADialogSave",
+                 " CREATE FUNCTION public.as_number() RETURNS trigger LANGUAGE plpgsql AS"
+                 " 'BEGIN NEW.kind := ''number''; RETURN NEW; END';"
+                 " CREATE TRIGGER as_number BEFORE INSERT OR UPDATE ON tolvex.attributes"
+                 " FOR EACH ROW EXECUTE FUNCTION public.as_number()",
+                 false, true},
         KeptCase{"deleteSwallowed",
                  " CREATE TRIGGER swallow BEFORE DELETE ON tolvex.attributes FOR EACH ROW"
                  " EXECUTE FUNCTION public.swallow()",

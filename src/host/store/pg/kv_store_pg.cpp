@@ -520,7 +520,6 @@ Parameters CommitParameters(const CommitRequest& request, bool keepsHistory) {
     }
     pg::ArrayText removed;
     pg::ArrayText names;
-    pg::ArrayText kinds;
     pg::ArrayText numbers;
     pg::ArrayText units;
     pg::ArrayText texts;
@@ -530,7 +529,6 @@ Parameters CommitParameters(const CommitRequest& request, bool keepsHistory) {
             continue;
         }
         names.Add(name);
-        kinds.Add(value->isNumber ? "number" : "text");
         if (value->isNumber) {
             numbers.Add(pg::NumberText(value->number));
             units.Add(value->units);
@@ -550,7 +548,6 @@ Parameters CommitParameters(const CommitRequest& request, bool keepsHistory) {
                               BoolText(request.expected != nullptr),
                               removed.Take(),
                               names.Take(),
-                              kinds.Take(),
                               numbers.Take(),
                               units.Take(),
                               texts.Take()};

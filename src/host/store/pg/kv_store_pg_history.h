@@ -32,7 +32,7 @@ inline constexpr const char* ObjectWithoutHistorySql =
     "SELECT o.id, o.user_instance, o.name, o.scope, '' FROM tolvex.objects o"
     " WHERE o.user_instance = $1::bigint AND o.name = $2 AND o.scope = $3";
 
-// Adds the commit statement's parameters of the record ($14 to $32 of CommitSql) to
+// Adds the commit statement's parameters of the record ($13 to $31 of CommitSql) to
 // `parameters`; when the record is null, none is kept (every field empty).
 void AddRecordParameters(const ChangeRecord* record, Parameters* parameters);
 

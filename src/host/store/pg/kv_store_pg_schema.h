@@ -253,63 +253,68 @@ inline constexpr const char* ReadWrittenSql =
 // so that a small store's plan does not hash the whole objects table; an object gone is
 // at -1, as the revisions found give it, so that a save over them finds it still gone),
 // and the object's own in the update's condition, which the server checks again against
-// a save that commits meanwhile. The writes ($8 names deleted; $9 to $13 names, kinds, numbers,
-// units and texts put) and the change record go in FROM target, so only when the object is updated.
+// a save that commits meanwhile. The writes ($8 names deleted; $9 to $12 names, numbers, units
+// and texts put, each value's kind told by whether it has a number) and the change record go in
+// FROM target, so only when the object is updated.
 // It gives whether it stored and, when it did not, the id of the object of the name now (none
 // when there is none: gone; another: made anew since the load), read only then (what else a save
 // not stored found is read apart, then). The rows the
 // writes give back must be the rows sent (the put's rows come back in the order sent, so its
-// columns gathered are the arrays sent), and as many rows deleted as the object held of the names
-// deleted: anything else (a trigger that swallowed or changed a row) divides by zero, which fails
-// the statement, and so undoes all of it. The change record ($14 when there is one): the object's
-// revision must be the one before the record's ($16 - 1), and the object's head becomes the
-// record's hash ($15). Its fields are $16 to $23 ($20, who, only checked: the row takes the role
-// the server authenticated, and goes in only when $20 is that role); $24 to $32 the changed
-// attributes' names and values before and after (kind, number, units, text each). The
-// record and its attributes count in the check as the writes do.
+// columns gathered are the arrays sent, and each kind the one its number tells), and as many rows
+// deleted as the object held of the names deleted: anything else (a trigger that swallowed or
+// changed a row) divides by zero, which fails the statement, and so undoes all of it. The change
+// record ($13 when there is one): the object's revision must be the one before the record's ($15 -
+// 1), and the object's head becomes the record's hash ($14). Its fields are $15 to $22 ($19, who,
+// only checked: the row takes the role the server authenticated, and goes in only when $19 is that
+// role); $23 to $31 the changed attributes' names and values before and after (kind, number, units,
+// text each). The record and its attributes count in the check as the writes do (the record is one
+// row at most, made from the one object updated).
 #define TOLVEX_PG_COMMIT_SQL(REMOVED, REMOVED_HELD)                                                \
     "WITH target AS ("                                                                             \
     "  UPDATE tolvex.objects SET revision = revision + 1,"                                         \
-    "   history_head = CASE WHEN $14::boolean THEN $15::text ELSE history_head END"                \
+    "   history_head = CASE WHEN $13::boolean THEN $14::text ELSE history_head END"                \
     "  WHERE id = $1::bigint AND user_instance = $2::bigint AND name = $3 AND scope = $4"          \
     "   AND (NOT $7::boolean OR (revision = coalesce("                                             \
     "     ($6::bigint[])[array_position($5::bigint[], $1::bigint)], revision)"                     \
     "    AND NOT EXISTS (SELECT 1 FROM unnest($5::bigint[], $6::bigint[]) AS e (id, revision)"     \
     "     LEFT JOIN LATERAL (SELECT h.revision FROM tolvex.objects h WHERE h.id = e.id OFFSET 0)"  \
     "      o ON true WHERE coalesce(o.revision, -1) <> e.revision)))"                              \
-    "   AND (NOT $14::boolean OR revision = $16::bigint - 1)"                                      \
+    "   AND (NOT $13::boolean OR revision = $15::bigint - 1)"                                      \
     "  RETURNING id)," REMOVED " put AS ("                                                         \
     "  INSERT INTO tolvex.attributes (object_id, name, kind, number, units, text)"                 \
-    "  SELECT t.id, w.name, w.kind, w.number, w.units, w.text FROM target t,"                      \
-    "   unnest($9::text[], $10::text[], $11::float8[], $12::text[], $13::text[])"                  \
-    "    AS w (name, kind, number, units, text)"                                                   \
+    "  SELECT t.id, w.name, CASE WHEN w.number IS NULL THEN 'text' ELSE 'number' END,"             \
+    "   w.number, w.units, w.text FROM target t,"                                                  \
+    "   unnest($9::text[], $10::float8[], $11::text[], $12::text[])"                               \
+    "    AS w (name, number, units, text)"                                                         \
     "  ON CONFLICT (object_id, name) DO UPDATE SET kind = excluded.kind,"                          \
     "   number = excluded.number, units = excluded.units, text = excluded.text"                    \
     "  RETURNING name, kind, number, units, text),"                                                \
     " change AS ("                                                                                 \
     "  INSERT INTO tolvex.changes (object_id, revision, kind, what, time_ms, program, version,"    \
     "   previous_hash, hash)"                                                                      \
-    "  SELECT t.id, $16::bigint, $17, $18, $19::bigint, $21, $22, $23, $15 FROM target t"          \
-    "  WHERE $14::boolean AND $20::text = session_user"                                            \
+    "  SELECT t.id, $15::bigint, $16, $17, $18::bigint, $20, $21, $22, $14 FROM target t"          \
+    "  WHERE $13::boolean AND $19::text = session_user"                                            \
     "  RETURNING id, who),"                                                                        \
     " changed AS ("                                                                                \
     "  INSERT INTO tolvex.change_attributes (change_id, name, before_kind, before_number,"         \
     "   before_units, before_text, after_kind, after_number, after_units, after_text)"             \
-    "  SELECT c.id, v.* FROM change c, unnest($24::text[], $25::text[], $26::float8[],"            \
-    "   $27::text[], $28::text[], $29::text[], $30::float8[], $31::text[], $32::text[])"           \
+    "  SELECT c.id, v.* FROM change c, unnest($23::text[], $24::text[], $25::float8[],"            \
+    "   $26::text[], $27::text[], $28::text[], $29::float8[], $30::text[], $31::text[])"           \
     "   AS v (name, before_kind, before_number, before_units, before_text, after_kind,"            \
     "    after_number, after_units, after_text)"                                                   \
     "  RETURNING 1)"                                                                               \
     " SELECT s.stored,"                                                                            \
     "  1 / CASE WHEN NOT s.stored OR ("                                                            \
-    "   (SELECT ROW(coalesce(array_agg(p.name), '{}'), coalesce(array_agg(p.kind), '{}'),"         \
+    "   (SELECT ROW(coalesce(array_agg(p.name), '{}'),"                                            \
+    "     coalesce(bool_and(p.kind = CASE WHEN p.number IS NULL THEN 'text' ELSE 'number' END),"   \
+    "      true),"                                                                                 \
     "     coalesce(array_agg(p.number), '{}'), coalesce(array_agg(p.units), '{}'),"                \
     "     coalesce(array_agg(p.text), '{}')) FROM put p)"                                          \
-    "    IS NOT DISTINCT FROM ROW($9::text[], $10::text[], $11::float8[], $12::text[], "           \
-    "$13::text[])"                                                                                 \
+    "    IS NOT DISTINCT FROM ROW($9::text[], true, $10::float8[], $11::text[], "                  \
+    "$12::text[])"                                                                                 \
     "   AND " REMOVED_HELD                                                                         \
-    "   AND (NOT $14::boolean OR ((SELECT count(*) FROM change WHERE who = $20::text) = 1"         \
-    "     AND (SELECT count(*) FROM changed) = cardinality($24::text[]))))"                        \
+    "   AND (NOT $13::boolean OR (EXISTS (SELECT 1 FROM change WHERE who = $19::text)"             \
+    "     AND cardinality(ARRAY(SELECT 1 FROM changed)) = cardinality($23::text[]))))"             \
     "   THEN 1 ELSE 0 END,"                                                                        \
     "  CASE WHEN NOT s.stored THEN (SELECT n.id FROM tolvex.objects n"                             \
     "   WHERE n.user_instance = $2::bigint AND n.name = $3 AND n.scope = $4) END"                  \
