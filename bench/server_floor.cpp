@@ -50,7 +50,9 @@ constexpr const char* LoadSql =
     " LEFT JOIN LATERAL (SELECT h.name, h.kind, h.number, h.units, h.text FROM tolvex.attributes h"
     "  WHERE h.object_id = c.id OFFSET 0) a ON true ORDER BY c.depth";
 
-// The save: the revisions of the chain checked ($3 ids, $4 revisions), the object's
+// The save: the revisions of the chain checked ($3 ids, $4 revisions: each link looked up
+// by its key, as the load does, so that a small store's plan does not hash the whole
+// objects table), the object's
 // revision and history head ($7) advanced and the values put ($5 names, $6 texts, $10 the
 // numbers, null for a text), with the change record the
 // store writes: a row in changes and one per changed value ($8 names, $9 texts), in one
@@ -60,7 +62,8 @@ constexpr const char* SaveSql =
     "WITH target AS (UPDATE tolvex.objects SET revision = revision + 1, history_head = $7::text"
     "  WHERE user_instance = 1 AND name = $1::text AND scope = $2::text"
     "   AND NOT EXISTS (SELECT 1 FROM unnest($3::bigint[], $4::bigint[]) AS e (id, revision)"
-    "    LEFT JOIN tolvex.objects o ON o.id = e.id WHERE o.revision IS DISTINCT FROM e.revision)"
+    "    LEFT JOIN LATERAL (SELECT h.revision FROM tolvex.objects h WHERE h.id = e.id OFFSET 0)"
+    "     o ON true WHERE o.revision IS DISTINCT FROM e.revision)"
     "  RETURNING id),"
     " put AS (INSERT INTO tolvex.attributes (object_id, name, kind, number, units, text)"
     "  SELECT target.id, v.name, CASE WHEN v.number IS NULL THEN 'text' ELSE 'number' END,"
