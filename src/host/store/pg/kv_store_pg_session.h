@@ -69,18 +69,19 @@ private:
     // after the transaction's settings. Its result, or the first failure.
     Result RunPipelined(const Statement& statement, const Parameters& parameters);
 
-    Connection connection_;
-    Pooling pooling_;
-    bool readOnly_;
-    int lockTimeout_;
-    std::set<std::string, std::less<>> prepared_;
     // What the connection's notice receiver keeps; on the heap, where libpq's pointer to it
-    // stays valid as the session moves.
+    // stays valid as the session moves. Declared before the connection, so that it
+    // outlives it: libpq may still call the receiver while the connection is closed.
     struct Notices {
         bool serverEnding = false;         // the server sent a FATAL error between statements
         PQnoticeReceiver passOn = nullptr; // libpq's own receiver, which every notice still reaches
     };
     std::unique_ptr<Notices> notices_ = std::make_unique<Notices>();
+    Connection connection_;
+    Pooling pooling_;
+    bool readOnly_;
+    int lockTimeout_;
+    std::set<std::string, std::less<>> prepared_;
 };
 
 } // namespace kvstore::pg
